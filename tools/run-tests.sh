@@ -14,4 +14,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir build --output-on-failur
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUILLMERE_SANITIZE=ON
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$JOBS" --timeout 300 -LE display
+  ctest --test-dir build-asan --output-on-failure -j"$JOBS" --timeout 300 -E "Display\\."
