@@ -385,10 +385,10 @@ SampleSource* AdrOpenSampleSource(const char* fileName, FileFormat format)
 
 OutputStream* AdrOpenSound(AudioDevice* device, SampleSource* source, bool streaming)
 {
+    SampleSourcePtr hold(source); // a source handed over with no reference dies with a failure
     auto* ours = dynamic_cast<Device*>(device);
     if (!ours || !source)
         return nullptr;
-    SampleSourcePtr hold(source); // a source handed over with no reference dies with a failure
     return Stream::Open(ours, source, streaming);
 }
 

@@ -47,11 +47,11 @@ class AudiereWavFormats : public testing::TestWithParam<WavCase> {};
 TEST_P(AudiereWavFormats, ReportsFormatLengthAndSamples)
 {
     const WavCase& c = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     std::vector<int16_t> samples = Tone(0.1, c.rate, c.channels, 300, 0.5);
-    WriteWav(dir / "a.wav", samples, c.channels, c.rate, c.bits, c.fmtSize);
+    WriteWav("a.wav", samples, c.channels, c.rate, c.bits, c.fmtSize);
 
-    SampleSourcePtr source(AdrOpenSampleSource((dir / "a.wav").c_str()));
+    SampleSourcePtr source(AdrOpenSampleSource("a.wav"));
     ASSERT_TRUE(source);
     Format f = FormatOf(source.get());
     EXPECT_EQ(f.channels, c.channels);
@@ -76,24 +76,24 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudiereWavFormats,
 
 TEST(AudiereSource, SkipsOtherChunksIncludingOddSizedOnes)
 {
-    TempDir dir;
+    ScratchFolder dir;
     std::string wav = WavBytes(Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
     // A "LIST" chunk of 3 bytes (padded to 4) between the format and the data.
     std::string list = std::string("LIST") + std::string("\x03\0\0\0", 4) + "abc" + std::string(1, '\0');
     wav.insert(36, list);
-    WriteFile(dir / "a.wav", wav);
-    SampleSourcePtr source(AdrOpenSampleSource((dir / "a.wav").c_str()));
+    WriteFile("a.wav", wav);
+    SampleSourcePtr source(AdrOpenSampleSource("a.wav"));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->getLength(), int(0.05 * 22050));
 }
 
 TEST(AudiereSource, DataCutShortPlaysWhatIsThere)
 {
-    TempDir dir;
+    ScratchFolder dir;
     std::string wav = WavBytes(Tone(0.1, 22050, 1, 300, 0.5), 1, 22050);
     wav.resize(44 + 1001); // 500 whole frames and a stray byte
-    WriteFile(dir / "a.wav", wav);
-    SampleSourcePtr source(AdrOpenSampleSource((dir / "a.wav").c_str()));
+    WriteFile("a.wav", wav);
+    SampleSourcePtr source(AdrOpenSampleSource("a.wav"));
     ASSERT_TRUE(source);
     EXPECT_EQ(source->getLength(), 500);
     EXPECT_EQ(ReadAll(source.get(), 2).size(), 1000u);
@@ -114,14 +114,14 @@ class AudiereDamagedWav : public testing::TestWithParam<DamageCase> {};
 TEST_P(AudiereDamagedWav, IsRefused)
 {
     const DamageCase& c = GetParam();
-    TempDir dir;
+    ScratchFolder dir;
     std::string wav = WavBytes(Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
     if (c.cut)
         wav.resize(c.offset);
     else
         wav.replace(c.offset, c.bytes.size(), c.bytes);
-    WriteFile(dir / "a.wav", wav);
-    SampleSourcePtr source(AdrOpenSampleSource((dir / "a.wav").c_str()));
+    WriteFile("a.wav", wav);
+    SampleSourcePtr source(AdrOpenSampleSource("a.wav"));
     EXPECT_FALSE(source);
 }
 
@@ -166,40 +166,40 @@ TEST(AudiereSource, ReadsOggVorbis)
 
 TEST(AudiereSource, FormatComesFromContentNotName)
 {
-    TempDir dir;
-    std::filesystem::copy_file(SourceData("tests/data/sounds/tone.ogg"), dir / "looks_like.wav");
-    WriteWav(dir / "looks_like.ogg", Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
+    ScratchFolder dir;
+    std::filesystem::copy_file(SourceData("tests/data/sounds/tone.ogg"), "looks_like.wav");
+    WriteWav("looks_like.ogg", Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
 
-    SampleSourcePtr ogg(AdrOpenSampleSource((dir / "looks_like.wav").c_str()));
+    SampleSourcePtr ogg(AdrOpenSampleSource("looks_like.wav"));
     ASSERT_TRUE(ogg);
     EXPECT_EQ(ogg->getLength(), 11025);
-    SampleSourcePtr wav(AdrOpenSampleSource((dir / "looks_like.ogg").c_str()));
+    SampleSourcePtr wav(AdrOpenSampleSource("looks_like.ogg"));
     ASSERT_TRUE(wav);
     EXPECT_EQ(wav->getLength(), int(0.05 * 22050));
 
     // A format named outright must match the content.
-    EXPECT_FALSE(SampleSourcePtr(AdrOpenSampleSource((dir / "looks_like.wav").c_str(), FF_WAV)));
-    EXPECT_TRUE(SampleSourcePtr(AdrOpenSampleSource((dir / "looks_like.wav").c_str(), FF_OGG)));
+    EXPECT_FALSE(SampleSourcePtr(AdrOpenSampleSource("looks_like.wav", FF_WAV)));
+    EXPECT_TRUE(SampleSourcePtr(AdrOpenSampleSource("looks_like.wav", FF_OGG)));
 }
 
 TEST(AudiereSource, WindowsPathsFindTheFile)
 {
-    TempDir dir;
-    WriteWav(dir / "Click.wav", Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
-    std::string windowsPath = dir.Path() + "\\CLICK.WAV";
-    EXPECT_TRUE(SampleSourcePtr(AdrOpenSampleSource(windowsPath.c_str())));
+    ScratchFolder dir;
+    std::filesystem::create_directory("Sounds");
+    WriteWav("Sounds/Click.wav", Tone(0.05, 22050, 1, 300, 0.5), 1, 22050);
+    EXPECT_TRUE(SampleSourcePtr(AdrOpenSampleSource("sounds\\CLICK.WAV")));
 }
 
 TEST(AudiereSource, RefusesWhatIsNoSound)
 {
-    TempDir dir;
-    WriteFile(dir / "garbage.ogg", std::string("OggS") + std::string(3000, '\x5a'));
-    WriteFile(dir / "text.wav", "this is not a sound at all");
+    ScratchFolder dir;
+    WriteFile("garbage.ogg", std::string("OggS") + std::string(3000, '\x5a'));
+    WriteFile("text.wav", "this is not a sound at all");
     const std::string cases[] = {
-        dir / "missing.ogg",
-        dir / "garbage.ogg",
-        dir / "text.wav",
-        dir.Path(), // a folder
+        "missing.ogg",
+        "garbage.ogg",
+        "text.wav",
+        ".", // a folder
         SourceData("tests/data/sounds/cut_header.ogg"),
     };
     for (const std::string& path : cases)

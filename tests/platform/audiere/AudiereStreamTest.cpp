@@ -11,11 +11,11 @@ using namespace audiotest;
 namespace {
 
 // A loaded sound of a WAV tone written for the test.
-OutputStream* OpenTone(AudioDevice* device, const TempDir& dir, const char* name, double seconds, double amplitude,
+OutputStream* OpenTone(AudioDevice* device, const char* name, double seconds, double amplitude,
                        bool streaming = false, int rate = 22050)
 {
-    WriteWav(dir / name, Tone(seconds, rate, 1, 440, amplitude), 1, rate);
-    return AdrOpenSound(device, AdrOpenSampleSource((dir / name).c_str()), streaming);
+    WriteWav(name, Tone(seconds, rate, 1, 440, amplitude), 1, rate);
+    return AdrOpenSound(device, AdrOpenSampleSource(name), streaming);
 }
 
 TEST(AudiereDevice, NoDeviceWhenNoOutputExists)
@@ -38,24 +38,24 @@ TEST(AudiereDevice, NoDeviceWhenNoOutputExists)
 
 TEST(AudiereDevice, SoundNeedsADeviceAndASource)
 {
-    TempDir dir;
+    ScratchFolder dir;
     DummyOutput output;
     AudioDevicePtr device(AdrOpenDevice());
     ASSERT_TRUE(device);
-    WriteWav(dir / "a.wav", Tone(0.1, 22050, 1, 440, 0.5), 1, 22050);
-    EXPECT_FALSE(OutputStreamPtr(AdrOpenSound(nullptr, AdrOpenSampleSource((dir / "a.wav").c_str()), false)));
+    WriteWav("a.wav", Tone(0.1, 22050, 1, 440, 0.5), 1, 22050);
+    EXPECT_FALSE(OutputStreamPtr(AdrOpenSound(nullptr, AdrOpenSampleSource("a.wav"), false)));
     EXPECT_FALSE(OutputStreamPtr(AdrOpenSound(device.get(), nullptr, true)));
 }
 
 TEST(AudiereStream, LoadedSoundPlaysOnceAtItsLength)
 {
-    TempDir dir;
-    DiskOutput output(dir);
+    ScratchFolder dir;
+    DiskOutput output;
     {
         AudioDevicePtr device(AdrOpenDevice());
         ASSERT_TRUE(device);
         EXPECT_STREQ(device->getName(), "disk");
-        OutputStreamPtr sound(OpenTone(device.get(), dir, "a.wav", 0.3, 0.5));
+        OutputStreamPtr sound(OpenTone(device.get(), "a.wav", 0.3, 0.5));
         ASSERT_TRUE(sound);
         EXPECT_FALSE(sound->isPlaying()); // nothing plays before play()
         sound->play();
@@ -71,12 +71,12 @@ TEST(AudiereStream, LoadedSoundPlaysOnceAtItsLength)
 
 TEST(AudiereStream, VolumeScalesTheOutput)
 {
-    TempDir dir;
-    DiskOutput output(dir);
+    ScratchFolder dir;
+    DiskOutput output;
     {
         AudioDevicePtr device(AdrOpenDevice());
         ASSERT_TRUE(device);
-        OutputStreamPtr sound(OpenTone(device.get(), dir, "a.wav", 0.2, 0.8));
+        OutputStreamPtr sound(OpenTone(device.get(), "a.wav", 0.2, 0.8));
         ASSERT_TRUE(sound);
         sound->play();
         DiskOutput::Run(0.4);
@@ -100,13 +100,13 @@ TEST(AudiereStream, VolumeScalesTheOutput)
 
 TEST(AudiereStream, StopPausesAndPlayContinuesWhereItWas)
 {
-    TempDir dir;
-    DiskOutput output(dir);
+    ScratchFolder dir;
+    DiskOutput output;
     {
         AudioDevicePtr device(AdrOpenDevice());
         ASSERT_TRUE(device);
-        WriteWav(dir / "ramp.wav", Ramp(2.0, 22050, 440), 1, 22050);
-        OutputStreamPtr music(AdrOpenSound(device.get(), AdrOpenSampleSource((dir / "ramp.wav").c_str()), true));
+        WriteWav("ramp.wav", Ramp(2.0, 22050, 440), 1, 22050);
+        OutputStreamPtr music(AdrOpenSound(device.get(), AdrOpenSampleSource("ramp.wav"), true));
         ASSERT_TRUE(music);
         music->play();
         DiskOutput::Run(0.8);
@@ -130,8 +130,8 @@ TEST(AudiereStream, StopPausesAndPlayContinuesWhereItWas)
 
 TEST(AudiereStream, RepeatLoopsWithoutASeam)
 {
-    TempDir dir;
-    DiskOutput output(dir);
+    ScratchFolder dir;
+    DiskOutput output;
     {
         AudioDevicePtr device(AdrOpenDevice());
         ASSERT_TRUE(device);
@@ -151,11 +151,11 @@ TEST(AudiereStream, RepeatLoopsWithoutASeam)
 
 TEST(AudiereStream, SetPositionRewindsAndHooksSeeTheState)
 {
-    TempDir dir;
+    ScratchFolder dir;
     DummyOutput output;
     AudioDevicePtr device(AdrOpenDevice());
     ASSERT_TRUE(device);
-    OutputStreamPtr sound(OpenTone(device.get(), dir, "a.wav", 2.0, 0.5));
+    OutputStreamPtr sound(OpenTone(device.get(), "a.wav", 2.0, 0.5));
     ASSERT_TRUE(sound);
     sound->setVolume(0.5f);
     sound->setRepeat(true);
@@ -165,7 +165,7 @@ TEST(AudiereStream, SetPositionRewindsAndHooksSeeTheState)
 
     std::vector<AudiereHookStream> streams = AudiereHook_Streams();
     ASSERT_EQ(streams.size(), 1u);
-    EXPECT_EQ(streams[0].fileName, dir / "a.wav");
+    EXPECT_EQ(streams[0].fileName, "a.wav");
     EXPECT_FALSE(streams[0].streaming);
     EXPECT_FALSE(streams[0].playing);
     EXPECT_TRUE(streams[0].repeat);
@@ -182,15 +182,15 @@ TEST(AudiereStream, SetPositionRewindsAndHooksSeeTheState)
 
 TEST(AudiereStream, EightBitAndStereoSourcesPlay)
 {
-    TempDir dir;
-    DiskOutput output(dir);
+    ScratchFolder dir;
+    DiskOutput output;
     {
         AudioDevicePtr device(AdrOpenDevice());
         ASSERT_TRUE(device);
-        WriteWav(dir / "u8.wav", Tone(0.2, 11025, 1, 440, 0.5), 1, 11025, 8);
-        WriteWav(dir / "st.wav", Tone(0.2, 48000, 2, 440, 0.5), 2, 48000, 16, 18);
-        OutputStreamPtr a(AdrOpenSound(device.get(), AdrOpenSampleSource((dir / "u8.wav").c_str()), false));
-        OutputStreamPtr b(AdrOpenSound(device.get(), AdrOpenSampleSource((dir / "st.wav").c_str()), false));
+        WriteWav("u8.wav", Tone(0.2, 11025, 1, 440, 0.5), 1, 11025, 8);
+        WriteWav("st.wav", Tone(0.2, 48000, 2, 440, 0.5), 2, 48000, 16, 18);
+        OutputStreamPtr a(AdrOpenSound(device.get(), AdrOpenSampleSource("u8.wav"), false));
+        OutputStreamPtr b(AdrOpenSound(device.get(), AdrOpenSampleSource("st.wav"), false));
         ASSERT_TRUE(a && b);
         a->play();
         DiskOutput::Run(0.4);

@@ -1,9 +1,10 @@
-// Helpers of the sound tests: scratch folders, WAV files written on the spot,
-// and SDL's disk audio driver, whose output file holds exactly what the
+// Helpers of the sound tests (each runs in a ScratchFolder): WAV files
+// written on the spot, and SDL's disk audio driver, whose output file holds exactly what the
 // mixer produced (signed 16-bit stereo at 44100 Hz).
 #pragma once
 
 #include "platform/audiere/TestHooks.h"
+#include "tests/core/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +21,6 @@
 namespace audiotest {
 
 constexpr int kOutputRate = 44100;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillmere-sound-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
@@ -163,12 +140,12 @@ private:
     ScopedEnv m_driver;
 };
 
-// Points SDL's audio at a file in folder: every device opened while it
-// lives writes what it mixes there, in real time.
+// Points SDL's audio at "output.raw" in the working folder: every device
+// opened while it lives writes what it mixes there, in real time.
 class DiskOutput {
 public:
-    explicit DiskOutput(const TempDir& folder)
-        : m_file(folder / "output.raw"), m_driver("SDL_AUDIODRIVER", "disk"),
+    DiskOutput()
+        : m_file((std::filesystem::current_path() / "output.raw").string()), m_driver("SDL_AUDIODRIVER", "disk"),
           m_target("SDL_DISKAUDIOFILE", m_file.c_str())
     {
     }
