@@ -29,7 +29,7 @@ notes() {
     local name=$1 length=$2 voice=$3; shift 3
     local parts=() i=0
     for pitch in "$@"; do
-        "${SOX[@]}" "$WORK/n$i.wav" synth "$length" "$voice" "%$pitch" fade 0 "$length" "$(echo "$length / 2" | bc -l)"
+        "${SOX[@]}" "$WORK/n$i.wav" synth "$length" "$voice" "%$pitch" fade 0 "$length" "$(awk "BEGIN { print $length / 2 }")"
         parts+=("$WORK/n$i.wav")
         i=$((i + 1))
     done
