@@ -108,7 +108,7 @@ public:
     // The X window of the process, waiting up to `seconds` for it to be mapped.
     std::string WaitForWindow(int seconds = 20)
     {
-        return Capture("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --pid " +
+        return Capture("timeout " + std::to_string(seconds) + " xdotool search --all --sync --onlyvisible --pid " +
                        std::to_string(pid_) + " --name '^Quillmere$' 2>/dev/null | head -n 1");
     }
 
