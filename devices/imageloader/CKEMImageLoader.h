@@ -10,6 +10,12 @@
 
 #define CKEM_IMAGELOADER_API __attribute__((visibility("default")))
 
+class CKEMImage;
+extern "C" {
+// A new image decoded from the file, or null when it cannot be read.
+CKEM_IMAGELOADER_API CKEMImage* CKEMLoadImage(const char* file);
+}
+
 class CKEM_IMAGELOADER_API CKEMImage {
 public:
     CKEMImage();
@@ -52,6 +58,8 @@ public:
                          int*& offsets) const;
 
 private:
+    friend CKEMImage* CKEMLoadImage(const char* file);
+
     uint32_t width;
     uint32_t height;
     int32_t alpha;
@@ -60,8 +68,6 @@ private:
 };
 
 extern "C" {
-// A new image decoded from the file, or null when it cannot be read.
-CKEM_IMAGELOADER_API CKEMImage* CKEMLoadImage(const char* file);
 // A new empty image.
 CKEM_IMAGELOADER_API CKEMImage* CKEMCreateImage();
 // Frees one image; null is accepted.
