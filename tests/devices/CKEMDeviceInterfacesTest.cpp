@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -169,4 +173,20 @@ TEST(CKEMDeviceInterfaces, RenderDeviceDefaults) {
     EXPECT_EQ(device.fullScreen, 0);
     EXPECT_EQ(device.projectionMatrix.m0, 0.0f);
     device.LogVideoMemory(0);  // no log registered: nothing happens
+}
+
+TEST(CKEMDeviceInterfaces, DefaultVideoMemoryReportGoesToTheLog) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "render_device_log";
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    {
+        CKEMLog log;
+        log.Init(1);
+        BareRenderDevice().LogVideoMemory(0);
+    }
+    std::ifstream file("gamelog.log", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::current_path(previous);
+    EXPECT_NE(text.find("[LOG]      RD\r\n"), std::string::npos) << text;
 }
