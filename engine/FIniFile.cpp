@@ -39,7 +39,11 @@ int32_t FIniFile::Load(const char* path)
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
         text.append(buffer, got);
+    // A folder opens here but cannot be read, as it could not be opened on Windows.
+    const bool unreadable = ferror(f) != 0;
     fclose(f);
+    if (unreadable)
+        return 0;
 
     Section* current = nullptr;
     size_t pos = 0;

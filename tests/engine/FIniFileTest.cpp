@@ -53,6 +53,12 @@ TEST(FIniFile, MissingFileGivesZeroAndEveryDefault)
     EXPECT_EQ(ini.GetString("s", "k", nullptr), nullptr);
 }
 
+TEST(FIniFile, FolderIsNoFile)
+{
+    FIniFile ini;
+    EXPECT_EQ(ini.Load(kData.c_str()), 0);
+}
+
 TEST(FIniFile, EmptyFileLoads)
 {
     FIniFile ini;
