@@ -1,5 +1,6 @@
 #include "game/FFormHolderGenSrategy.h"
 
+#include "engine/CKEMSoundManagerBase.h"
 #include "game/FFormHolderBase.h"
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
@@ -125,9 +126,8 @@ void FFormHolderGenSrategy::Grow(Container& container, float dt, int32_t force, 
 }
 
 // ---- Calls out ----
-// These join the board interface, the running level's statistics and the
-// sound manager of the game; until those are linked in they have nothing to
-// reach, and a board in a test has none either.
+// The board and the running level's statistics join here once the board
+// model is built on this strategy; a board in a test has neither.
 
 void FFormHolderGenSrategy::CountGrownRow() {}
 
@@ -135,6 +135,13 @@ bool FFormHolderGenSrategy::BoardInDanger() const { return false; }
 
 void FFormHolderGenSrategy::HoldBackPanic() {}
 
-void FFormHolderGenSrategy::PlaySound(const char*) {}
+void FFormHolderGenSrategy::PlaySound(const char* name)
+{
+    if (CKEMSoundManagerBase* sound = CKEMSoundManagerBase::GetSingletonPtr())
+        sound->PlaySound(name);
+}
 
-void FFormHolderGenSrategy::PlayDangerSound() {}
+void FFormHolderGenSrategy::PlayDangerSound()
+{
+    PlaySound(FRand() % 2 ? "danger1" : "danger0");
+}

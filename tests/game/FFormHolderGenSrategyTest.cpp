@@ -1,3 +1,4 @@
+#include "engine/CKEMSoundManagerBase.h"
 #include "game/FFormHolderBase.h"
 #include "game/FFormHolderGenSrategy.h"
 #include "game/FModelParams.h"
@@ -56,6 +57,26 @@ FRectHolder Rect(int32_t w, int32_t d)
 }
 
 std::vector<bool> All(size_t n, bool v) { return std::vector<bool>(n, v); }
+
+// Notes the effects played by name; the game reaches it as the sound manager.
+class RecordingSound : public CKEMSoundManagerBase {
+public:
+    int32_t Init(HINSTANCE, HWND) override { return 0; }
+    int32_t LoadSound(const char*, const char*, int32_t) override { return 0; }
+    int32_t LoadMusic(const char*, const char*, int32_t) override { return 0; }
+    void PlaySound(const char* name) override { played.push_back(name); }
+    void PlayMusic(const char*, int32_t) override {}
+    void StopMusic() override {}
+    void SetMusicVolume(float) override {}
+    void SetSoundVolume(float) override {}
+    float GetMusicVolume() override { return 1.0f; }
+    float GetSoundVolume() override { return 1.0f; }
+    int32_t IsMusicPlaying() override { return 0; }
+    void PauseMusic() override {}
+    void ResumeMusic() override {}
+
+    std::vector<std::string> played;
+};
 
 } // namespace
 
@@ -191,14 +212,17 @@ TEST(FFormHolderGenSrategy, RefillRowsArePlacedNearTheTop)
 
 TEST(FFormHolderGenSrategy, TimerGivesOneRowPerIntervalAndWaitsWhileCubesSettle)
 {
+    RecordingSound sound;
     FRectHolder rect = Rect(3, 3);
     Board b(rect);
     b.strategy.SetGrowInterval(1.0f);
     b.strategy.Grow(b.container, 0.5f, 0, 0);
     EXPECT_TRUE(b.container.liveCubes.empty());
+    EXPECT_TRUE(sound.played.empty());
     b.strategy.Grow(b.container, 0.6f, 0, 0);
     EXPECT_EQ(b.container.liveCubes.size(), 9u);
     EXPECT_NEAR(b.strategy.GetGrowTimer(), 0.1f, 1e-5f);
+    EXPECT_EQ(sound.played, std::vector<std::string>{"grow"});
 
     // Settling: the timer keeps counting, no row comes.
     b.container.settling = 1;
@@ -208,6 +232,7 @@ TEST(FFormHolderGenSrategy, TimerGivesOneRowPerIntervalAndWaitsWhileCubesSettle)
     // A forced row comes at once even so.
     b.strategy.Grow(b.container, 0.0f, 1, 0);
     EXPECT_EQ(b.container.liveCubes.size(), 18u);
+    EXPECT_EQ(sound.played.size(), 1u); // forced rows come without the timer's sound
 
     // Settling over: one row, however many intervals passed.
     b.container.settling = 0;
