@@ -174,7 +174,6 @@ TEST_F(DInput7Display, RealPointerGivesMotionButtonAndWheelRecords)
 TEST_F(DInput7Display, AnAcquiredMouseSeesNothingFromBeforeItsAcquisition)
 {
     ASSERT_TRUE(desk_.MoveMouse(30, 30));
-    DInput7TestDesk::PumpUntil([] { return false; }, 200);
     IDirectInputDevice7A* m = Foreground(GUID_SysMouse);
     DIDEVICEOBJECTDATA r[16];
     DWORD n = 16;
@@ -206,7 +205,7 @@ TEST_F(DInput7Display, FocusLostAndRegainedBetweenReadsStillCostsTheAcquisition)
     ASSERT_TRUE(other.Ok());
     ASSERT_TRUE(other.Focus());
     ASSERT_TRUE(desk_.Focus());
-    DInput7TestDesk::PumpUntil([] { return false; }, 100);
+    DInput7TestDesk::PumpUntil([] { return false; }, 100); // the focus events follow the change
     BYTE keys[256];
     EXPECT_EQ(DIERR_INPUTLOST, k->GetDeviceState(256, keys));
     EXPECT_EQ(DI_OK, k->Acquire());

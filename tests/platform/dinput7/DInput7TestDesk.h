@@ -4,6 +4,7 @@
 // sets it explicitly.
 #pragma once
 
+#include "platform/win32/EventHub.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Sdl.h"
 
@@ -98,10 +99,15 @@ public:
         return ok;
     }
 
-    // Moves the pointer to a point of the window's client area.
+    // Moves the pointer to a point of the window's client area; true once the event pump has seen it there.
     bool MoveMouse(int x, int y)
     {
-        return Xdotool("mousemove --window " + xid_ + " " + std::to_string(x) + " " + std::to_string(y));
+        if (!Xdotool("mousemove --window " + xid_ + " " + std::to_string(x) + " " + std::to_string(y)))
+            return false;
+        return PumpUntil([&] {
+            int hx, hy;
+            return Win32Hub_MousePosition(&hx, &hy) && hx == x && hy == y;
+        });
     }
 
 private:
