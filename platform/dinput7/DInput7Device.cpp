@@ -324,6 +324,8 @@ private:
     // One object's change: kept for the immediate state and, when buffered, as a record.
     void Record(int object, LONG value, DWORD time, DWORD sequence)
     {
+        if (object < 0 || object >= kMouseObjects)
+            return;
         if (object < kMouseAxes)
             motion_[object] += value;
         else
@@ -417,8 +419,8 @@ void DInput7Hook_HoldKeyboard(bool held)
 void DInput7Hook_InjectMouse(DWORD offset, LONG data)
 {
     int object;
-    if (offset == DIMOFS_X || offset == DIMOFS_Y || offset == DIMOFS_Z)
-        object = (int)offset / 4;
+    if (offset <= DIMOFS_Z && offset % 4 == 0)
+        object = (int)(offset / 4);
     else if (offset >= DIMOFS_BUTTON0 && offset <= DIMOFS_BUTTON7)
         object = kMouseAxes + (int)(offset - DIMOFS_BUTTON0);
     else
