@@ -60,6 +60,11 @@ class DirectInput final : public IDirectInput7A {
 public:
     DirectInput() { dinput7::CountLive(1); }
 
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        return dinput7::QueryOwnInterface(this, IID_IDirectInput7A, iid, out);
+    }
+
     ULONG AddRef() override { return ++refs_; }
 
     ULONG Release() override

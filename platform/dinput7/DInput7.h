@@ -9,7 +9,7 @@
 // application loses the focus, even if the focus came back before the next read.
 #pragma once
 
-#include "platform/win32/Win32Guid.h"
+#include "platform/win32/Win32Com.h"
 #include "platform/win32/Win32Types.h"
 
 #define DIRECTINPUT_VERSION 0x0700
@@ -140,9 +140,7 @@ extern const DIDATAFORMAT c_dfDIMouse2;
 
 // A keyboard or mouse. Reads need an acquired device; a lost acquisition is
 // reported once as DIERR_INPUTLOST, then as DIERR_NOTACQUIRED.
-struct IDirectInputDevice7A {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+struct IDirectInputDevice7A : IUnknown {
     // Not while acquired (DIERR_ACQUIRED). An object the device lacks fails unless optional.
     virtual HRESULT SetDataFormat(const DIDATAFORMAT* format) = 0;
     // Not while acquired. A foreground device is acquired only while the window's application is active.
@@ -162,9 +160,7 @@ protected:
     ~IDirectInputDevice7A() = default; // released, never deleted
 };
 
-struct IDirectInput7A {
-    virtual ULONG AddRef() = 0;
-    virtual ULONG Release() = 0;
+struct IDirectInput7A : IUnknown {
     // GUID_SysKeyboard or GUID_SysMouse with IID_IDirectInputDevice7A; `outer` must be null.
     virtual HRESULT CreateDeviceEx(REFGUID device, REFIID iid, void** out, void* outer) = 0;
 

@@ -53,6 +53,11 @@ public:
     bool IsKeyboard() const { return keyboard_; }
     bool IsAcquired() const { return acquired_; }
 
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        return dinput7::QueryOwnInterface(this, IID_IDirectInputDevice7A, iid, out);
+    }
+
     ULONG AddRef() override { return ++refs_; }
 
     ULONG Release() override

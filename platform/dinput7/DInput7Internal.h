@@ -22,6 +22,19 @@ HRESULT Call(const char* name, const std::string& args, const std::function<HRES
 uint64_t FocusLosses();
 void WatchFocus();
 
+// An object answers only for its own interface, with one more reference.
+inline HRESULT QueryOwnInterface(IUnknown* self, REFIID own, REFIID iid, void** out)
+{
+    if (!out)
+        return E_INVALIDARG;
+    *out = nullptr;
+    if (iid != own)
+        return E_NOINTERFACE;
+    self->AddRef();
+    *out = self;
+    return S_OK;
+}
+
 // Counts DirectInput objects and devices alive.
 void CountLive(int delta);
 

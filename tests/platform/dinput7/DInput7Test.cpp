@@ -114,6 +114,20 @@ TEST_F(DInput7Stand, CreatesOnlyTheSystemKeyboardAndMouse)
     EXPECT_NE(nullptr, Device(GUID_SysMouse));
 }
 
+TEST_F(DInput7Stand, ObjectsAnswerOnlyForTheirOwnInterface)
+{
+    IDirectInputDevice7A* m = Device(GUID_SysMouse);
+    void* out = nullptr;
+    EXPECT_EQ(E_NOINTERFACE, m->QueryInterface(IID_IDirectInput7A, &out));
+    EXPECT_EQ(nullptr, out);
+    ASSERT_EQ(S_OK, m->QueryInterface(IID_IDirectInputDevice7A, &out));
+    EXPECT_EQ(m, out);
+    EXPECT_EQ(1u, m->Release()) << "the query added a reference";
+    ASSERT_EQ(S_OK, di_->QueryInterface(IID_IDirectInput7A, &out));
+    EXPECT_EQ(di_, out);
+    di_->Release();
+}
+
 TEST_F(DInput7Stand, DevicesOutliveTheReleasedDirectInputObject)
 {
     IDirectInputDevice7A* k = Device(GUID_SysKeyboard);
