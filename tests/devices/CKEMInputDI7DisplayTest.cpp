@@ -125,4 +125,5 @@ TEST_F(CKEMInputDI7Display, CommandsTypeTheCharactersOfHeldShiftAndCapsLock)
         input_->Update(0.0f);
         return !g_pInputDevice->IsDown(CKEM_INPUT_KEYBOARD, 42) && !g_pInputDevice->IsDown(CKEM_INPUT_KEYBOARD, 58);
     }));
+    DInput7TestDesk::Xdotool("key Caps_Lock"); // pressing it toggled the lock: leave the display as found
 }

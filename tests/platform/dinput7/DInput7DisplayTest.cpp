@@ -138,6 +138,7 @@ TEST_F(DInput7Display, RealKeysShowInTheKeyboardStateUnderTheirScanCodes)
         });
         EXPECT_TRUE(down && up) << names;
     }
+    DInput7TestDesk::Xdotool("key Caps_Lock"); // pressing it toggled the lock: leave the display as found
 }
 
 TEST_F(DInput7Display, RealPointerGivesMotionButtonAndWheelRecords)
