@@ -24,11 +24,15 @@ struct CKEMInputBinding {
     int32_t command;  // 0 = no command
 };
 
-class CKEMInput : public CKEMInputListener, public CKEMSingleton<CKEMInput> {
+// The process-wide input manager is CKEMSingleton<CKEMInput>::GetSingletonPtr().
+// It registers itself in its own constructor body rather than through the
+// template's constructor, whose cast to a class not yet built is undefined for
+// a class with virtual functions (the sound manager does the same).
+class CKEMInput : public CKEMInputListener {
 public:
     // Registers the input manager and installs the default key bindings.
     CKEMInput();
-    // Deletes the input device and clears g_pInputDevice.
+    // Deletes the input device and clears g_pInputDevice and the registration.
     ~CKEMInput() override;
     CKEMInput(const CKEMInput&) = delete;
     CKEMInput& operator=(const CKEMInput&) = delete;
