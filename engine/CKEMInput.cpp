@@ -68,7 +68,6 @@ CKEMInput::CKEMInput()
       repeatInterval(0.08f),
       repeatTimer(0.0f),
       repeatEvent() {
-    CKEMSingleton<CKEMInput>::ms_Singleton = this;
     std::memset(keyBindings, 0, sizeof keyBindings);
     std::memset(mouseBindings, 0, sizeof mouseBindings);
     const std::vector<CKEMInputBinding> defaults = DefaultBindings();
@@ -78,8 +77,6 @@ CKEMInput::CKEMInput()
 CKEMInput::~CKEMInput() {
     delete g_pInputDevice;
     g_pInputDevice = nullptr;
-    if (CKEMSingleton<CKEMInput>::ms_Singleton == this)
-        CKEMSingleton<CKEMInput>::ms_Singleton = nullptr;
 }
 
 int32_t CKEMInput::LoadDevice(const char* file) {

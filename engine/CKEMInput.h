@@ -24,15 +24,11 @@ struct CKEMInputBinding {
     int32_t command;  // 0 = no command
 };
 
-// The process-wide input manager is CKEMSingleton<CKEMInput>::GetSingletonPtr().
-// It registers itself in its own constructor body rather than through the
-// template's constructor, whose cast to a class not yet built is undefined for
-// a class with virtual functions (the sound manager does the same).
-class CKEMInput : public CKEMInputListener {
+class CKEMInput : public CKEMInputListener, public CKEMSingleton<CKEMInput> {
 public:
     // Registers the input manager and installs the default key bindings.
     CKEMInput();
-    // Deletes the input device and clears g_pInputDevice and the registration.
+    // Deletes the input device and clears g_pInputDevice.
     ~CKEMInput() override;
     CKEMInput(const CKEMInput&) = delete;
     CKEMInput& operator=(const CKEMInput&) = delete;
