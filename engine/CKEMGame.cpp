@@ -1,6 +1,8 @@
 #include "engine/CKEMGame.h"
 #include "engine/CKEMSoundManagerBase.h"
 
+#include "engine/CKEMInput.h"
+
 #include <cstring>
 
 namespace {
@@ -84,6 +86,13 @@ void CKEMGame::InitScreen()
 void CKEMGame::InitInput()
 {
     log.PrintLog("[GAME] Init Input");
+    input = new CKEMInput;
+    input->LoadDevice("CKEMInputDeviceDI7.dll");
+    // Without the plug-in the game runs on, deaf to keys and mouse.
+    if (g_pInputDevice) {
+        RECT clip = {0, 0, width, height};
+        g_pInputDevice->Init(instance, window, DeviceFullScreen(), 1, &clip);
+    }
 }
 
 void CKEMGame::InitResourceManager() {}
@@ -176,13 +185,17 @@ int32_t CKEMGame::DeviceFullScreen() const { return fullScreen; }
 int32_t CKEMGame::SetFullScreen(int32_t fullScreen)
 {
     this->fullScreen = fullScreen;
+    if (g_pInputDevice)
+        g_pInputDevice->SetFullscreen(DeviceFullScreen());
     return 1;
 }
 
 void CKEMGame::UpdateScene(float) {}
 
-void CKEMGame::Update(float)
+void CKEMGame::Update(float dt)
 {
+    if (input)
+        input->Update(dt);
     OnUpdate();
 }
 
@@ -194,7 +207,12 @@ void CKEMGame::SetPaused(int32_t p) { paused = p; }
 
 void CKEMGame::Quit() { quit = 1; }
 
-void CKEMGame::Shutdown() {}
+void CKEMGame::Shutdown()
+{
+    // The input manager deletes the input device with it.
+    delete input;
+    input = nullptr;
+}
 
 void CKEMGame::Run()
 {
