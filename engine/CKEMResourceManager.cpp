@@ -22,6 +22,8 @@ const char* const kImageSuffixes[] = {"", ".jpg", ".png"};
 const char* const kReducedMarker = "_256.";
 const int kReducedPartSize = 256;
 
+const char* const kSpacingTable = "media\\fonts\\spacing.ini";
+
 CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
 
 // A file counts as found when it opens for reading; a folder of that name does not.
@@ -63,7 +65,12 @@ std::string ReducedName(const std::string& path)
 
 } // namespace
 
-CKEMResourceManager::CKEMResourceManager(CKEMGame* game) : game(game) { g_pResourceManager = this; }
+CKEMResourceManager::CKEMResourceManager(CKEMGame* game) : game(game)
+{
+    g_pResourceManager = this;
+    // A missing table leaves every font at its own spacing.
+    spacing.Load(kSpacingTable);
+}
 
 CKEMResourceManager::~CKEMResourceManager()
 {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/CKEMCore.h"
+#include "engine/FIniFile.h"
 
 #include <cstdint>
 #include <map>
@@ -32,7 +33,7 @@ class CKEMResourceManager {
 public:
     enum : uint32_t { kImageFolders = 0, kFontFolders = 1 };
 
-    // Registers itself in g_pResourceManager.
+    // Registers itself in g_pResourceManager and reads the fonts' letter spacing table.
     explicit CKEMResourceManager(CKEMGame* game);
     // Deletes every texture; clears the tables and maps.
     ~CKEMResourceManager();
@@ -101,5 +102,7 @@ private:
     std::map<std::string, int32_t> textureIds;
     std::map<std::string, int32_t> fontIds;
     std::map<std::string, int32_t> compoundImageIds;
+    // "media\\fonts\\spacing.ini": section "spacing", key = font file name, value = pixels.
+    FIniFile spacing;
     CKEMGame* game;
 };
