@@ -1,14 +1,17 @@
 # quillmere_test(NAME SOURCES ... LIBS ...)
 # One GoogleTest program per source folder. Test suites whose name ends in
 # "Display" need an X display (Xvfb); the sanitizer run leaves them out.
+# Tests run with their source folder as the working directory.
 function(quillmere_test name)
   cmake_parse_arguments(QT "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${QT_SOURCES})
-  target_link_libraries(${name} PRIVATE ${QT_LIBS} GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${QT_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE ${QT_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # tests/support/TestMain.cpp sets the test environment (headless message boxes, dummy audio, these folders).
+  target_compile_definitions(${name} PRIVATE
+    QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "CKEM_HEADLESS=1;SDL_AUDIODRIVER=dummy;QUILLMERE_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUILLMERE_BINARY_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -15,7 +15,11 @@ namespace {
 constexpr int kBorder = 3;
 constexpr int kCaption = 22;
 
-std::map<std::string, WNDCLASSEXA> g_classes; // by lower-case name
+struct WindowClass {
+    WNDCLASSEXA wc;
+    std::string name; // as registered; wc.lpszClassName points into the caller's memory
+};
+std::map<std::string, WindowClass> g_classes; // by lower-case name
 std::vector<HWND> g_windows;
 std::deque<MSG> g_queue;
 bool g_quitPosted = false;
@@ -316,7 +320,7 @@ WORD RegisterClassExA(const WNDCLASSEXA* wc)
         SetLastError(1410); // class already exists
         return 0;
     }
-    g_classes[key] = *wc;
+    g_classes[key] = WindowClass{*wc, wc->lpszClassName};
     return (WORD)(0xC000 + g_classes.size());
 }
 
@@ -349,6 +353,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(1407); // class does not exist
         return nullptr;
     }
+    // The X window's class carries the window class name; SDL reads it from the environment.
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", cls->second.name.c_str(), 0);
     if (!win32::EnsureVideo()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
@@ -371,7 +378,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
     HWND w = new HWND__;
     w->sdl = sdl;
-    w->proc = cls->second.lpfnWndProc;
+    w->proc = cls->second.wc.lpfnWndProc;
     w->className = className;
     w->title = windowName ? windowName : "";
     w->style = style & ~WS_VISIBLE;

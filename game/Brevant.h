@@ -1,0 +1,13 @@
+// The game's application object. For now the least application over the
+// engine's base: it supplies the window icon.
+#pragma once
+
+#include "engine/CKEMGame.h"
+
+class Brevant : public CKEMGame {
+public:
+    explicit Brevant(HINSTANCE instance);
+    ~Brevant() override;
+
+    HICON GetIcon() override;
+};

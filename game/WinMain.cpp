@@ -1,0 +1,31 @@
+// The program's entry point: refuses a second running instance, then drives
+// the application object through start-up, the main loop and shutdown.
+#include "game/Brevant.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
+{
+    (void)previous;
+    (void)commandLine;
+    (void)showCommand;
+
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, "TAC_VEHBK_96473915");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        MessageBoxA(nullptr, "Only one instance of the game may be opened at any time.", "Warning",
+                    MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        ExitProcess(0);
+    }
+
+    CKEMGame* game = new Brevant(instance);
+    game->Init();
+    game->Run();
+    game->Shutdown();
+    delete game;
+
+    CloseHandle(mutex);
+    return 0;
+}
+
+int main()
+{
+    return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
+}

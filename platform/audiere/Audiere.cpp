@@ -1,0 +1,432 @@
+// The output device, its mixer and the output streams, over SDL2 audio.
+//
+// Sections: output device and mixer | output streams | memory sources |
+// library functions | test hooks.
+//
+// SDL calls the device's mixer on its own audio thread. The mixer and every
+// stream operation take the device's mutex, so a stream's state never
+// changes halfway through a mix. Each stream converts its source (any rate,
+// 1 to 8 channels, 8 or 16 bits) into the device's format through an
+// SDL_AudioStream; repeating feeds the source's start into the same
+// converter, so a loop has no seam.
+#include "AudiereInternal.h"
+#include "TestHooks.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace audiere {
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kOutputFrames = 1024; // per call of the mixer: about 23 ms
+// Source frames per read while mixing. SDL 2.26's converter drops frames
+// when one put is large against a high rate ratio; 256 is safe for every
+// rate from 1000 to 384000 Hz.
+constexpr int kReadFrames = 256;
+
+std::atomic<bool> g_failOpenDevice{false};
+std::atomic<long long> g_mixedFrames{0};
+
+class Stream;
+
+// Every live stream, for the test hooks.
+std::mutex g_registryMutex;
+std::set<Stream*> g_registry;
+
+// ---------------------------------------------------------------------------
+// Output device and mixer
+
+class Device final : public RefImpl<AudioDevice> {
+public:
+    static Device* Open();
+    ~Device() override;
+
+    const char* getName() override { return m_name.c_str(); }
+
+    std::mutex& Mutex() { return m_mutex; }
+    void Attach(Stream* stream);
+    void Detach(Stream* stream);
+
+private:
+    Device() = default;
+    static void SDLCALL Callback(void* user, Uint8* out, int length);
+    void Mix(int16_t* out, int frames);
+
+    SDL_AudioDeviceID m_id = 0;
+    std::string m_name;
+    std::mutex m_mutex;
+    std::vector<Stream*> m_streams;
+    std::vector<float> m_mix;
+};
+
+// ---------------------------------------------------------------------------
+// Output streams
+
+class Stream final : public RefImpl<OutputStream> {
+public:
+    static Stream* Open(Device* device, SampleSource* source, bool streaming);
+    ~Stream() override;
+
+    void play() override { Locked([&] { m_playing = true; }); }
+    void stop() override { Locked([&] { m_playing = false; }); }
+    bool isPlaying() override
+    {
+        bool playing = false;
+        Locked([&] { playing = m_playing; });
+        return playing;
+    }
+    void setRepeat(bool repeat) override { Locked([&] { m_repeat = repeat; }); }
+    void setVolume(float volume) override
+    {
+        volume = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f; // NaN is silent too
+        Locked([&] { m_volume = volume; });
+    }
+    void setPosition(int frame) override { Locked([&] { Seek(frame); }); }
+
+    // Called by the mixer with the device's mutex held.
+    void MixInto(float* out, int frames);
+    // Called by the test hooks.
+    AudiereHookStream State();
+
+private:
+    Stream() = default;
+    template <typename F>
+    void Locked(F f)
+    {
+        std::lock_guard<std::mutex> lock(m_device->Mutex());
+        f();
+    }
+    void Seek(int frame);
+    void Fill(int bytes);
+    void Put(int frames);
+
+    RefPtr<Device> m_device;
+    SampleSourcePtr m_source;
+    std::string m_fileName;
+    bool m_streaming = false;
+    SDL_AudioStream* m_convert = nullptr;
+    int m_rate = 0;
+    int m_frameBytes = 0;
+    bool m_eightBit = false;
+    std::vector<uint8_t> m_read;
+    std::vector<int16_t> m_widened;
+    std::vector<float> m_pull;
+
+    bool m_playing = false;
+    bool m_repeat = false;
+    float m_volume = 1.0f;
+    bool m_drained = false;         // the converter holds the source's last frames
+    bool m_readSinceRewind = false; // an empty source must not loop forever
+};
+
+Device* Device::Open()
+{
+    if (g_failOpenDevice)
+        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return nullptr;
+    Device* device = new Device;
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kOutputChannels;
+    want.samples = kOutputFrames;
+    want.callback = Callback;
+    want.userdata = device;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts for hardware that differs, so the mixer has one format.
+    device->m_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->m_id == 0) {
+        delete device;
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentAudioDriver();
+    device->m_name = driver ? driver : "";
+    SDL_PauseAudioDevice(device->m_id, 0);
+    return device;
+}
+
+Device::~Device()
+{
+    if (m_id != 0)
+        SDL_CloseAudioDevice(m_id); // waits for the audio thread to end
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Device::Attach(Stream* stream)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_streams.push_back(stream);
+}
+
+void Device::Detach(Stream* stream)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), stream), m_streams.end());
+}
+
+void SDLCALL Device::Callback(void* user, Uint8* out, int length)
+{
+    const int frames = length / int(sizeof(int16_t) * kOutputChannels);
+    static_cast<Device*>(user)->Mix(reinterpret_cast<int16_t*>(out), frames);
+    g_mixedFrames.fetch_add(frames);
+}
+
+void Device::Mix(int16_t* out, int frames)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_mix.assign(size_t(frames) * kOutputChannels, 0.0f);
+    for (Stream* stream : m_streams)
+        stream->MixInto(m_mix.data(), frames);
+    for (size_t i = 0; i < m_mix.size(); ++i) {
+        float v = std::clamp(m_mix[i], -1.0f, 1.0f);
+        out[i] = int16_t(v * 32767.0f);
+    }
+}
+
+Stream* Stream::Open(Device* device, SampleSource* source, bool streaming)
+{
+    int channels = 0, rate = 0;
+    SampleFormat format = SF_S16;
+    source->getFormat(channels, rate, format);
+    const int sampleSize = AdrGetSampleSize(format);
+    if (channels < 1 || channels > 8 || rate < 1 || sampleSize == 0)
+        return nullptr;
+    auto* base = dynamic_cast<SourceBase*>(source);
+    std::string fileName = base ? base->FileName() : std::string();
+
+    // Handed over with no reference, as every new object of the library.
+    Stream* stream = new Stream;
+    stream->m_device = device;
+    stream->m_source = streaming ? source : new MemorySource(source, fileName);
+    stream->m_fileName = fileName;
+    stream->m_streaming = streaming;
+    stream->m_rate = rate;
+    stream->m_frameBytes = channels * sampleSize;
+    stream->m_read.resize(size_t(kReadFrames) * stream->m_frameBytes);
+    stream->m_eightBit = format == SF_U8;
+    stream->m_convert = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(channels), rate, AUDIO_F32SYS, kOutputChannels,
+                                           kOutputRate);
+    if (!stream->m_convert) {
+        delete stream;
+        return nullptr;
+    }
+    device->Attach(stream);
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    g_registry.insert(stream);
+    return stream;
+}
+
+Stream::~Stream()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        g_registry.erase(this);
+    }
+    if (m_device)
+        m_device->Detach(this);
+    if (m_convert)
+        SDL_FreeAudioStream(m_convert);
+}
+
+void Stream::Seek(int frame)
+{
+    m_source->setPosition(frame);
+    SDL_AudioStreamClear(m_convert);
+    m_drained = false;
+    m_readSinceRewind = frame > 0;
+}
+
+void Stream::Fill(int bytes)
+{
+    while (!m_drained && SDL_AudioStreamAvailable(m_convert) < bytes) {
+        int frames = m_source->read(kReadFrames, m_read.data());
+        if (frames > 0) {
+            Put(frames);
+            m_readSinceRewind = true;
+        } else if (m_repeat && m_readSinceRewind) {
+            m_source->setPosition(0);
+            m_readSinceRewind = false;
+        } else {
+            SDL_AudioStreamFlush(m_convert);
+            m_drained = true;
+        }
+    }
+}
+
+void Stream::Put(int frames)
+{
+    if (!m_eightBit) {
+        SDL_AudioStreamPut(m_convert, m_read.data(), frames * m_frameBytes);
+        return;
+    }
+    // Widened here: SDL pads the end of a stream with zero bytes, which in
+    // unsigned 8-bit is the loudest negative sample, not silence.
+    const int samples = frames * m_frameBytes;
+    m_widened.resize(size_t(samples));
+    for (int i = 0; i < samples; ++i)
+        m_widened[size_t(i)] = int16_t((int(m_read[size_t(i)]) - 128) << 8);
+    SDL_AudioStreamPut(m_convert, m_widened.data(), samples * int(sizeof(int16_t)));
+}
+
+void Stream::MixInto(float* out, int frames)
+{
+    if (!m_playing)
+        return;
+    const int samples = frames * kOutputChannels;
+    const int wanted = samples * int(sizeof(float));
+    Fill(wanted);
+    m_pull.resize(size_t(samples));
+    int got = SDL_AudioStreamGet(m_convert, m_pull.data(), wanted);
+    if (got < 0)
+        got = 0;
+    const int gotSamples = got / int(sizeof(float));
+    for (int i = 0; i < gotSamples; ++i)
+        out[i] += m_pull[size_t(i)] * m_volume;
+    if (got < wanted && m_drained) {
+        // Played to its end: it stops, and the next play starts it again.
+        m_playing = false;
+        Seek(0);
+    }
+}
+
+AudiereHookStream Stream::State()
+{
+    AudiereHookStream state;
+    std::lock_guard<std::mutex> lock(m_device->Mutex());
+    state.fileName = m_fileName;
+    state.streaming = m_streaming;
+    state.playing = m_playing;
+    state.repeat = m_repeat;
+    state.volume = m_volume;
+    // Frames waiting in the converter have not been heard yet.
+    const int buffered = SDL_AudioStreamAvailable(m_convert) / int(sizeof(float) * kOutputChannels);
+    const int position = m_source->getPosition() - int(int64_t(buffered) * m_rate / kOutputRate);
+    state.position = std::max(position, 0);
+    state.length = m_source->getLength();
+    return state;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Memory sources
+
+MemorySource::MemorySource(SampleSource* source, std::string fileName) : SourceBase(std::move(fileName))
+{
+    source->getFormat(m_channels, m_rate, m_format);
+    m_frameBytes = m_channels * AdrGetSampleSize(m_format);
+    if (m_frameBytes <= 0)
+        return;
+    std::vector<uint8_t> block(size_t(kReadFrames) * m_frameBytes);
+    for (;;) {
+        int frames = source->read(kReadFrames, block.data());
+        if (frames <= 0 || m_frames > INT32_MAX - frames)
+            break;
+        m_data.insert(m_data.end(), block.begin(), block.begin() + ptrdiff_t(frames) * m_frameBytes);
+        m_frames += frames;
+    }
+}
+
+void MemorySource::getFormat(int& channelCount, int& sampleRate, SampleFormat& sampleFormat)
+{
+    channelCount = m_channels;
+    sampleRate = m_rate;
+    sampleFormat = m_format;
+}
+
+int MemorySource::read(int frameCount, void* buffer)
+{
+    int frames = std::clamp(frameCount, 0, m_frames - m_position);
+    if (frames > 0)
+        memcpy(buffer, m_data.data() + size_t(m_position) * m_frameBytes, size_t(frames) * m_frameBytes);
+    m_position += frames;
+    return frames;
+}
+
+void MemorySource::setPosition(int frame) { m_position = std::clamp(frame, 0, m_frames); }
+
+// ---------------------------------------------------------------------------
+// Library functions
+
+AudioDevice* AdrOpenDevice(const char* name, const char* parameters)
+{
+    // Only the default device exists here.
+    if ((name && *name) || (parameters && *parameters))
+        return nullptr;
+    return Device::Open();
+}
+
+SampleSource* AdrOpenSampleSource(const char* fileName, FileFormat format)
+{
+    if (!fileName)
+        return nullptr;
+    switch (format) {
+    case FF_WAV:
+        return OpenWavSource(fileName);
+    case FF_OGG:
+        return OpenOggSource(fileName);
+    case FF_AUTODETECT:
+        break;
+    }
+    // Each reader checks the file's own signature, so the name's extension plays no part.
+    if (SampleSource* source = OpenWavSource(fileName))
+        return source;
+    return OpenOggSource(fileName);
+}
+
+OutputStream* AdrOpenSound(AudioDevice* device, SampleSource* source, bool streaming)
+{
+    SampleSourcePtr hold(source); // a source handed over with no reference dies with a failure
+    auto* ours = dynamic_cast<Device*>(device);
+    if (!ours || !source)
+        return nullptr;
+    return Stream::Open(ours, source, streaming);
+}
+
+int AdrGetSampleSize(SampleFormat format)
+{
+    switch (format) {
+    case SF_U8:
+        return 1;
+    case SF_S16:
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace audiere
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+void AudiereHook_FailOpenDevice(bool fail) { audiere::g_failOpenDevice = fail; }
+
+std::vector<AudiereHookStream> AudiereHook_Streams()
+{
+    std::vector<AudiereHookStream> states;
+    std::lock_guard<std::mutex> lock(audiere::g_registryMutex);
+    for (audiere::Stream* stream : audiere::g_registry)
+        states.push_back(stream->State());
+    return states;
+}
+
+bool AudiereHook_WaitMixed(int frames, int timeoutMs)
+{
+    const long long target = audiere::g_mixedFrames.load() + frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (audiere::g_mixedFrames.load() < target) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}

@@ -1,0 +1,173 @@
+// Starts the real game program in a scratch working directory and drives it
+// from outside as a person would: xdotool for the window and keys, Xlib for
+// the window manager's close request. For end-to-end tests under Xvfb.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace testsupport {
+
+inline std::string BinaryDir()
+{
+    const char* d = getenv("QUILLMERE_BINARY_DIR");
+    return d ? d : ".";
+}
+
+// Runs a command through /bin/sh and returns its standard output (test-side tooling only).
+inline std::string Capture(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof(buf), p))
+        out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& tag)
+    {
+        path_ = std::filesystem::temp_directory_path() / ("quillmere_" + tag + "_" + std::to_string(getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_ / "work");
+        std::filesystem::create_directories(path_ / "home");
+        std::filesystem::create_directories(path_ / "run");
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path_); }
+    std::filesystem::path Work() const { return path_ / "work"; }
+    std::filesystem::path Home() const { return path_ / "home"; }
+    std::filesystem::path Run() const { return path_ / "run"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class Program {
+public:
+    Program(const std::string& exe, const ScratchDir& dir) : exe_(exe), dir_(dir) {}
+    ~Program()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Start()
+    {
+        stderrPath_ = (dir_.Run() / ("stderr_" + std::to_string(starts_++))).string();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            std::string s = *e;
+            if (s.rfind("HOME=", 0) == 0 || s.rfind("XDG_", 0) == 0)
+                continue;
+            env.push_back(s);
+        }
+        env.push_back("HOME=" + dir_.Home().string());
+        env.push_back("XDG_DATA_HOME=" + (dir_.Home() / "data").string());
+        env.push_back("XDG_RUNTIME_DIR=" + dir_.Run().string());
+        env.push_back("CKEM_HEADLESS=1");
+        std::vector<char*> envp;
+        for (std::string& s : env)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addchdir_np(&fa, dir_.Work().c_str());
+        posix_spawn_file_actions_addopen(&fa, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string exe = exe_;
+        char* argv[] = {exe.data(), nullptr};
+        int rc = posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&fa);
+        return rc == 0;
+    }
+
+    // The X window of the process, waiting up to `seconds` for it to be mapped.
+    std::string WaitForWindow(int seconds = 20)
+    {
+        return Capture("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --pid " +
+                       std::to_string(pid_) + " --name '^Quillmere$' 2>/dev/null | head -n 1");
+    }
+
+    // Waits for the process to end; its exit code, or -1 when it did not end in time.
+    int WaitForExit(int seconds = 20)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+    bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void Kill()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t Pid() const { return pid_; }
+
+    std::string Stderr() const
+    {
+        std::ifstream f(stderrPath_);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+
+private:
+    std::string exe_;
+    const ScratchDir& dir_;
+    pid_t pid_ = -1;
+    int starts_ = 0;
+    std::string stderrPath_;
+};
+
+// Asks the window to close as the close button would: WM_DELETE_WINDOW from the window manager.
+bool SendCloseRequest(const std::string& windowId);
+
+// Width and height of a window's client area as X reports it.
+inline std::pair<int, int> WindowSize(const std::string& windowId)
+{
+    std::string g = Capture("xdotool getwindowgeometry " + windowId);
+    size_t at = g.find("Geometry: ");
+    if (at == std::string::npos)
+        return {0, 0};
+    int w = 0, h = 0;
+    sscanf(g.c_str() + at + 10, "%dx%d", &w, &h);
+    return {w, h};
+}
+
+} // namespace testsupport
