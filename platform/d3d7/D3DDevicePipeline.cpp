@@ -6,7 +6,7 @@
 //   culling    D3D culls counter-clockwise faces by default: GL front faces are clockwise;
 //   XYZRHW     window pixels with y down and pixel centres on integers: an orthographic
 //              projection of the viewport, shifted by half a pixel;
-//   no texture a stage without a texture reads white (and its alpha the diffuse alpha).
+//   no texture a stage without a texture reads white.
 #include "D3D7Internal.h"
 
 #include <algorithm>
@@ -125,14 +125,15 @@ struct CombineArg {
     GLenum operand;
 };
 
-// Where a texture argument's value comes from in GL's combiner.
-GLenum SourceOf(DWORD selector, bool hasTexture, bool alpha)
+// Where a texture argument's value comes from in GL's combiner. A stage
+// without a texture has a white one bound, so TEXTURE reads white.
+GLenum SourceOf(DWORD selector)
 {
     switch (selector) {
     case D3DTA_CURRENT:
         return GL_PREVIOUS; // in the first unit that is the interpolated diffuse colour
     case D3DTA_TEXTURE:
-        return hasTexture || !alpha ? GL_TEXTURE : GL_PRIMARY_COLOR;
+        return GL_TEXTURE;
     case D3DTA_TFACTOR:
         return GL_CONSTANT;
     default:
@@ -140,13 +141,13 @@ GLenum SourceOf(DWORD selector, bool hasTexture, bool alpha)
     }
 }
 
-CombineArg ArgOf(DWORD arg, bool hasTexture, bool alpha)
+CombineArg ArgOf(DWORD arg, bool alpha)
 {
     bool complement = (arg & D3DTA_COMPLEMENT) != 0;
     bool replicate = alpha || (arg & D3DTA_ALPHAREPLICATE) != 0;
     GLenum operand = replicate ? (complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA)
                                : (complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR);
-    return {SourceOf(arg & D3DTA_SELECTMASK, hasTexture, alpha), operand};
+    return {SourceOf(arg & D3DTA_SELECTMASK), operand};
 }
 
 // Sets one channel (colour or alpha) of a unit's combiner from a Direct3D texture operation.
@@ -513,10 +514,8 @@ void Device::ApplyStages(const VertexLayout& layout)
         const DWORD* ss = stageStates_[s];
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-        SetCombine(false, ss[D3DTSS_COLOROP], ArgOf(ss[D3DTSS_COLORARG1], hasTexture, false),
-                   ArgOf(ss[D3DTSS_COLORARG2], hasTexture, false));
-        SetCombine(true, ss[D3DTSS_ALPHAOP], ArgOf(ss[D3DTSS_ALPHAARG1], hasTexture, true),
-                   ArgOf(ss[D3DTSS_ALPHAARG2], hasTexture, true));
+        SetCombine(false, ss[D3DTSS_COLOROP], ArgOf(ss[D3DTSS_COLORARG1], false), ArgOf(ss[D3DTSS_COLORARG2], false));
+        SetCombine(true, ss[D3DTSS_ALPHAOP], ArgOf(ss[D3DTSS_ALPHAARG1], true), ArgOf(ss[D3DTSS_ALPHAARG2], true));
     }
     gl.ActiveTexture(GL_TEXTURE0);
 }

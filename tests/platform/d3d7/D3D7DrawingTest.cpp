@@ -214,17 +214,26 @@ TEST_F(D3D7DrawingDisplay, TexturesOfEachFormatReadBackWithinTheirPrecision)
     }
 }
 
-TEST_F(D3D7DrawingDisplay, NoTextureReadsWhiteWithTheDiffuseAlpha)
+TEST_F(D3D7DrawingDisplay, NoTextureReadsWhite)
 {
+    // Modulating by the missing texture keeps the diffuse colour and alpha, so filled rectangles show.
+    dev->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    dev->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
     dev->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
     dev->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
     rig->Clear(0xFF000000);
     rig->DrawScreen(D3DPT_TRIANGLESTRIP, Rig::Quad(-0.5f, -0.5f, 31.5f, 63.5f, 0xFFFF0000));
-    rig->DrawScreen(D3DPT_TRIANGLESTRIP, Rig::Quad(31.5f, -0.5f, 63.5f, 63.5f, 0x00FF0000));
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, Rig::Quad(31.5f, -0.5f, 63.5f, 63.5f, 0x80FF0000));
+    // Selecting the texture alone gives white.
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    dev->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, FALSE);
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, Rig::Quad(-0.5f, 47.5f, 63.5f, 63.5f, 0xFF0000FF));
     auto px = rig->Read();
     EXPECT_EQ(rig->At(px, 10, 10), 0xFF0000u);
-    EXPECT_EQ(rig->At(px, 40, 10), 0x000000u);
+    EXPECT_TRUE(Near(rig->At(px, 40, 10), 0x800000, 2)) << std::hex << rig->At(px, 40, 10);
+    EXPECT_EQ(rig->At(px, 10, 50), 0xFFFFFFu);
 }
 
 TEST_F(D3D7DrawingDisplay, AlphaBlendingAndAlphaTest)
