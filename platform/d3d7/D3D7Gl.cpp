@@ -7,7 +7,13 @@
 
 namespace d3d7 {
 
-void* g_glOwner = nullptr;
+Device* g_glOwner = nullptr;
+
+void GlTargetChanged()
+{
+    if (g_glOwner)
+        g_glOwner->TargetChanged();
+}
 
 namespace {
 

@@ -176,7 +176,7 @@ bool Surface::ReadPixels(std::vector<uint32_t>* out, int* width, int* height)
     *out = ReadFramebuffer((int)desc.dwWidth, (int)desc.dwHeight);
     *width = (int)desc.dwWidth;
     *height = (int)desc.dwHeight;
-    g_glOwner = nullptr;
+    GlTargetChanged();
     return true;
 }
 

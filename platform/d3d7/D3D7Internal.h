@@ -55,8 +55,11 @@ bool GlReady();
 const GlFunctions& Gl();
 // Makes the context current on a window, to present into it.
 bool GlBindWindow(SDL_Window* window);
+class Device;
 // The device whose state the GL context holds; another device must set all of its state again.
-extern void* g_glOwner;
+extern Device* g_glOwner;
+// Something other than the device bound another framebuffer or viewport.
+void GlTargetChanged();
 
 // ---- Hooks ------------------------------------------------------------------
 // 0, or the failure a test asked this call to report.
@@ -321,6 +324,7 @@ public:
 
     Surface* target; // holds a reference
     static Device* Latest(); // the most recently created live device (read-back)
+    void TargetChanged() { dirty_ |= DirtyTarget; }
 
 private:
     ~Device() override;
@@ -354,7 +358,7 @@ private:
     void ApplyLighting(const VertexLayout& layout);
     void ApplyStages(const VertexLayout& layout);
     void ApplySampler(int stage, GlTexture* texture);
-    void SetArrays(const VertexLayout& layout, const uint8_t* base, DWORD count);
+    void SetArrays(const VertexLayout& layout, VertexBuffer* vb, DWORD start, DWORD count);
     void MarkDirty(DWORD renderState);
 
     Direct3D* d3d_; // holds a reference
@@ -375,6 +379,19 @@ private:
     DWORD lastFvf_ = 0xFFFFFFFF;
     int lastActiveStages_ = -1;
     std::vector<uint8_t> scratch_; // converted vertices of transformed or unusual formats
+    std::vector<WORD> rebased_;    // indices moved to the buffer's numbering
+    // What the client arrays point at; they are given to GL again only when it changes.
+    struct ArrayKey {
+        const void* base;
+        const void* scratch;
+        DWORD fvf;
+        int stages;
+        uint32_t texSets;
+        bool secondary;
+        bool operator==(const ArrayKey&) const = default;
+    };
+    ArrayKey arrays_ = {};
+    bool arraysValid_ = false;
 };
 
 } // namespace d3d7

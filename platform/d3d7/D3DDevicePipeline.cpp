@@ -239,6 +239,7 @@ void Device::TakeGl()
         dirty_ = DirtyAll;
         lastFvf_ = 0xFFFFFFFF;
         lastActiveStages_ = -1;
+        arraysValid_ = false;
     }
 }
 
@@ -520,32 +521,50 @@ void Device::ApplyStages(const VertexLayout& layout)
     gl.ActiveTexture(GL_TEXTURE0);
 }
 
-void Device::SetArrays(const VertexLayout& layout, const uint8_t* base, DWORD count)
+void Device::SetArrays(const VertexLayout& layout, VertexBuffer* vb, DWORD start, DWORD count)
 {
     const GlFunctions& gl = Gl();
     const int stride = layout.stride;
-    size_t positionBytes = layout.transformed ? (size_t)count * 16 : 0;
-    size_t colorBytes = (!gl.bgraArrays && layout.diffuse >= 0) ? (size_t)count * 8 : 0;
+    const uint8_t* base = vb->data.data();
+    // Converted copies are indexed like the buffer, so every array shares the buffer's numbering
+    // and the pointers stay put from draw to draw.
+    size_t capacity = vb->desc.dwNumVertices;
+    size_t positionBytes = layout.transformed ? capacity * 16 : 0;
+    size_t colorBytes = (!gl.bgraArrays && layout.diffuse >= 0) ? capacity * 4 : 0;
     if (scratch_.size() < positionBytes + colorBytes)
         scratch_.resize(positionBytes + colorBytes);
+    float* positions = reinterpret_cast<float*>(scratch_.data());
+    uint8_t* rgba = scratch_.data() + positionBytes;
+    for (DWORD i = start; layout.transformed && i < start + count; ++i) {
+        // (x, y, z, 1) / rhw keeps texture interpolation perspective-correct.
+        float v[4];
+        memcpy(v, base + (size_t)i * stride, sizeof(v));
+        float w = (v[3] != 0.0f && std::isfinite(v[3])) ? 1.0f / v[3] : 1.0f;
+        positions[4 * i + 0] = v[0] * w;
+        positions[4 * i + 1] = v[1] * w;
+        positions[4 * i + 2] = v[2] * w;
+        positions[4 * i + 3] = w;
+    }
+    for (DWORD i = start; colorBytes && i < start + count; ++i) {
+        const uint8_t* c = base + (size_t)i * stride + layout.diffuse;
+        uint8_t* out = rgba + 4 * (size_t)i;
+        out[0] = c[2], out[1] = c[1], out[2] = c[0], out[3] = c[3];
+    }
+
+    bool secondary = layout.specular >= 0 && gl.bgraArrays && renderStates_[D3DRENDERSTATE_SPECULARENABLE];
+    ArrayKey key = {base, scratch_.data(), layout.fvf, lastActiveStages_, 0, secondary};
+    for (int s = 0; s < gl.textureUnits; ++s)
+        key.texSets |= (stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xF) << (4 * s);
+    if (arraysValid_ && key == arrays_)
+        return;
+    arraysValid_ = true;
+    arrays_ = key;
 
     glEnableClientState(GL_VERTEX_ARRAY);
-    if (layout.transformed) {
-        // (x, y, z, 1) / rhw keeps texture interpolation perspective-correct.
-        float* out = reinterpret_cast<float*>(scratch_.data());
-        for (DWORD i = 0; i < count; ++i) {
-            float v[4];
-            memcpy(v, base + (size_t)i * stride, sizeof(v));
-            float w = (v[3] != 0.0f && std::isfinite(v[3])) ? 1.0f / v[3] : 1.0f;
-            out[4 * i + 0] = v[0] * w;
-            out[4 * i + 1] = v[1] * w;
-            out[4 * i + 2] = v[2] * w;
-            out[4 * i + 3] = w;
-        }
-        glVertexPointer(4, GL_FLOAT, 0, out);
-    } else {
+    if (layout.transformed)
+        glVertexPointer(4, GL_FLOAT, 0, positions);
+    else
         glVertexPointer(3, GL_FLOAT, stride, base);
-    }
 
     if (layout.normal >= 0) {
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -557,25 +576,16 @@ void Device::SetArrays(const VertexLayout& layout, const uint8_t* base, DWORD co
 
     if (layout.diffuse >= 0) {
         glEnableClientState(GL_COLOR_ARRAY);
-        if (gl.bgraArrays) {
-            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.diffuse);
-        } else {
-            uint8_t* rgba = scratch_.data() + positionBytes;
-            for (DWORD i = 0; i < count; ++i) {
-                const uint8_t* c = base + (size_t)i * stride + layout.diffuse;
-                rgba[4 * i + 0] = c[2];
-                rgba[4 * i + 1] = c[1];
-                rgba[4 * i + 2] = c[0];
-                rgba[4 * i + 3] = c[3];
-            }
+        if (colorBytes)
             glColorPointer(4, GL_UNSIGNED_BYTE, 0, rgba);
-        }
+        else
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.diffuse);
     } else {
         glDisableClientState(GL_COLOR_ARRAY);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // a vertex without diffuse colour is opaque white
     }
 
-    if (layout.specular >= 0 && gl.bgraArrays && renderStates_[D3DRENDERSTATE_SPECULARENABLE]) {
+    if (secondary) {
         glEnableClientState(GL_SECONDARY_COLOR_ARRAY);
         gl.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + layout.specular);
     } else {
@@ -653,12 +663,18 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
         ApplyStages(layout);
     dirty_ = 0;
 
-    SetArrays(layout, vb->data.data() + (size_t)startVertex * layout.stride, vertexCount);
+    SetArrays(layout, vb, startVertex, vertexCount);
     GLenum mode = PrimitiveOf(type);
-    if (indices)
-        glDrawElements(mode, (GLsizei)indexCount, GL_UNSIGNED_SHORT, indices);
-    else
-        glDrawArrays(mode, 0, (GLsizei)vertexCount);
+    if (!indices) {
+        glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
+        return D3D_OK;
+    }
+    // Indices count from the start vertex; the arrays from the buffer's first one.
+    rebased_.resize(indexCount);
+    for (DWORD i = 0; i < indexCount; ++i)
+        rebased_[i] = (WORD)(indices[i] + startVertex);
+    glDrawRangeElements(mode, startVertex, startVertex + vertexCount - 1, (GLsizei)indexCount, GL_UNSIGNED_SHORT,
+                        rebased_.data());
     return D3D_OK;
 }
 

@@ -37,7 +37,7 @@ Surface::~Surface()
             Gl().DeleteRenderbuffers(1, &colorBuffer);
         if (depthBuffer)
             Gl().DeleteRenderbuffers(1, &depthBuffer);
-        g_glOwner = nullptr;
+        GlTargetChanged();
     }
     texture.reset();
     owner->Forget(this);
@@ -86,7 +86,7 @@ bool Surface::Realize()
                 gl.GenFramebuffers(1, &framebuffer);
                 gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
                 gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->name, 0);
-                g_glOwner = nullptr;
+                GlTargetChanged();
             }
         }
         return glGetError() == GL_NO_ERROR;
@@ -95,12 +95,12 @@ bool Surface::Realize()
     case SurfaceKind::RenderTarget: {
         gl.GenRenderbuffers(1, &colorBuffer);
         gl.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
-        GLenum internal = desc.ddpfPixelFormat.dwRGBBitCount == 16 ? GL_RGB5 : GL_RGBA8;
+        GLenum internal = desc.ddpfPixelFormat.dwRGBBitCount == 16 ? GL_RGB5 : GL_RGB8;
         gl.RenderbufferStorage(GL_RENDERBUFFER, internal, (GLsizei)desc.dwWidth, (GLsizei)desc.dwHeight);
         gl.GenFramebuffers(1, &framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        g_glOwner = nullptr;
+        GlTargetChanged();
         return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
     }
     case SurfaceKind::ZBuffer: {
@@ -142,7 +142,7 @@ HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE7 surface)
     gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z->depthBuffer);
     if (stencil)
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z->depthBuffer);
-    g_glOwner = nullptr;
+    GlTargetChanged();
     if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
@@ -165,7 +165,7 @@ HRESULT Surface::DeleteAttachedSurface(DWORD flags, LPDIRECTDRAWSURFACE7 surface
         Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         Gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
         Gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        g_glOwner = nullptr;
+        GlTargetChanged();
     }
     Surface* old = depth;
     depth = nullptr;
@@ -343,10 +343,13 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
                                    : Win32_PresentViewport(window);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.width < dw || dst.y + dst.height < dh) {
+        // Bars around a letterboxed picture, or a window larger than the picture.
+        glViewport(0, 0, dw, dh);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
     int srcH = (int)source->desc.dwHeight;
     int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
@@ -356,10 +359,17 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     CapturePresent(dw, dh);
     // Full screen keeps to the display's refresh as a flip would; a window does not wait.
-    SDL_GL_SetSwapInterval(owner->Exclusive() ? 1 : 0);
+    static SDL_Window* intervalWindow = nullptr;
+    static int interval = -1;
+    int wanted = owner->Exclusive() ? 1 : 0;
+    if (intervalWindow != sdl || interval != wanted) {
+        SDL_GL_SetSwapInterval(wanted);
+        intervalWindow = sdl;
+        interval = wanted;
+    }
     SDL_GL_SwapWindow(sdl);
     CountPresent();
-    g_glOwner = nullptr;
+    GlTargetChanged();
     return DD_OK;
 }
 
