@@ -4,6 +4,7 @@
 #include "D3D7PluginKit.h"
 
 #include "devices/render_d3d7/CKEMDataFormat.h"
+#include "devices/render_d3d7/CKEMTextureD3D7.h"
 
 #include <algorithm>
 #include <cmath>
@@ -355,10 +356,32 @@ TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, TextureSizesMipLevelsAndFailures)
     EXPECT_EQ(f.At(110, 30), 0xFFFFFFu);
     EXPECT_EQ(f.At(50, 62), 0xFFFFFFu);
 
+    // 256 x 256 is held whole, with mip levels down to 2 x 2 (7 reductions).
     CKEMTexture* mipped = LoadTexture(WritePng("mipped.png", 256, 256, Checker), 1);
     ASSERT_NE(mipped, nullptr);
     EXPECT_EQ(mipped->GetWidth(), 256);
     EXPECT_EQ(mipped->IsSplit(), 0);
+    EXPECT_EQ(static_cast<CKEMTextureD3D7*>(mipped)->MipCount(), 7u);
+
+    // 300 x 200: two parts side by side; pixel (260, 10) lies in part 1 * 1 + 0.
+    CKEMTexture* wide = LoadTexture(WritePng("wide.png", 300, 200, Picture), 0);
+    EXPECT_EQ(wide->columns, 2u);
+    EXPECT_EQ(wide->rows, 1u);
+    ASSERT_EQ(wide->parts.size(), 2u);
+    EXPECT_EQ(wide->parts[1].x, 256.0f);
+    EXPECT_EQ(wide->parts[1].width, 44.0f);
+    EXPECT_EQ(wide->parts[1].height, 200.0f);
+    EXPECT_EQ(wide->parts[1].texture->GetWidth(), 64);
+    delete wide;
+
+    CKEMTexture* target = nullptr;
+    device->CreateTexture(&target);
+    target->CreateRenderTarget(100, 50);
+    EXPECT_EQ(target->GetWidth(), 128);
+    EXPECT_EQ(target->GetHeight(), 64);
+    EXPECT_EQ(target->imageHeight, 50u);
+    EXPECT_NE(static_cast<CKEMTextureD3D7*>(target)->Surface(), nullptr);
+    delete target;
 
     CKEMTexture* missing = nullptr;
     device->CreateTexture(&missing);
@@ -371,6 +394,29 @@ TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, TextureSizesMipLevelsAndFailures)
     delete missing;
     delete mipped;
     delete small;
+}
+
+TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, ImagesGivenByTheCallerStayTheCallers)
+{
+    CKEMImage* image = CKEMCreateImage();
+    image->SetSize(10, 10);
+    image->Fill(0xFF0000FF);
+    CKEMTexture* texture = nullptr;
+    device->CreateTexture(&texture);
+    // A failed surface leaves the caller's image alone (the caller frees it once, below).
+    D3D7Hook_FailCall("CreateSurface.Texture", E_OUTOFMEMORY, 1);
+    EXPECT_EQ(texture->LoadFromImage(image, 0, 0, 2, 1), CKEM_FAILED_CREATE_TEXTURE);
+    ASSERT_EQ(texture->LoadFromImage(image, 0, 0, 2, 1), 0);
+    EXPECT_EQ(texture->GetWidth(), 16);
+    CKEMDestroyImage(image);
+    // The texture keeps nothing of the image: it draws, and is deleted on its own.
+    GameTextureStates();
+    Begin();
+    device->SetTexture(0, texture);
+    device->Render(Strip(ImageQuad(0, 0, 10, 10, 10.0f / 16, 10.0f / 16, 0xFFFFFFFF)));
+    End();
+    EXPECT_EQ(ReadFrame().At(5, 5), 0x0000FFu);
+    delete texture;
 }
 
 TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, StatesMapOrFailWithTheirCodes)

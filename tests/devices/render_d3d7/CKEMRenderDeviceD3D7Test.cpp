@@ -7,6 +7,9 @@
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32ComHooks.h"
 #include "platform/win32/Win32Display.h"
+#include "platform/win32/Win32Sdl.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <string>
@@ -213,6 +216,29 @@ TEST_F(CKEMRenderDeviceD3D7FrameDisplay, CooperativeLevelDecidesBetweenSkippingA
     EXPECT_EQ(device->BeginFrame(), CKEM_3DDEVICE_LOST);
     EXPECT_EQ(device->BeginFrame(), 0);
     EXPECT_EQ(device->Render(Strip(quad)), 0);
+    EXPECT_EQ(device->EndFrame(), 0);
+}
+
+TEST_F(CKEMRenderDeviceD3D7FrameDisplay, MinimisedFullScreenLosesTheDeviceUntilItIsSetUpAgain)
+{
+    ASSERT_EQ(ChangeMode(800, 600, 1, {}), 0);
+    ASSERT_EQ(device->BeginFrame(), 0);
+    ASSERT_EQ(device->EndFrame(), 0);
+    auto windowEvent = [&](Uint8 event) {
+        SDL_Event e = {};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(Win32_GetSDLWindow(window));
+        e.window.event = event;
+        SDL_PushEvent(&e);
+        Pump();
+    };
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(device->BeginFrame(), 0); // the display is given away: frames are skipped
+    device->EndFrame();
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(device->BeginFrame(), CKEM_3DDEVICE_LOST);
+    ASSERT_EQ(ChangeMode(800, 600, 1, {}), 0);
+    EXPECT_EQ(device->BeginFrame(), 0);
     EXPECT_EQ(device->EndFrame(), 0);
 }
 
