@@ -9,7 +9,9 @@
 template <typename T>
 class CKEMSingleton {
 public:
-    CKEMSingleton() { ms_Singleton = static_cast<T*>(this); }
+    // The object is still being built here, so its dynamic type is not yet T; the cast
+    // only adjusts the address, which the vptr check cannot know.
+    __attribute__((no_sanitize("vptr"))) CKEMSingleton() { ms_Singleton = static_cast<T*>(this); }
     ~CKEMSingleton() { ms_Singleton = nullptr; }
 
     // Assigning an object never moves the registration.

@@ -1,4 +1,5 @@
 #include "engine/CKEMGame.h"
+#include "engine/CKEMSoundManagerBase.h"
 
 #include <cstring>
 
@@ -143,6 +144,14 @@ LRESULT CKEMGame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         PostQuitMessage(0);
         break;
+    case WM_SIZE:
+        if (soundManager) {
+            if (wParam == SIZE_MINIMIZED)
+                soundManager->PauseMusic();
+            else
+                soundManager->ResumeMusic();
+        }
+        break;
     case WM_SETCURSOR:
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         break;
@@ -216,7 +225,16 @@ void CKEMGame::Frame()
         if (g_focusMark)
             log.PrintLog("State changed");
         g_focusMark = false;
+        if (soundManager && soundManager->IsMusicPlaying()) {
+            soundManager->PauseMusic();
+            musicPausedByFocus = 1;
+        }
     } else {
+        if (musicPausedByFocus) {
+            musicPausedByFocus = 0;
+            if (soundManager)
+                soundManager->ResumeMusic();
+        }
         if (clock->IsStopped())
             clock->Start();
         if (!g_focusMark) {

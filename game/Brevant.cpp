@@ -1,8 +1,24 @@
 #include "game/Brevant.h"
 
+#include "engine/CKEMSoundManagerBase.h"
+
 Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance) {}
 
-Brevant::~Brevant() {}
+Brevant::~Brevant()
+{
+    DestroySoundManager(soundManager);
+    soundManager = nullptr;
+}
+
+int32_t Brevant::Init()
+{
+    int32_t result = CKEMGame::Init();
+    // Without an audio device the game runs silent; the manager says so in the log.
+    soundManager = CreateSoundManager("AUDIERE");
+    if (soundManager)
+        soundManager->Init(instance, window);
+    return result;
+}
 
 HICON Brevant::GetIcon()
 {

@@ -202,3 +202,29 @@ TEST_F(CKEMLogTest, PlugInLinesLandInTheSameFile)
               "2007-01-31 17:45:09 - [LOG]      program again\r\n");
     FreeLibrary(plugin);
 }
+
+namespace {
+
+struct FirstBase {
+    virtual ~FirstBase() = default;
+    int value = 7;
+};
+
+// A polymorphic class whose singleton base is not its first base: registration must
+// give the address of the whole object (and stay clean under the sanitizers).
+struct Registered : FirstBase, CKEMSingleton<Registered> {
+    virtual int Answer() { return 42; }
+};
+
+} // namespace
+
+TEST(CKEMSingleton, RegistersThePolymorphicObjectWhileItIsBuilt)
+{
+    EXPECT_EQ(CKEMSingleton<Registered>::GetSingletonPtr(), nullptr);
+    {
+        Registered r;
+        ASSERT_EQ(CKEMSingleton<Registered>::GetSingletonPtr(), &r);
+        EXPECT_EQ(CKEMSingleton<Registered>::GetSingleton().Answer(), 42);
+    }
+    EXPECT_EQ(CKEMSingleton<Registered>::GetSingletonPtr(), nullptr);
+}

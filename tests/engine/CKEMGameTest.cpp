@@ -1,9 +1,12 @@
 // The frame loop on a test application whose clock the test moves.
 #include "engine/CKEMGame.h"
+#include "engine/CKEMSoundManagerBase.h"
 #include "platform/win32/TestHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,8 @@ public:
         renders.push_back(dt);
         alphas.push_back(alpha);
     }
+
+    void SetSoundManager(CKEMSoundManagerBase* s) { soundManager = s; }
 
     std::vector<float> steps, updates, renders, alphas;
     bool quitInUpdate = false;
@@ -207,4 +212,33 @@ TEST(GetEngineErrorName, NamesEngineCodes)
     };
     for (const Case& c : cases)
         EXPECT_STREQ(GetEngineErrorName(c.code), c.name) << std::hex << c.code;
+}
+
+TEST_F(FrameLoop, LosingTheFocusPausesTheMusicAndRegainingItResumes)
+{
+    CKEMSoundManagerBase* sound = CreateSoundManager("AUDIERE");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_GE(sound->Init(nullptr, nullptr), 0);
+    std::string music = std::string(getenv("QUILLMERE_SOURCE_DIR")) + "/tests/data/sounds/tone.ogg";
+    ASSERT_GE(sound->LoadMusic(music.c_str(), "music", 0), 0);
+    sound->PlayMusic("music", 0);
+    game.SetSoundManager(sound);
+    ASSERT_EQ(sound->IsMusicPlaying(), 1);
+
+    game.active = 0;
+    FrameAfter(0.02);
+    EXPECT_EQ(sound->IsMusicPlaying(), 0);
+    FrameAfter(0.02); // paused by us: nothing more to do
+    game.active = 1;
+    FrameAfter(0.02);
+    EXPECT_EQ(sound->IsMusicPlaying(), 1);
+
+    // Minimising pauses, restoring resumes.
+    game.WndProc(nullptr, WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_EQ(sound->IsMusicPlaying(), 0);
+    game.WndProc(nullptr, WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ(sound->IsMusicPlaying(), 1);
+
+    game.SetSoundManager(nullptr);
+    DestroySoundManager(sound);
 }

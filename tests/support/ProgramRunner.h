@@ -105,11 +105,19 @@ public:
         return rc == 0;
     }
 
-    // The X window of the process, waiting up to `seconds` for it to be mapped.
+    // The X window of the process, waiting up to `seconds` for it to be mapped. Searches again
+    // and again: xdotool gives up when a window vanishes while it looks at it.
     std::string WaitForWindow(int seconds = 20)
     {
-        return Capture("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --pid " +
-                       std::to_string(pid_) + " --name '^Quillmere$' 2>/dev/null | head -n 1");
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            std::string w = Capture("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
+                                    " --name '^Quillmere$' 2>/dev/null | head -n 1");
+            if (!w.empty())
+                return w;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return std::string();
     }
 
     // Waits for the process to end; its exit code, or -1 when it did not end in time.

@@ -1,0 +1,91 @@
+// Decoding image files into CKEMImage objects, and the exported functions that
+// create and free images on this library's side.
+#include "devices/imageloader/CKEMImageLoader.h"
+
+#include "platform/win32/NativePath.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "devices/imageloader/StbImageConfig.h"
+
+namespace {
+
+bool ReadWholeFile(const char* file, std::vector<unsigned char>& bytes) {
+    std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(NativePath(file).c_str(), "rb"), &std::fclose);
+    if (!stream)
+        return false;
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    return !std::ferror(stream.get()) && !bytes.empty() && bytes.size() <= size_t(INT32_MAX);
+}
+
+// The JPEG decoder builds each Huffman table in a 257-entry array without
+// checking that the table's 16 code counts add up to at most 256, so a damaged
+// file writes past it. Every table that can reach the decoder is checked here
+// first: each FF C4 sequence is read as the decoder reads a table segment. A
+// stray FF C4 inside other data may refuse a sound file, never pass a bad one.
+bool JpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return true;
+    auto byteAt = [&](size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0; };  // 0 past the end, as the decoder
+    for (size_t marker = 2; marker + 1 < bytes.size(); ++marker) {
+        if (bytes[marker] != 0xFF || bytes[marker + 1] != 0xC4)
+            continue;
+        size_t pos = marker + 2;
+        long left = long(byteAt(pos) << 8 | byteAt(pos + 1)) - 2;
+        pos += 2;
+        while (left > 0 && pos < bytes.size()) {
+            unsigned codes = 0;
+            for (size_t i = 0; i < 16; ++i)
+                codes += byteAt(pos + 1 + i);
+            if (codes > 256)
+                return false;
+            pos += 17 + codes;
+            left -= 17 + long(codes);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+CKEMImage* CKEMLoadImage(const char* file) {
+    if (!file)
+        return nullptr;
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(file, bytes) || !JpegHuffmanTablesFit(bytes))
+        return nullptr;
+
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 4), &stbi_image_free);
+    if (!rgba || width <= 0 || height <= 0)
+        return nullptr;
+
+    CKEMImage* image = new CKEMImage;
+    image->SetSize(uint32_t(width), uint32_t(height));
+    if (image->pixels.size() != size_t(width) * size_t(height)) {
+        delete image;
+        return nullptr;
+    }
+    // Grey + alpha and RGBA files carry alpha (also a PNG's transparent colour, which the decoder expands).
+    image->SetAlpha(channels == 2 || channels == 4);
+    const stbi_uc* p = rgba.get();
+    for (uint32_t& pixel : image->pixels) {
+        pixel = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        p += 4;
+    }
+    return image;
+}
+
+CKEMImage* CKEMCreateImage() { return new CKEMImage; }
+
+void CKEMDestroyImage(CKEMImage* image) { delete image; }
+
+void CKEMDestroyImageArray(CKEMImage* parts) { delete[] parts; }
+
+void CKEMDestroyOffsetArray(int* offsets) { delete[] offsets; }

@@ -1,0 +1,20 @@
+#include "game/FRandom.h"
+
+namespace {
+
+// The linear congruence of the C standard's sample rand: small, fast and the
+// same on every platform, which is all a puzzle board needs.
+uint32_t state = 1;
+
+} // namespace
+
+int32_t FRand()
+{
+    state = state * 1103515245u + 12345u;
+    return static_cast<int32_t>((state / 65536u) % 32768u);
+}
+
+void FSeedRand(uint32_t seed)
+{
+    state = seed;
+}
