@@ -8,6 +8,7 @@
 //   Direct3D, vertex buffers ........ D3DObject.cpp
 //   device: states and calls ........ D3DDevice.cpp
 //   device: GL pipeline and drawing . D3DDevicePipeline.cpp
+//   D3DX's initialisation ............ D3DX.cpp
 #pragma once
 
 #include "D3D.h"
@@ -340,7 +341,8 @@ private:
         DirtyLighting = 1u << 6,
         DirtyMaterial = 1u << 7,
         DirtyLights = 1u << 8,
-        DirtyTransforms = 1u << 9,
+        DirtyProjection = 1u << 9, // projection matrix and depth range
+        DirtyModelview = 1u << 11, // world and view matrices
         DirtyStages = 1u << 10,
         DirtyAll = 0xFFFFFFFFu,
     };
@@ -354,9 +356,10 @@ private:
     void ApplyBlend();
     void ApplyFog();
     void ApplyStencil();
-    void ApplyTransforms(const VertexLayout& layout);
+    void ApplyProjection(const VertexLayout& layout);
+    void ApplyModelview(const VertexLayout& layout);
     void ApplyLighting(const VertexLayout& layout);
-    void ApplyStages(const VertexLayout& layout);
+    void ApplyStages();
     void ApplySampler(int stage, GlTexture* texture);
     void SetArrays(const VertexLayout& layout, VertexBuffer* vb, DWORD start, DWORD count);
     void MarkDirty(DWORD renderState);

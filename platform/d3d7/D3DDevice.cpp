@@ -119,7 +119,7 @@ HRESULT Device::SetViewport(LPD3DVIEWPORT7 viewport)
         return DDERR_INVALIDPARAMS;
     Trace("SetViewport %u %u %u %u", viewport->dwX, viewport->dwY, viewport->dwWidth, viewport->dwHeight);
     viewport_ = *viewport;
-    dirty_ |= DirtyTarget | DirtyTransforms;
+    dirty_ |= DirtyTarget | DirtyProjection;
     return D3D_OK;
 }
 
@@ -395,15 +395,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, LPD3DMATRIX matrix)
     switch (state) {
     case D3DTRANSFORMSTATE_WORLD:
         world_ = *matrix;
-        dirty_ |= DirtyTransforms;
+        dirty_ |= DirtyModelview;
         break;
     case D3DTRANSFORMSTATE_VIEW:
         view_ = *matrix;
-        dirty_ |= DirtyTransforms | DirtyLights;
+        dirty_ |= DirtyModelview | DirtyLights;
         break;
     case D3DTRANSFORMSTATE_PROJECTION:
         projection_ = *matrix;
-        dirty_ |= DirtyTransforms;
+        dirty_ |= DirtyProjection;
         break;
     default:
         if (state < D3DTRANSFORMSTATE_TEXTURE0 || state > D3DTRANSFORMSTATE_TEXTURE7)

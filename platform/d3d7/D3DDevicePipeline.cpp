@@ -341,7 +341,7 @@ void Device::ApplyStencil()
     glStencilMask(rs[D3DRENDERSTATE_STENCILWRITEMASK]);
 }
 
-void Device::ApplyTransforms(const VertexLayout& layout)
+void Device::ApplyProjection(const VertexLayout& layout)
 {
     glMatrixMode(GL_PROJECTION);
     if (layout.transformed) {
@@ -351,18 +351,25 @@ void Device::ApplyTransforms(const VertexLayout& layout)
         float ty = 1.0f - 2.0f * (0.5f - (float)viewport_.dwY) / h;
         const float ortho[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, 2.0f, 0, tx, ty, -1.0f, 1.0f};
         glLoadMatrixf(ortho);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
         glDepthRange(0.0, 1.0); // XYZRHW z is the depth value itself
+    } else {
+        static const float depthToGl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+        glLoadMatrixf(depthToGl);
+        glMultMatrixf(&projection_.m[0][0]);
+        glDepthRange(viewport_.dvMinZ, viewport_.dvMaxZ);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void Device::ApplyModelview(const VertexLayout& layout)
+{
+    glMatrixMode(GL_MODELVIEW);
+    if (layout.transformed) {
+        glLoadIdentity();
         return;
     }
-    static const float depthToGl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
-    glLoadMatrixf(depthToGl);
-    glMultMatrixf(&projection_.m[0][0]);
-    glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&view_.m[0][0]);
     glMultMatrixf(&world_.m[0][0]);
-    glDepthRange(viewport_.dvMinZ, viewport_.dvMaxZ);
 }
 
 void Device::ApplyLighting(const VertexLayout& layout)
@@ -490,9 +497,8 @@ void Device::ApplySampler(int stage, GlTexture* texture)
     }
 }
 
-void Device::ApplyStages(const VertexLayout& layout)
+void Device::ApplyStages()
 {
-    (void)layout;
     const GlFunctions& gl = Gl();
     int active = 0;
     while (active < gl.textureUnits && stageStates_[active][D3DTSS_COLOROP] != D3DTOP_DISABLE)
@@ -637,7 +643,7 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     TakeGl();
     const VertexLayout& layout = vb->layout;
     if (layout.fvf != lastFvf_ || layout.transformed != lastTransformed_) {
-        dirty_ |= DirtyTransforms | DirtyLighting | DirtyMaterial | DirtyFog;
+        dirty_ |= DirtyProjection | DirtyModelview | DirtyLighting | DirtyMaterial | DirtyFog;
         if (layout.transformed != lastTransformed_ || lastFvf_ == 0xFFFFFFFF)
             dirty_ |= DirtyLights;
         lastFvf_ = layout.fvf;
@@ -655,12 +661,14 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
         ApplyFog();
     if (dirty_ & DirtyStencil)
         ApplyStencil();
-    if (dirty_ & DirtyTransforms)
-        ApplyTransforms(layout);
+    if (dirty_ & DirtyProjection)
+        ApplyProjection(layout);
+    if (dirty_ & DirtyModelview)
+        ApplyModelview(layout);
     if (dirty_ & (DirtyLighting | DirtyMaterial | DirtyLights))
         ApplyLighting(layout);
     if (dirty_ & DirtyStages)
-        ApplyStages(layout);
+        ApplyStages();
     dirty_ = 0;
 
     SetArrays(layout, vb, startVertex, vertexCount);

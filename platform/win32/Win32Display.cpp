@@ -57,10 +57,9 @@ void ScaleMotion(HWND window, Sint32* dx, Sint32* dy)
 }
 
 // Runs before an event is queued, so the pump and the input hub only ever see mode coordinates.
+// Mouse events come from the video thread, the one that owns the windows; others are left alone.
 int MapMouseEvent(void*, SDL_Event* e)
 {
-    if (g_fullScreen.empty())
-        return 1;
     switch (e->type) {
     case SDL_MOUSEMOTION:
         if (HWND w = FullScreenWindowOf(e->motion.windowID)) {
