@@ -118,6 +118,13 @@ void CKEMGame::InitScreen()
 void CKEMGame::InitInput()
 {
     log.PrintLog("[GAME] Init Input");
+    input = new CKEMInput;
+    input->LoadDevice("CKEMInputDeviceDI7.dll");
+    // Without the plug-in the game runs on, deaf to keys and mouse.
+    if (g_pInputDevice) {
+        RECT clip = {0, 0, width, height};
+        g_pInputDevice->Init(instance, window, DeviceFullScreen(), 1, &clip);
+    }
 }
 
 void CKEMGame::InitResourceManager()
@@ -236,8 +243,10 @@ int32_t CKEMGame::SetFullScreen(int32_t fullScreen)
 
 void CKEMGame::UpdateScene(float) {}
 
-void CKEMGame::Update(float)
+void CKEMGame::Update(float dt)
 {
+    if (input)
+        input->Update(dt);
     OnUpdate();
 }
 
@@ -251,7 +260,7 @@ void CKEMGame::Quit() { quit = 1; }
 
 void CKEMGame::Shutdown()
 {
-    // Textures go before the device that made them.
+    // Textures go before the device that made them; the input manager deletes the input device with it.
     delete resourceManager;
     resourceManager = nullptr;
     delete input;
