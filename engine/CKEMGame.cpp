@@ -231,8 +231,9 @@ int32_t CKEMGame::SetFullScreen(int32_t fullScreen)
         log.PrintError("Failed set screen mode!");
         return 0;
     }
+    // The mode the device took; without a device the one asked for.
     if (g_pInputDevice)
-        g_pInputDevice->SetFullscreen(DeviceFullScreen());
+        g_pInputDevice->SetFullscreen(g_pRenderDevice ? g_pRenderDevice->fullScreen : fullScreen);
     if (resourceManager && resourceManager->RestoreDeviceObjects() < 0) {
         log.PrintError("Failed restore device objects!");
         return 0;
