@@ -50,6 +50,42 @@ int32_t SideOf(int32_t x, int32_t z)
     return z >= 0 ? 1 : 3;
 }
 
+// The entries of a list that are still there, counted in a Fenwick tree: the
+// k-th remaining entry is found in log n steps without moving the list.
+class RemainingEntries {
+public:
+    explicit RemainingEntries(int32_t n) : size(n), tree(static_cast<size_t>(n) + 1, 0)
+    {
+        for (int32_t i = 1; i <= n; ++i) {
+            tree[i] += 1;
+            const int32_t parent = i + (i & -i);
+            if (parent <= n)
+                tree[parent] += tree[i];
+        }
+        while (top * 2 <= n)
+            top *= 2;
+    }
+    // The original index of the k-th (from 0) remaining entry, which is gone afterwards.
+    int32_t Take(int32_t k)
+    {
+        int32_t position = 0;
+        int32_t wanted = k + 1;
+        for (int32_t step = top; step > 0; step /= 2)
+            if (position + step <= size && tree[position + step] < wanted) {
+                position += step;
+                wanted -= tree[position];
+            }
+        for (int32_t i = position + 1; i <= size; i += i & -i)
+            tree[i] -= 1;
+        return position;
+    }
+
+private:
+    int32_t size;
+    int32_t top = 1;
+    std::vector<int32_t> tree;
+};
+
 } // namespace
 
 #define FMODEL_TEMPLATE template <class Container, class GenStrategy, class UpdateStrategy>
@@ -355,21 +391,29 @@ CKEMVector3 FMODEL::LaunchPosition(const FCube* cube) const
 FMODEL_TEMPLATE
 void FMODEL::Panic(float fraction)
 {
-    std::vector<FCube*>& live = container.liveCubes;
+    const std::vector<FCube*>& live = container.liveCubes;
     // Shares beyond 0..1 would only add draws that find no cube.
     const double wanted = std::floor(static_cast<double>(live.size()) * std::clamp(fraction, 0.0f, 1.0f));
     const int32_t n = std::isfinite(wanted) ? static_cast<int32_t>(wanted) : 0;
-    int32_t picks = 0;
+    if (n <= 0)
+        return;
+    // Each draw picks among the cubes still left; they all leave the list in
+    // one pass at the end, in the order they were picked.
+    int32_t count = static_cast<int32_t>(live.size());
+    RemainingEntries remaining(count);
+    std::vector<FCube*> picked;
+    picked.reserve(n);
     for (int32_t k = 0; k < n; ++k) {
-        const int32_t count = static_cast<int32_t>(live.size());
         const int32_t i = static_cast<int32_t>(RandomShare() * static_cast<float>(count - 1));
         if (i < 0 || i >= count)
             continue;
-        FCube* cube = live[i];
-        if (++picks % 2 == 1)
+        FCube* cube = live[remaining.Take(i)];
+        --count;
+        picked.push_back(cube);
+        if (picked.size() % 2 == 1)
             FModelServices::Get().LaunchDebris(this, LaunchPosition(cube), cube->colour);
-        container.RemoveCube(cube);
     }
+    container.RemoveCubes(picked);
 }
 
 FMODEL_TEMPLATE
@@ -605,8 +649,7 @@ void FMODEL::RemoveSelection()
         else
             services.LaunchDebris(this, LaunchPosition(cube), colour);
     }
-    for (FCube* cube : selection)
-        container.RemoveCube(cube);
+    container.RemoveCubes(selection);
 
     std::string text;
     const int32_t points = services.AddGroup(this, size, colour, &text);

@@ -174,12 +174,32 @@ void FSimpleUpdateSrategy::Bounce(int32_t list, float dt)
 
 bool FSimpleUpdateSrategy::FindHoles(Container& container)
 {
+    // One pass layer by layer through memory notes the columns that hold a
+    // cube above an empty cell, and stops once every cube has been seen; only
+    // those columns are walked again, x outer, then z, then upward.
+    // Per column: bit 0, an empty cell lies below; bit 1, a cube sits above one.
+    const size_t columns = container.columnMask.size();
+    columnState.assign(columns, 0);
+    uint8_t* state = columnState.data();
+    const size_t total = container.liveCubes.size();
+    size_t seen = 0;
+    for (int32_t y = 0; y < container.H && seen < total; ++y) {
+        const FCell* layer = &container.cells[static_cast<size_t>(y) * container.strideY];
+        for (size_t c = 0; c < columns; ++c) {
+            const uint8_t cube = layer[c].cube != nullptr;
+            seen += cube;
+            state[c] |= cube ? static_cast<uint8_t>((state[c] & 1) << 1) : 1;
+        }
+    }
+    if (std::none_of(columnState.begin(), columnState.end(), [](uint8_t s) { return s & 2; }))
+        return false;
+
     std::vector<FCube*>& falling = moveLists[Falling];
-    for (int32_t x = minX; x < endX; ++x)
-        for (int32_t z = minZ; z < endZ; ++z) {
-            FCell* below = container.GetCell(x, 0, z);
-            if (!below)
+    for (int32_t x = 0; x < container.W; ++x)
+        for (int32_t z = 0; z < container.D; ++z) {
+            if (!(columnState[static_cast<size_t>(z) * container.W + x] & 2))
                 continue;
+            FCell* below = &container.cells[x * container.strideX + z * container.strideZ];
             bool hole = false;
             for (int32_t y = 1; y < container.H; ++y) {
                 FCell* cell = below + container.strideY;

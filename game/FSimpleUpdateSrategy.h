@@ -52,4 +52,6 @@ private:
     // Columns (z * W + x) that came to rest in the current move call.
     std::vector<uint8_t> restingColumn;
     std::vector<int32_t> restingList;
+    // Per column (z * W + x) while looking for holes.
+    std::vector<uint8_t> columnState;
 };

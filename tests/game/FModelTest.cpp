@@ -29,14 +29,17 @@ struct BoardTest : ::testing::Test {
         for (int32_t i = 0; i < n; ++i)
             board->Update(dt);
     }
-    // Fills every cell of grid layers from..to.
-    void FillLayers(int32_t from, int32_t to)
+    // Fills every cell of grid layers from..to, with colour 0 or, for -1, drawn ones.
+    void FillLayers(int32_t from, int32_t to, int32_t colour = 0)
     {
         Board& b = *board;
         for (int32_t y = from; y <= to; ++y)
             for (int32_t x = b.container.minX; x <= b.container.maxX; ++x)
                 for (int32_t z = b.container.minZ; z <= b.container.maxZ; ++z)
-                    b.container.AddCube(x, y, z, 0);
+                    if (colour < 0)
+                        b.container.AddRandomCube(x, y, z);
+                    else
+                        b.container.AddCube(x, y, z, colour);
     }
 
     RecordingSound sound;
@@ -433,6 +436,54 @@ TEST_F(BoardTest, PanicRemovesTheShareAndSendsEveryOtherPickToDebris)
     }
     board->Panic(1.0f);
     EXPECT_EQ(Cubes(), 0);
+}
+
+TEST_F(BoardTest, PanicPicksAsOneDrawAtATimeWould)
+{
+    // The Part's own form: each draw picks among the cubes left and removes it at once.
+    auto reference = [](Board& b, float fraction, std::vector<int32_t>& launched) {
+        std::vector<FCube*>& live = b.container.liveCubes;
+        const int32_t n = static_cast<int32_t>(live.size() * fraction);
+        int32_t picks = 0;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t count = static_cast<int32_t>(live.size());
+            const int32_t i = static_cast<int32_t>(FRand() / 32767.0f * (count - 1));
+            if (i < 0 || i >= count)
+                continue;
+            if (++picks % 2 == 1)
+                launched.push_back(live[i]->colour);
+            b.container.RemoveCube(live[i]);
+        }
+    };
+    auto colours = [](Board& b) {
+        std::vector<int32_t> out;
+        for (FCube* cube : b.container.liveCubes)
+            out.push_back(cube->cell->x * 10000 + cube->cell->y * 100 + cube->cell->z + 50 + cube->colour * 1000000);
+        return out;
+    };
+    for (float fraction : {0.75f, 0.5f, 1.0f, 0.1f}) {
+        SCOPED_TRACE(fraction);
+        FModelParams p = QuietParams(7, 6, 5);
+        Make(p);
+        FSeedRand(21);
+        FillLayers(0, 3, -1);
+        Board& expected = *board;
+        std::unique_ptr<Board> kept = std::move(board);
+        Make(p);
+        FSeedRand(21);
+        FillLayers(0, 3, -1);
+
+        std::vector<int32_t> launched;
+        FSeedRand(77);
+        reference(expected, fraction, launched);
+        services.launches.clear();
+        FSeedRand(77);
+        board->Panic(fraction);
+        EXPECT_EQ(colours(*board), colours(expected));
+        ASSERT_EQ(services.launches.size(), launched.size());
+        for (size_t i = 0; i < launched.size(); ++i)
+            EXPECT_EQ(services.launches[i].colour, launched[i]);
+    }
 }
 
 TEST_F(BoardTest, TheEndBurstEmptiesTheBoard)
