@@ -1,6 +1,7 @@
 // A board's fixed step and one pick-and-remove, on the largest board the
 // parameters allow (50 x 50 x 50) and on a typical one (8 x 12 x 8). A fixed
 // step has 33 ms; a board's share of it should stay far below that.
+// bench-libs: QuillmereGame QuillmereEngine
 #include "game/FFormHolderBase.h"
 #include "game/FModel.h"
 #include "game/FModelParams.h"
@@ -160,3 +161,5 @@ BENCHMARK(BM_PickAndRemove)
 BENCHMARK(BM_Hover)->Args({8, 12, 8, 6})->Args({50, 50, 50, 6})->Args({50, 50, 50, 3})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Panic)->Args({8, 12, 8, 6})->Args({50, 50, 50, 6})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

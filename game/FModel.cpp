@@ -5,6 +5,8 @@
 
 #include "devices/CKEMRenderDevice.h"
 #include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/CKEMResourceManager.h"
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
 #include "game/FModelParams.h"
@@ -97,24 +99,37 @@ FMODEL_TEMPLATE
 FMODEL::FModel()
 {
     selection.reserve(100);
-    LoadCubeRects();
+    LoadCubeTextures();
 }
 
 FMODEL_TEMPLATE
-void FMODEL::LoadCubeRects()
+void FMODEL::LoadCubeTextures()
 {
-    // The texture itself ("texture" of "root") and the division of the
-    // rectangles by its size belong to the drawing, which loads it.
+    // One texture for all colours, one rectangle per colour; without the
+    // table or the texture the rectangles stay at 0 or in texels.
     FIniFile ini;
-    if (!ini.Load("cubetextures.ini"))
+    const bool table = ini.Load("cubetextures.ini") != 0;
+    if (table)
+        for (int32_t i = 0; i < 6; ++i) {
+            char section[16];
+            std::snprintf(section, sizeof section, "rect%d", i);
+            const float x = IniFloat(ini, section, "x");
+            const float y = IniFloat(ini, section, "y");
+            colourRects[i] =
+                CKEMVector4(x, y, x + IniFloat(ini, section, "width"), y + IniFloat(ini, section, "height"));
+        }
+    if (!g_pResourceManager)
         return;
-    for (int32_t i = 0; i < 6; ++i) {
-        char section[16];
-        std::snprintf(section, sizeof section, "rect%d", i);
-        const float x = IniFloat(ini, section, "x");
-        const float y = IniFloat(ini, section, "y");
-        colourRects[i] = CKEMVector4(x, y, x + IniFloat(ini, section, "width"), y + IniFloat(ini, section, "height"));
+    if (const char* name = table ? ini.GetString("root", "texture", nullptr) : nullptr)
+        g_pResourceManager->LoadTexture(name, &cubeTexture);
+    if (CKEMTexture* texture = g_pResourceManager->GetTexture(cubeTexture)) {
+        const float w = static_cast<float>(texture->GetWidth());
+        const float h = static_cast<float>(texture->GetHeight());
+        for (CKEMVector4& rect : colourRects)
+            if (w > 0.0f && h > 0.0f)
+                rect = CKEMVector4(rect.x / w, rect.y / h, rect.z / w, rect.w / h);
     }
+    g_pResourceManager->LoadTexture("danger_arrow", &dangerArrowTexture);
 }
 
 FMODEL_TEMPLATE
@@ -313,7 +328,7 @@ void FMODEL::RotateByType(float dt)
     const int32_t type = params->rotationType;
     if (type == 0 || type == 1) {
         // The mouse at the screen's edges turns the board.
-        CKEMRenderDevice* render = services.GetRenderDevice();
+        CKEMRenderDevice* render = g_pRenderDevice;
         float x, y;
         if (!render || !GetMouse(&x, &y))
             return;
@@ -511,7 +526,7 @@ void FMODEL::HandleInput(float)
 FMODEL_TEMPLATE
 void FMODEL::BuildPickRay()
 {
-    CKEMRenderDevice* render = FModelServices::Get().GetRenderDevice();
+    CKEMRenderDevice* render = g_pRenderDevice;
     float x, y;
     if (!render || !GetMouse(&x, &y))
         return;

@@ -21,7 +21,8 @@
 template <class Container, class GenStrategy, class UpdateStrategy>
 class FModel : public FModelBase {
 public:
-    // Reads the cube texture rectangles of "cubetextures.ini".
+    // Loads the cube texture and its colour rectangles ("cubetextures.ini")
+    // and the danger arrow through the resource manager, when there is one.
     FModel();
     ~FModel() override = default;
 
@@ -97,14 +98,14 @@ public:
     float turnProgress = 0.0f;
     float turnSpeed = 0.0f;
     float turnAcceleration = 0.1f;
-    int32_t cubeTexture = -1;     // loaded by the drawing
-    CKEMVector4 colourRects[6] = {}; // left, top, right, bottom of each colour, in texels until divided
+    int32_t cubeTexture = -1;
+    CKEMVector4 colourRects[6] = {}; // left u, top v, right u, bottom v of each colour
     float startFillTime = 0.0f;
     float startFillElapsed = 0.0f;
     int32_t startRowsAdded = 0;
     std::vector<FPickHit> pickHits; // reserved for every cell at Init: picking allocates nothing
     int32_t paused = 0;
-    int32_t dangerArrowTexture = -1; // loaded by the drawing
+    int32_t dangerArrowTexture = -1;
     float panicTime = 0.0f;       // no panic offered while positive
     int32_t previousLiveCount = 0;
     int32_t burstState = 0;
@@ -112,7 +113,7 @@ public:
     float burstClock = 0.0f;
 
 private:
-    void LoadCubeRects();
+    void LoadCubeTextures();
     void BuildMatrices(float blend);
     void Wrap();
     void StartTurn(int32_t direction);

@@ -1,7 +1,7 @@
 // What a board needs from the game around it: the running level's speed
 // factors, flags, clock, floating texts and score sparks; the attempt's
-// statistics; the application's settings; the render device; and the debris
-// and flying cubes that the board's drawing shows.
+// statistics; the application's settings; and the debris and flying cubes
+// that the board's drawing shows.
 //
 // The running level installs its services while it runs, so that every board
 // and board strategy reaches the same ones. Without any installed, a board
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <string>
 
-class CKEMRenderDevice;
 class FModelBase;
 
 class FModelServices {
@@ -69,8 +68,6 @@ public:
     // 0 none, 1 quest, 2 arcade, 3 puzzle, 4 zen; and the profile's quest world.
     virtual int32_t GetGameMode() { return 0; }
     virtual int32_t GetCurrentWorld() { return 0; }
-    // The device whose size and last camera matrices build the picking ray.
-    virtual CKEMRenderDevice* GetRenderDevice() { return nullptr; }
 
     // ---- The board's particles (positions and directions in world space) ----
     virtual void LaunchDebris(FModelBase*, const CKEMVector3&, int32_t) {}

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -126,7 +127,8 @@ TEST(CKEMDeviceInterfaces, RenderDeviceDefaults) {
 
 TEST(CKEMDeviceInterfaces, DefaultVideoMemoryReportGoesToTheLog) {
     const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "render_device_log";
+    const std::filesystem::path scratch =
+        std::filesystem::path(testing::TempDir()) / ("render_device_log_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     {
@@ -137,5 +139,6 @@ TEST(CKEMDeviceInterfaces, DefaultVideoMemoryReportGoesToTheLog) {
     std::ifstream file("gamelog.log", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::current_path(previous);
+    std::filesystem::remove_all(scratch);
     EXPECT_NE(text.find("[LOG]      RD\r\n"), std::string::npos) << text;
 }

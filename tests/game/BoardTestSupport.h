@@ -65,7 +65,6 @@ public:
     float GetDangerCountdown() override { return dangerCountdown; }
     int32_t GetGameMode() override { return gameMode; }
     int32_t GetCurrentWorld() override { return world; }
-    CKEMRenderDevice* GetRenderDevice() override { return renderDevice; }
     void LaunchDebris(FModelBase*, const CKEMVector3& p, int32_t colour) override
     {
         launches.push_back({0, p, CKEMVector3(0.0f, 0.0f, 0.0f), colour});
@@ -95,7 +94,6 @@ public:
     int32_t gameMode = 0, world = 0;
     int32_t groupPoints = 0;
     std::string groupText, comboText;
-    CKEMRenderDevice* renderDevice = nullptr;
     // Records
     std::vector<Group> groups;
     std::vector<Spark> sparks;

@@ -1,6 +1,7 @@
 #include "BoardTestSupport.h"
 #include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
 #include "game/FRandom.h"
 #include "game/RecordingSound.h"
 
@@ -20,10 +21,14 @@ struct PickingTest : ::testing::Test {
     PickingTest() : screen(800, 600)
     {
         screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
-        services.renderDevice = &screen;
+        g_pRenderDevice = &screen;
         g_pInputDevice = &mouse;
     }
-    ~PickingTest() override { g_pInputDevice = nullptr; }
+    ~PickingTest() override
+    {
+        g_pInputDevice = nullptr;
+        g_pRenderDevice = nullptr;
+    }
 
     void Make(FModelParams p, int32_t minMatch)
     {
@@ -301,7 +306,7 @@ TEST_F(PickingTest, NoRayBeforeTheCameraIsSet)
     EXPECT_EQ(services.misses, 0);
     EXPECT_TRUE(board->HasCubes());
 
-    services.renderDevice = nullptr;
+    g_pRenderDevice = nullptr;
     screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
     Click();
     EXPECT_TRUE(board->HasCubes());

@@ -1,6 +1,7 @@
 #include "BoardTestSupport.h"
 #include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
 #include "game/FRandom.h"
 #include "game/RecordingSound.h"
 
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -301,7 +304,7 @@ TEST_F(BoardTest, RotationFollowsTheRotationType)
     ScriptedInputDevice mouse;
     CameraDevice screen(800, 600);
     g_pInputDevice = &mouse;
-    services.renderDevice = &screen;
+    g_pRenderDevice = &screen;
     auto make = [&](int32_t type) {
         FModelParams p = QuietParams(3, 4, 3);
         p.rotationType = type;
@@ -359,6 +362,7 @@ TEST_F(BoardTest, RotationFollowsTheRotationType)
     EXPECT_NEAR(steps * kStep * 0.03f * 3.0f * 5.0f, kHalfPi, 0.01f);
 
     g_pInputDevice = nullptr;
+    g_pRenderDevice = nullptr;
 }
 
 TEST_F(BoardTest, APausedBoardNeitherMovesNorTurns)
@@ -528,6 +532,30 @@ TEST_F(BoardTest, TheEndBurstEmptiesTheBoard)
         EXPECT_EQ(board->burstState, 1);
         EXPECT_EQ(board->burstTimer, 1.5f);
     }
+}
+
+TEST_F(BoardTest, CubeRectanglesComeFromTheTextureTable)
+{
+    // Six rectangles whatever "rectCount" says; missing keys read 0; without a
+    // texture they stay in texels.
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir("../data/board"), 0);
+    Board inFolder;
+    ASSERT_EQ(chdir(previous), 0);
+    const CKEMVector4 expected[6] = {{0, 0, 32, 32}, {32, 0, 64, 32}, {64.5f, 16, 96, 16},
+                                     {0, 0, 0, 0},   {0, 0, 0, 0},   {160, 8, 192, 32}};
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(inFolder.colourRects[i].x, expected[i].x);
+        EXPECT_EQ(inFolder.colourRects[i].y, expected[i].y);
+        EXPECT_EQ(inFolder.colourRects[i].z, expected[i].z);
+        EXPECT_EQ(inFolder.colourRects[i].w, expected[i].w);
+    }
+    EXPECT_EQ(inFolder.cubeTexture, -1);
+
+    Board withoutTable; // the tests' own folder has no table
+    EXPECT_EQ(withoutTable.colourRects[0].z, 0.0f);
 }
 
 TEST_F(BoardTest, WithoutParametersTheBoardStaysEmpty)
