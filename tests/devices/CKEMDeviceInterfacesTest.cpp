@@ -2,6 +2,7 @@
 // members the game reads directly. Program and plug-ins are built from the same
 // headers, so these checks guard against an edit that reorders the contract.
 #include "devices/CKEMDevices.h"
+#include "BareRenderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -112,58 +113,6 @@ TEST(CKEMDeviceInterfaces, TextureMembersFollowTheTable) {
     for (size_t i = 1; i < std::size(counts); ++i)
         EXPECT_EQ(counts[i], counts[i - 1] + 4) << "member " << i;
 }
-
-namespace {
-
-// The least device: every pure operation answered, so the interface's own defaults can be called.
-class BareRenderDevice : public CKEMRenderDevice {
-public:
-    int Init(HWND, int, int, int) override { return 0; }
-    int InitDevice(HWND, int, int, int) override { return 0; }
-    void GetSize(int*, int*) override {}
-    void Release() override {}
-    int RestoreDeviceObjects() override { return 0; }
-    int InvalidateDeviceObjects() override { return 0; }
-    void Reserved7(int, int, int, int) override {}
-    void Reserved8() override {}
-    int GetWidth() override { return 0; }
-    int GetHeight() override { return 0; }
-    int ClearTarget() override { return 0; }
-    int BeginFrame() override { return 0; }
-    int EndFrame() override { return 0; }
-    int SetViewport(const CKEMViewport*) override { return 0; }
-    int GetViewport(CKEMViewport*) override { return 0; }
-    void SetClearColor(uint32_t) override {}
-    uint32_t GetClearColor() override { return 0; }
-    void SetDefaultColor(uint32_t) override {}
-    uint32_t GetDefaultColor() override { return 0; }
-    int BuildViewMatrix(CKEMMatrix44*, const CKEMVector3*, const CKEMVector3*, const CKEMVector3*) override {
-        return 0;
-    }
-    int SetViewMatrix(const CKEMMatrix44*) override { return 0; }
-    int BuildProjectionMatrix(CKEMMatrix44*, float, float, float, float) override { return 0; }
-    int SetProjectionMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetWorldMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetTextureMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetRenderState(CKEMRenderStateType, CKEMRenderStateValue) override { return 0; }
-    int SetRenderStateDword(CKEMRenderStateType, uint32_t) override { return 0; }
-    int SetRenderStateFloat(CKEMRenderStateType, float) override { return 0; }
-    int SetTextureStageState(uint32_t, CKEMTextureStageStateType, CKEMTextureStageStateValue) override {
-        return 0;
-    }
-    int SetTexture(uint32_t, CKEMTexture*) override { return 0; }
-    int SetMaterial(const CKEMMaterial*) override { return 0; }
-    int Render(CKEMPrimitiveDesc) override { return 0; }
-    int CreateTexture(CKEMTexture** out) override {
-        *out = nullptr;
-        return 0;
-    }
-    void DestroyTexture(CKEMTexture*) override {}
-    void GetMaxTextureSize(int*, int*) override {}
-    void Reserved39() override {}
-};
-
-}  // namespace
 
 TEST(CKEMDeviceInterfaces, RenderDeviceDefaults) {
     BareRenderDevice device;
