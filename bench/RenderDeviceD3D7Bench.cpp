@@ -5,8 +5,11 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/RenderDeviceD3D7Bench
 //       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // bench-libs: CKEMRenderDeviceD3D7 platform_d3d7 platform_win32 OpenGL::GL
+#include "bench/BenchRatioReporter.h"
 #include "devices/CKEMDevices.h"
 #include "platform/win32/Win32.h"
+// After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
+#include "bench/PlainGlWindow.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -186,54 +189,27 @@ void BM_PluginCubes(benchmark::State& state)
 // ---- The plain OpenGL loop --------------------------------------------------------
 
 struct PlainScene {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    PlainGlWindow gl{kWidth, kHeight};
     GLuint texture = 0;
     Cube cube = MakeCube();
     bool ready = false;
 
     PlainScene()
     {
-        window = SDL_CreateWindow("plain", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        if (!window)
+        if (!gl.Ready())
             return;
-        context = SDL_GL_CreateContext(window);
-        if (!context)
-            return;
-        SDL_GL_MakeCurrent(window, context);
-        SDL_GL_SetSwapInterval(0);
         std::vector<uint32_t> texels(kTexture * kTexture);
         for (int y = 0; y < kTexture; ++y)
             for (int x = 0; x < kTexture; ++x)
                 texels[(size_t)y * kTexture + x] = Texel(x, y);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        texture = gl.UploadTexture(kTexture, kTexture, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
         ready = true;
     }
 
     void Frame(int n, float turn)
     {
-        SDL_GL_MakeCurrent(window, context);
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
-        glClearDepth(1.0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_LIGHTING);
+        gl.BeginFrame(0x203040, texture);
         glEnable(GL_LIGHT0);
-        glEnable(GL_COLOR_MATERIAL);
-        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
         const float ambient[4] = {0.25f, 0.25f, 0.25f, 1}, white[4] = {1, 1, 1, 1};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
@@ -251,26 +227,14 @@ struct PlainScene {
         const float toward[4] = {-0.3f, 0.4f, -1.0f, 0};
         glLightfv(GL_LIGHT0, GL_POSITION, toward);
 
-        const int stride = sizeof(CKEMVertex);
-        const uint8_t* base = reinterpret_cast<const uint8_t*>(cube.vertices.data());
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, base);
-        glNormalPointer(GL_FLOAT, stride, base + 12);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + 24);
-        glTexCoordPointer(2, GL_FLOAT, stride, base + 28);
+        PlainGlWindow::PointArraysAt(cube.vertices.data(), sizeof(CKEMVertex));
         for (int i = 0; i < n; ++i) {
             CKEMMatrix44 world = Placement(i, n, turn);
             glLoadMatrixf(view);
             glMultMatrixf(&world.m0);
             glDrawElements(GL_TRIANGLES, (GLsizei)cube.indices.size(), GL_UNSIGNED_SHORT, cube.indices.data());
         }
-        SDL_GL_SwapWindow(window);
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        gl.Present();
     }
 };
 
@@ -298,53 +262,13 @@ void BM_PlainGlCubes(benchmark::State& state)
 BENCHMARK(BM_PluginCubes)->Arg(0)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainGlCubes)->Arg(0)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the plug-in's frame rate as a share of the plain loop's for each cube
-// count: from the medians when the runs were repeated, else from the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            auto fps = run.counters.find("fps");
-            if (fps == run.counters.end() || run.error_occurred)
-                continue;
-            bool aggregate = run.run_type == Run::RT_Aggregate;
-            if (aggregate && run.aggregate_name != "median")
-                continue;
-            std::string name = run.run_name.function_name;
-            Rates& rates = (name.rfind("BM_Plugin", 0) == 0 ? plugin_ : plain_)[run.run_name.args];
-            (aggregate ? rates.median : rates.sum) += fps->second.value;
-            rates.runs += aggregate ? 0 : 1;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto& [count, rates] : plugin_) {
-            auto plain = plain_.find(count);
-            if (plain == plain_.end() || plain->second.Value() <= 0)
-                continue;
-            printf("%s cubes: plug-in %.1f fps, plain GL %.1f fps, ratio %.0f%%\n", count.c_str(), rates.Value(),
-                   plain->second.Value(), 100.0 * rates.Value() / plain->second.Value());
-        }
-    }
-
-private:
-    struct Rates {
-        double median = 0, sum = 0;
-        int runs = 0;
-        double Value() const { return median > 0 ? median : runs ? sum / runs : 0; }
-    };
-    std::map<std::string, Rates> plugin_, plain_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatioReporter reporter("BM_Plugin",
+                                [](const std::string& args) { return args + " cubes through the plug-in"; });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -155,7 +155,7 @@ void FMODEL::Init(FModelParams* boardParams, FLevel* runningLevel)
     pickHits.reserve(cells);
     selection.reserve(cells);
     fillStack.reserve(cells);
-    // The particle pools' launch rotation and the decorative meshes come with the drawing.
+    InitDrawing();
 
     // Picking may come before the first drawn frame.
     BuildMatrices(0.0f);
@@ -180,15 +180,6 @@ void FMODEL::BuildMatrices(float blend)
         lampMatrix = centre * rest * tilted * placed;
     }
 }
-
-FMODEL_TEMPLATE
-void FMODEL::Render(float, float blend)
-{
-    BuildMatrices(blend);
-}
-
-FMODEL_TEMPLATE
-void FMODEL::RenderDebris(float, float) {}
 
 // ---- The fixed step ----
 
@@ -225,7 +216,7 @@ void FMODEL::Update(float dt)
         speed = params->minSpeed + (params->maxSpeed - params->minSpeed) * elapsed / limit;
     speed *= services.GetGrowthFactor();
     genStrategy.SetGrowInterval(speed > 0.0f ? 20.0f / speed * 0.6f : 0.0f);
-    services.SetDebrisSpeedFactor(this, services.GetBrevantModif() * speed + 1.0f);
+    debris.SetSpeedFactor(services.GetBrevantModif() * speed + 1.0f);
 
     updateStrategy.Update(container, dt);
     // A fixed board never grows, whatever its speeds say: a timed row would
@@ -426,7 +417,7 @@ void FMODEL::Panic(float fraction)
         --count;
         picked.push_back(cube);
         if (picked.size() % 2 == 1)
-            FModelServices::Get().LaunchDebris(this, LaunchPosition(cube), cube->colour);
+            debris.Spawn(LaunchPosition(cube), cube->colour, 0);
     }
     container.RemoveCubes(picked);
 }
@@ -447,15 +438,15 @@ void FMODEL::BurstAllCubes()
             const float dx = RandomIn(-0.2f, 0.2f);
             const float dy = RandomIn(0.8f, 1.0f) * up;
             const float dz = RandomIn(-0.2f, 0.2f);
-            services.LaunchFlyingCube(this, LaunchPosition(cube), CKEMVector3(dx, dy, dz), cube->colour);
+            flyingCubes.SpawnDirected(LaunchPosition(cube), CKEMVector3(dx, dy, dz), cube->colour, 0);
         } else {
-            services.LaunchDebris(this, LaunchPosition(cube), cube->colour);
+            debris.Spawn(LaunchPosition(cube), cube->colour, 1);
         }
     }
     container.Clear();
     // An upside-down board throws its debris against gravity.
     const bool upsideDown = std::fmod(std::fabs(std::trunc(rotationX)), 360.0f) > 90.0f;
-    services.SetDebrisSpeedFactor(this, upsideDown ? -1.0f : 1.0f);
+    debris.SetSpeedFactor(upsideDown ? -1.0f : 1.0f);
     burstState = 1;
     burstTimer = 1.5f;
     burstClock = 0.0f;
@@ -660,9 +651,9 @@ void FMODEL::RemoveSelection()
         const FCell* above = container.GetNeighbour(cell->x + container.originX, cell->y + container.originY,
                                                     cell->z + container.originZ, 2);
         if (above && above->cube)
-            services.LaunchDirectedDebris(this, LaunchPosition(cube), sides[SideOf(cell->x, cell->z)], colour);
+            debris.SpawnDirected(LaunchPosition(cube), sides[SideOf(cell->x, cell->z)], colour, 0);
         else
-            services.LaunchDebris(this, LaunchPosition(cube), colour);
+            debris.Spawn(LaunchPosition(cube), colour, 0);
     }
     container.RemoveCubes(selection);
 

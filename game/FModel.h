@@ -10,13 +10,17 @@
 #pragma once
 
 #include "game/FBoxTreeNode.h"
+#include "devices/CKEMRenderRecords.h"
 #include "game/FCubeContainer.h"
+#include "game/FCubeParticles.h"
 #include "game/FFormHolderGenSrategy.h"
 #include "game/FModelBase.h"
 #include "game/FSimpleUpdateSrategy.h"
 
 #include <cstdint>
 #include <vector>
+
+class CKEMFrame;
 
 template <class Container, class GenStrategy, class UpdateStrategy>
 class FModel : public FModelBase {
@@ -32,8 +36,9 @@ public:
     void Update(float dt) override;
     // Builds the mouse ray, picks; hands the requested rows to the growth.
     void HandleInput(float dt) override;
-    // Builds the board and lamp matrices for this frame.
+    // Draws the cubes, the flying cubes, the base, the lamp and the danger arrow.
     void Render(float dt, float blend) override;
+    // Steps both particle pools and draws the debris.
     void RenderDebris(float dt, float blend) override;
     void SetMinMatch(int32_t value) override { minMatch = value; }
     void Rotate(float input) override;
@@ -69,6 +74,11 @@ public:
     void Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32_t click);
     // Collects the same-coloured group connected to cube through faces.
     void FloodFill(FCube* cube, int32_t colour);
+
+    // Draws cubes in batches of up to 1000 from the vertex scratch, with the cube texture.
+    void DrawCubes(float dt, float blend, const std::vector<FCube*>& cubes);
+    // One textured cube per particle, each with its own world matrix.
+    void DrawParticles(FCubeParticles& pool, float dt);
 
     // ---- State, read by drawing and tests ----
     FModelParams* params = nullptr; // not owned
@@ -111,6 +121,13 @@ public:
     int32_t burstState = 0;
     float burstTimer = 1.5f;
     float burstClock = 0.0f;
+    FCubeParticles debris;      // falls under gravity
+    FCubeParticles flyingCubes; // flies straight off when a level is won
+    CKEMFrame* baseMesh = nullptr; // decorative models of the mesh cache, not owned
+    CKEMFrame* trunkMesh = nullptr;
+    CKEMFrame* leafMesh = nullptr;
+    CKEMFrame* lampMesh = nullptr;
+    std::vector<CKEMVertex> vertexScratch; // 1000 cubes of 24 vertices
 
 private:
     void LoadCubeTextures();
@@ -123,6 +140,12 @@ private:
     void RemoveSelection();
     // A cube's drawing position at blend 0, in world space.
     CKEMVector3 LaunchPosition(const FCube* cube) const;
+    // Drawing (FModelDraw.cpp): the pools and meshes at Init, then each frame's parts.
+    void InitDrawing();
+    const CKEMVector4& ColourRect(int32_t colour) const;
+    void DrawBase(float dt);
+    void DrawLamp();
+    void DrawDangerArrow();
     bool GetMouse(float* x, float* y) const;
 
     struct FillFrame {

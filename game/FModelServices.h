@@ -69,11 +69,16 @@ public:
     virtual int32_t GetGameMode() { return 0; }
     virtual int32_t GetCurrentWorld() { return 0; }
 
-    // ---- The board's particles (positions and directions in world space) ----
-    virtual void LaunchDebris(FModelBase*, const CKEMVector3&, int32_t) {}
-    virtual void LaunchDirectedDebris(FModelBase*, const CKEMVector3&, const CKEMVector3&, int32_t) {}
-    virtual void LaunchFlyingCube(FModelBase*, const CKEMVector3&, const CKEMVector3&, int32_t) {}
-    virtual void SetDebrisSpeedFactor(FModelBase*, float) {}
+    // ---- The board's drawing ----
+    // The danger hint points at the board: the danger arrow is drawn while the board is in danger.
+    virtual bool IsBoardHighlighted() { return false; }
+    // The danger arrow's two heights for the current quest world and level ("arrow_pos.ini").
+    virtual void GetArrowHeights(int32_t* a1, int32_t* a2) { *a1 = *a2 = 200; }
+    // The game's drawn time in seconds: the arrow bobs with it.
+    virtual float GetDrawnTime() { return 0.0f; }
+    // Frame statistics: cubes drawn, and particle cubes drawn opaque and translucent.
+    virtual void CountDrawnCubes(int32_t) {}
+    virtual void CountParticleCubes(int32_t, int32_t) {}
 };
 
 // Plays an effect by name through the sound manager; nothing without one.

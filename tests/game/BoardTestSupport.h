@@ -30,12 +30,6 @@ public:
         std::string text;
         float x, y;
     };
-    // kind 0 plain debris, 1 directed debris, 2 flying cube
-    struct Launch {
-        int32_t kind;
-        CKEMVector3 position, direction;
-        int32_t colour;
-    };
 
     float GetGrowthFactor() override { return growthFactor; }
     float GetFallSpeedFactor() override { return fallSpeedFactor; }
@@ -65,28 +59,6 @@ public:
     float GetDangerCountdown() override { return dangerCountdown; }
     int32_t GetGameMode() override { return gameMode; }
     int32_t GetCurrentWorld() override { return world; }
-    void LaunchDebris(FModelBase*, const CKEMVector3& p, int32_t colour) override
-    {
-        launches.push_back({0, p, CKEMVector3(0.0f, 0.0f, 0.0f), colour});
-    }
-    void LaunchDirectedDebris(FModelBase*, const CKEMVector3& p, const CKEMVector3& d, int32_t colour) override
-    {
-        launches.push_back({1, p, d, colour});
-    }
-    void LaunchFlyingCube(FModelBase*, const CKEMVector3& p, const CKEMVector3& d, int32_t colour) override
-    {
-        launches.push_back({2, p, d, colour});
-    }
-    void SetDebrisSpeedFactor(FModelBase*, float factor) override { debrisSpeed = factor; }
-
-    int32_t Count(int32_t kind) const
-    {
-        int32_t n = 0;
-        for (const Launch& l : launches)
-            n += l.kind == kind;
-        return n;
-    }
-
     // Answers
     float growthFactor = 1.0f, fallSpeedFactor = 1.0f, autoRotationFactor = 1.0f;
     bool won = false, clickTaken = false, clickFall = true, smooth = true;
@@ -98,10 +70,39 @@ public:
     std::vector<Group> groups;
     std::vector<Spark> sparks;
     std::vector<Text> texts;
-    std::vector<Launch> launches;
     int32_t misses = 0, lines = 0, score = 0;
-    float debrisSpeed = 0.0f;
 };
+
+// What a board launched, read back from its particle pools in launch order
+// (debris first, then flying cubes): kind 0 plain debris, 1 directed debris,
+// 2 flying cube; direction is the unit launch velocity (jittered a little).
+struct Launch {
+    int32_t kind;
+    CKEMVector3 position, direction;
+    int32_t colour;
+};
+
+inline std::vector<Launch> Launches(const FBoardModel& board)
+{
+    std::vector<Launch> out;
+    for (const FCubeParticles* pool : {&board.debris, &board.flyingCubes})
+        for (int32_t i = 0; i < pool->count; ++i) {
+            const FCubeParticles::Particle& p = pool->particles[i];
+            CKEMVector3 direction = p.velocity;
+            direction.Normalize();
+            const int32_t kind = pool == &board.flyingCubes ? 2 : p.straightTime < 0.0f ? 0 : 1;
+            out.push_back({kind, p.position, direction, p.colour});
+        }
+    return out;
+}
+
+inline int32_t Count(const std::vector<Launch>& launches, int32_t kind)
+{
+    int32_t n = 0;
+    for (const Launch& l : launches)
+        n += l.kind == kind;
+    return n;
+}
 
 // A render device of a given size whose only real state is its camera.
 class CameraDevice : public BareRenderDevice {

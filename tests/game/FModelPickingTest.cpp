@@ -199,7 +199,6 @@ TEST_F(PickingTest, DebrisOfACubeWithAnotherOnTopFliesOutOfItsSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z << " turned " << c.rotationY);
-        services.launches.clear();
         FModelParams p = QuietParams(3, 3, 3);
         p.rotationY = c.rotationY;
         Make(p, 2);
@@ -209,16 +208,18 @@ TEST_F(PickingTest, DebrisOfACubeWithAnotherOnTopFliesOutOfItsSide)
                                   board->cubeSize * board->boardMatrix;
         Aim(c.x, 0, c.z);
         Click();
-        ASSERT_EQ(services.launches.size(), 2u);
+        const std::vector<Launch> launches = Launches(*board);
+        ASSERT_EQ(launches.size(), 2u);
         EXPECT_FALSE(top->cell);
-        EXPECT_EQ(services.launches[0].kind, 1);
-        EXPECT_NEAR(services.launches[0].direction.x, c.side.x, 1e-5f);
-        EXPECT_NEAR(services.launches[0].direction.y, c.side.y, 1e-5f);
-        EXPECT_NEAR(services.launches[0].direction.z, c.side.z, 1e-5f);
-        EXPECT_EQ(services.launches[0].colour, 1);
-        EXPECT_EQ(services.launches[1].kind, 0) << "the top cube's debris goes up";
-        EXPECT_NEAR(services.launches[1].position.y, topAt.y, 1e-3f);
-        EXPECT_NEAR(services.launches[1].position.x, topAt.x, 1e-3f);
+        EXPECT_EQ(launches[0].kind, 1);
+        // The launch jitters the side direction by at most 0.05 per axis before normalising.
+        EXPECT_NEAR(launches[0].direction.x, c.side.x, 0.1f);
+        EXPECT_NEAR(launches[0].direction.y, c.side.y, 0.1f);
+        EXPECT_NEAR(launches[0].direction.z, c.side.z, 0.1f);
+        EXPECT_EQ(launches[0].colour, 1);
+        EXPECT_EQ(launches[1].kind, 0) << "the top cube's debris goes up";
+        EXPECT_NEAR(launches[1].position.y, topAt.y, 1e-3f);
+        EXPECT_NEAR(launches[1].position.x, topAt.x, 1e-3f);
     }
 }
 

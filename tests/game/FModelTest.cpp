@@ -430,8 +430,8 @@ TEST_F(BoardTest, PanicRemovesTheShareAndSendsEveryOtherPickToDebris)
     ASSERT_EQ(Cubes(), 10);
     board->Panic(0.5f);
     EXPECT_EQ(Cubes(), 5);
-    EXPECT_EQ(services.Count(0), 3);
-    for (const auto& launch : services.launches)
+    EXPECT_EQ(Count(Launches(*board), 0), 3);
+    for (const auto& launch : Launches(*board))
         EXPECT_NEAR(launch.position.y, -2.0f * 13.0f, 1e-3f) << "layer 0 of a board 4 high, centred";
 
     for (float odd : {0.0f, -1.0f, NAN}) {
@@ -445,7 +445,9 @@ TEST_F(BoardTest, PanicRemovesTheShareAndSendsEveryOtherPickToDebris)
 TEST_F(BoardTest, PanicPicksAsOneDrawAtATimeWould)
 {
     // The Part's own form: each draw picks among the cubes left and removes it at once.
+    // Launching debris draws from the same random source, between the picks.
     auto reference = [](Board& b, float fraction, std::vector<int32_t>& launched) {
+        FCubeParticles pool;
         std::vector<FCube*>& live = b.container.liveCubes;
         const int32_t n = static_cast<int32_t>(live.size() * fraction);
         int32_t picks = 0;
@@ -454,8 +456,10 @@ TEST_F(BoardTest, PanicPicksAsOneDrawAtATimeWould)
             const int32_t i = static_cast<int32_t>(FRand() / 32767.0f * (count - 1));
             if (i < 0 || i >= count)
                 continue;
-            if (++picks % 2 == 1)
+            if (++picks % 2 == 1) {
                 launched.push_back(live[i]->colour);
+                pool.Spawn(CKEMVector3(0.0f, 0.0f, 0.0f), live[i]->colour, 0);
+            }
             b.container.RemoveCube(live[i]);
         }
     };
@@ -480,13 +484,13 @@ TEST_F(BoardTest, PanicPicksAsOneDrawAtATimeWould)
         std::vector<int32_t> launched;
         FSeedRand(77);
         reference(expected, fraction, launched);
-        services.launches.clear();
         FSeedRand(77);
         board->Panic(fraction);
         EXPECT_EQ(colours(*board), colours(expected));
-        ASSERT_EQ(services.launches.size(), launched.size());
+        const std::vector<Launch> launches = Launches(*board);
+        ASSERT_EQ(launches.size(), launched.size());
         for (size_t i = 0; i < launched.size(); ++i)
-            EXPECT_EQ(services.launches[i].colour, launched[i]);
+            EXPECT_EQ(launches[i].colour, launched[i]);
     }
 }
 
@@ -508,7 +512,6 @@ TEST_F(BoardTest, TheEndBurstEmptiesTheBoard)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         services.won = c.won;
-        services.launches.clear();
         FModelParams p = QuietParams(5, 4, 1);
         p.rotationX = c.rotationX;
         Make(p);
@@ -517,18 +520,19 @@ TEST_F(BoardTest, TheEndBurstEmptiesTheBoard)
         board->BurstAllCubes();
         EXPECT_EQ(Cubes(), 0);
         EXPECT_EQ(board->angle, 1.0f);
-        ASSERT_EQ(services.launches.size(), 3u) << "the first, third and fifth cube";
-        for (const auto& launch : services.launches) {
+        const std::vector<Launch> launches = Launches(*board);
+        ASSERT_EQ(launches.size(), 3u) << "the first, third and fifth cube";
+        for (const auto& launch : launches) {
             EXPECT_EQ(launch.kind, c.kind);
             if (c.kind == 2) {
+                // Mostly up (down on a tilted board), a little sideways, jittered and normalised.
                 const float up = c.rotationX != 0.0f ? -1.0f : 1.0f;
-                EXPECT_GE(launch.direction.y * up, 0.8f);
-                EXPECT_LE(launch.direction.y * up, 1.0f);
-                EXPECT_LE(std::fabs(launch.direction.x), 0.2f);
-                EXPECT_LE(std::fabs(launch.direction.z), 0.2f);
+                EXPECT_GE(launch.direction.y * up, 0.75f);
+                EXPECT_LE(std::fabs(launch.direction.x), 0.3f);
+                EXPECT_LE(std::fabs(launch.direction.z), 0.3f);
             }
         }
-        EXPECT_EQ(services.debrisSpeed, c.debrisSpeed);
+        EXPECT_EQ(board->debris.speedFactor, c.debrisSpeed);
         EXPECT_EQ(board->burstState, 1);
         EXPECT_EQ(board->burstTimer, 1.5f);
     }

@@ -1,0 +1,20 @@
+// The 24 vertices and 36 indices of one cube: four corners per face with the
+// face's outward normal, each face turning clockwise seen from outside (the
+// device culls counter-clockwise faces). Shared by the board's cubes, its
+// particles and the decorative models built in code.
+#pragma once
+
+#include "core/CKEMCore.h"
+#include "devices/CKEMRenderRecords.h"
+
+#include <cstdint>
+
+constexpr int32_t kCubeVertices = 24;
+constexpr int32_t kCubeIndices = 36;
+
+// Writes kCubeVertices vertices: a box of the given half size around centre,
+// every face mapped to rect (left u, top v, right u, bottom v).
+void WriteCubeVertices(CKEMVertex* out, const CKEMVector3& centre, const CKEMVector3& half, uint32_t colour,
+                       const CKEMVector4& rect);
+// Writes kCubeIndices indices for the cube whose vertices start at first.
+void WriteCubeIndices(uint16_t* out, uint16_t first);

@@ -1,0 +1,311 @@
+// The board's drawing: cubes in batches from one vertex scratch, the flying
+// cubes and the debris, the decorative base and lamp, and the danger arrow;
+// the particle pools' and meshes' set-up.
+#include "game/FModel.h"
+
+#include "engine/CKEMFrame.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/CKEMResourceManager.h"
+#include "game/FCubeGeometry.h"
+#include "game/FMeshCache.h"
+#include "game/FModelParams.h"
+#include "game/FModelServices.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kBatchCubes = 1000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kHighlighted = 0xFF646464;
+
+float Radians(float degrees) { return degrees * kPi / 180.0f; }
+
+bool IsTilted(float rotationX) { return rotationX < -0.01f || rotationX > 0.01f; }
+
+// The indices of a full batch: every batch draws a prefix of them.
+const uint16_t* BatchIndices()
+{
+    static const std::vector<uint16_t> indices = [] {
+        std::vector<uint16_t> all(static_cast<size_t>(kBatchCubes) * kCubeIndices);
+        for (int32_t i = 0; i < kBatchCubes; ++i)
+            WriteCubeIndices(&all[static_cast<size_t>(i) * kCubeIndices], static_cast<uint16_t>(i * kCubeVertices));
+        return all;
+    }();
+    return indices.data();
+}
+
+void DrawTriangles(CKEMRenderDevice* device, const CKEMVertex* vertices, int32_t cubes)
+{
+    CKEMPrimitiveDesc desc;
+    desc.type = CKEM_PT_TRIANGLELIST;
+    desc.format = CKEM_VF_VERTEX;
+    desc.vertexCount = static_cast<uint32_t>(cubes * kCubeVertices);
+    desc.indexCount = static_cast<uint32_t>(cubes * kCubeIndices);
+    desc.vertices = vertices;
+    desc.indices = BatchIndices();
+    device->Render(desc);
+}
+
+CKEMMatrix44 Translation(float x, float y, float z)
+{
+    CKEMMatrix44 m;
+    m.Translation(CKEMVector3(x, y, z));
+    return m;
+}
+
+CKEMMatrix44 RotationY(float radians)
+{
+    CKEMMatrix44 m;
+    m.RotationY(radians);
+    return m;
+}
+
+CKEMMatrix44 Scaling(float s)
+{
+    CKEMMatrix44 m;
+    m.Scaling(CKEMVector3(s, s, s));
+    return m;
+}
+
+} // namespace
+
+#define FMODEL_TEMPLATE template <class Container, class GenStrategy, class UpdateStrategy>
+#define FMODEL FModel<Container, GenStrategy, UpdateStrategy>
+
+// ---- Set-up ----
+
+FMODEL_TEMPLATE
+void FMODEL::InitDrawing()
+{
+    CKEMMatrix44 launch;
+    launch.RotationX(Radians(params->rotationX));
+    debris.launchRotation = launch;
+    flyingCubes.launchRotation = launch;
+    if (IsTilted(params->rotationX))
+        debris.launchSign = -1.0f;
+    baseMesh = GetMesh(params->GetBaseModel());
+    trunkMesh = GetMesh(params->GetTrunckModel());
+    leafMesh = GetMesh(params->GetLeafModel());
+    lampMesh = GetMesh(params->GetLampModel());
+    flyingCubes.SetSpeedFactor(0.5f);
+}
+
+// ---- Drawing ----
+
+FMODEL_TEMPLATE
+void FMODEL::Render(float dt, float blend)
+{
+    BuildMatrices(blend);
+    CKEMRenderDevice* device = g_pRenderDevice;
+    if (!device)
+        return;
+
+    // Cubes take their colour from the vertices (white, or grey when highlighted).
+    device->SetRenderState(CKEM_RS_DIFFUSE_MATERIAL_SOURCE, CKEM_RSV_MCS_COLOR1);
+    device->SetRenderState(CKEM_RS_SPECULAR_MATERIAL_SOURCE, CKEM_RSV_MCS_COLOR2);
+    device->SetRenderState(CKEM_RS_AMBIENT_MATERIAL_SOURCE, CKEM_RSV_MCS_COLOR2);
+    device->SetRenderState(CKEM_RS_NORMALIZE_NORMALS, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_FALSE);
+    const CKEMMaterial white = {CKEMColorRGBA(1, 1, 1, 1), CKEMColorRGB(0, 0, 0), CKEMColorRGB(0, 0, 0),
+                                CKEMColorRGB(0, 0, 0), 0.0f};
+    device->SetMaterial(&white);
+    device->SetWorldMatrix(&boardMatrix);
+    DrawCubes(dt, blend, container.liveCubes);
+    DrawParticles(flyingCubes, dt);
+
+    device->SetRenderState(CKEM_RS_DIFFUSE_MATERIAL_SOURCE, CKEM_RSV_MCS_MATERIAL);
+    device->SetRenderState(CKEM_RS_SPECULAR_MATERIAL_SOURCE, CKEM_RSV_MCS_MATERIAL);
+    device->SetRenderState(CKEM_RS_AMBIENT_MATERIAL_SOURCE, CKEM_RSV_MCS_MATERIAL);
+    device->SetRenderState(CKEM_RS_NORMALIZE_NORMALS, CKEM_RSV_TRUE);
+    if (!params)
+        return;
+    DrawBase(dt);
+    if (params->IsFixed())
+        return;
+    DrawLamp();
+    DrawDangerArrow();
+    device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_TRUE);
+    device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_CCW);
+}
+
+FMODEL_TEMPLATE
+void FMODEL::RenderDebris(float dt, float)
+{
+    CKEMRenderDevice* device = g_pRenderDevice;
+    debris.StepWithGravity(dt);
+    flyingCubes.StepStraight(dt);
+    if (!device)
+        return;
+    device->SetWorldMatrix(&boardMatrix);
+    device->SetRenderState(CKEM_RS_LIGHTING, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+    device->SetRenderState(CKEM_RS_SRC_BLEND, CKEM_RSV_BLEND_SRC_ALPHA);
+    device->SetRenderState(CKEM_RS_DEST_BLEND, CKEM_RSV_BLEND_INV_SRC_ALPHA);
+    device->SetRenderState(CKEM_RS_ALPHA_TEST_ENABLE, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_FALSE);
+    DrawParticles(debris, dt);
+    device->SetRenderState(CKEM_RS_LIGHTING, CKEM_RSV_TRUE);
+    device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_TRUE);
+    device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_TRUE);
+}
+
+FMODEL_TEMPLATE
+const CKEMVector4& FMODEL::ColourRect(int32_t colour) const
+{
+    return colourRects[std::clamp(colour, 0, 5)];
+}
+
+FMODEL_TEMPLATE
+void FMODEL::DrawCubes(float, float blend, const std::vector<FCube*>& cubes)
+{
+    CKEMRenderDevice* device = g_pRenderDevice;
+    if (!device)
+        return;
+    device->SetTexture(0, g_pResourceManager ? g_pResourceManager->GetTexture(cubeTexture) : nullptr);
+    vertexScratch.resize(static_cast<size_t>(kBatchCubes) * kCubeVertices);
+    const CKEMVector3 half(halfCube, halfCube, halfCube);
+    int32_t gathered = 0;
+    for (const FCube* cube : cubes) {
+        if (!cube->cell)
+            continue;
+        const FCell& cell = *cube->cell;
+        const CKEMVector3 moved = cube->previousOffset + (cube->offset - cube->previousOffset) * blend;
+        const CKEMVector3 centre = (CKEMVector3(static_cast<float>(cell.x), static_cast<float>(cell.y),
+                                                static_cast<float>(cell.z)) + moved) * cubeSize;
+        WriteCubeVertices(&vertexScratch[static_cast<size_t>(gathered) * kCubeVertices], centre, half,
+                          cube->highlighted ? kHighlighted : kWhite, ColourRect(cube->colour));
+        if (++gathered == kBatchCubes) {
+            DrawTriangles(device, vertexScratch.data(), gathered);
+            gathered = 0;
+        }
+    }
+    if (gathered > 0)
+        DrawTriangles(device, vertexScratch.data(), gathered);
+    FModelServices::Get().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
+}
+
+FMODEL_TEMPLATE
+void FMODEL::DrawParticles(FCubeParticles& pool, float)
+{
+    CKEMRenderDevice* device = g_pRenderDevice;
+    if (!device || pool.count == 0)
+        return;
+    device->SetTexture(0, g_pResourceManager ? g_pResourceManager->GetTexture(cubeTexture) : nullptr);
+    const CKEMVector3 origin(0.0f, 0.0f, 0.0f), half(halfCube, halfCube, halfCube);
+    CKEMVertex vertices[kCubeVertices];
+    int32_t opaque = 0;
+    for (int32_t i = 0; i < pool.count; ++i) {
+        const FCubeParticles::Particle& p = pool.particles[i];
+        const float left = p.maxLife > 0.0f ? p.life / p.maxLife : 0.0f;
+        // Each particle shrinks as it dies; translucent ones also fade from half alpha.
+        CKEMMatrix44 turn, size, place;
+        turn.RotationYawPitchRoll(p.angles);
+        size.Scaling(CKEMVector3(left, left, left));
+        place.Translation(p.position);
+        const CKEMMatrix44 world = turn * size * place;
+        device->SetWorldMatrix(&world);
+        const uint32_t alpha = p.opaque ? 255u : static_cast<uint32_t>(left * 128.0f);
+        WriteCubeVertices(vertices, origin, half, (alpha << 24) | 0x00FFFFFFu, ColourRect(p.colour));
+        DrawTriangles(device, vertices, 1);
+        opaque += p.opaque ? 1 : 0;
+    }
+    FModelServices::Get().CountParticleCubes(opaque, pool.count - opaque);
+}
+
+FMODEL_TEMPLATE
+void FMODEL::DrawBase(float dt)
+{
+    const float shiftX = container.W % 2 == 0 ? -halfCube : 0.0f;
+    const float shiftZ = container.D % 2 == 0 ? -halfCube : 0.0f;
+    CKEMMatrix44 matrix = Scaling(params->GetBaseScale()) * Translation(shiftX, 0.0f, shiftZ) *
+                          RotationY(Radians(params->defRotate));
+    if (burstState) {
+        burstClock += 5.0f * dt;
+        burstTimer -= dt;
+        matrix *= RotationY(burstClock);
+        if (burstTimer <= 1.0f)
+            matrix *= Scaling(std::max(burstTimer, 0.0f));
+    }
+    // The lamp's place becomes the board's floor (its ceiling when the board is upside down).
+    lampMatrix.m13 += IsTilted(params->rotationX) ? halfCube : -halfCube;
+    matrix *= lampMatrix;
+    if (baseMesh)
+        baseMesh->Render(&matrix, nullptr);
+}
+
+FMODEL_TEMPLATE
+void FMODEL::DrawLamp()
+{
+    CKEMRenderDevice* device = g_pRenderDevice;
+    const float f = std::min(1.0f, 2.0f * fadeFactor);
+    float height = (container.H - 1) * cubeSize + (1.0f - f * f) * 100.0f;
+    // In the last second of the burst the lamp flies off.
+    if (burstState && burstTimer <= 1.0f)
+        height += (1.0f - burstTimer) * 3000.0f;
+    const float shiftX = container.W % 2 == 0 ? -halfCube : 0.0f;
+    const float shiftZ = container.D % 2 == 0 ? -halfCube : 0.0f;
+    // Turned over first, then lifted: it hangs upside down above the top layer.
+    CKEMMatrix44 flip;
+    flip.RotationX(kPi);
+    const CKEMMatrix44 matrix =
+        flip * Translation(shiftX, height, shiftZ) * RotationY(Radians(params->defRotate)) * lampMatrix;
+    renderMetric = 0.0f;
+    if (!lampMesh)
+        return;
+    const float alpha = params->lampaAlpha;
+    if (alpha < 0.9999f) {
+        device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_FALSE);
+        device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+        device->SetRenderState(CKEM_RS_SRC_BLEND, CKEM_RSV_BLEND_SRC_ALPHA);
+        device->SetRenderState(CKEM_RS_DEST_BLEND, CKEM_RSV_BLEND_INV_SRC_ALPHA);
+        device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
+    }
+    lampMesh->Render(&matrix, &alpha);
+    device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_CCW);
+    device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_TRUE);
+}
+
+FMODEL_TEMPLATE
+void FMODEL::DrawDangerArrow()
+{
+    FModelServices& services = FModelServices::Get();
+    if (!g_pRenderer || !g_pResourceManager || !IsDanger() || !services.IsBoardHighlighted())
+        return;
+    CKEMTexture* arrow = g_pResourceManager->GetTexture(dangerArrowTexture);
+    if (!arrow)
+        return;
+    CKEMRenderDevice* device = g_pRenderDevice;
+    device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+    device->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
+    device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
+
+    // The arrow points at the board it stands over: its coordinate is where the level placed the board.
+    const float coordinate = position.x;
+    int32_t a1 = 200, a2 = 200;
+    services.GetArrowHeights(&a1, &a2);
+    const float x = 400.0f + 2.5f * coordinate;
+    const float y = static_cast<float>(coordinate <= 10.0f ? a1 : a2) + 10.0f * std::sin(3.0f * services.GetDrawnTime());
+    const float w = static_cast<float>(arrow->imageWidth), h = static_cast<float>(arrow->imageHeight);
+    const float src[4] = {0.0f, 0.0f, w, h};
+    const float dst[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
+    CKEMMatrix44 turn;
+    turn.RotationZ(kPi * 0.5f);
+    g_pRenderer->SetTransform(turn * Translation(x, y, 0.0f));
+    g_pRenderer->DrawImageDefaultColor(arrow, src, dst);
+    g_pRenderer->SetTransform(CKEMMatrix44::one);
+}
+
+template void FBoardModel::InitDrawing();
+template void FBoardModel::Render(float, float);
+template void FBoardModel::RenderDebris(float, float);
+template const CKEMVector4& FBoardModel::ColourRect(int32_t) const;
+template void FBoardModel::DrawCubes(float, float, const std::vector<FCube*>&);
+template void FBoardModel::DrawParticles(FCubeParticles&, float);
+template void FBoardModel::DrawBase(float);
+template void FBoardModel::DrawLamp();
+template void FBoardModel::DrawDangerArrow();
