@@ -414,15 +414,15 @@ TEST_F(TaskTest, DescriptionsShowTheGoalOrTheAttempt)
     struct Case {
         int32_t type;
         std::map<std::string, std::string> keys;
-        const char* goal;
-        const char* reached;
+        std::string goal;
+        std::string reached;
     };
     const std::string score = std::to_string(stats.GetScore());
     const Case cases[] = {
         {0, {{"time", "90"}}, "last 90 s", "lasted 0 s"},
         {1, {{"cubes", "50"}}, "remove 50", "removed 24"},
         {1, {{"cubes", "50"}, {"color", "1"}}, "remove 50 Blue", "removed 0 Blue"},
-        {2, {{"scores", "900"}}, "score 900", ("scored " + score).c_str()},
+        {2, {{"scores", "900"}}, "score 900", "scored " + score},
         {3, {{"lines", "10"}}, "rows 10", "rows 3"},
         {4, {{"perfects", "2"}}, "clears 2", "clears 0"},
         {5, {{"match", "20"}}, "group of 20", "biggest 12"},
