@@ -3,7 +3,7 @@
 #include "game/FScoringRules.h"
 #include "game/FStatistics.h"
 #include "tests/core/ScratchFolder.h"
-#include "tests/game/RecordingSound.h"
+#include "game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

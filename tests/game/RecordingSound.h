@@ -1,9 +1,10 @@
-// A sound manager that notes the effects played by name; the game reaches it
-// as the sound manager while it lives.
+// A sound manager that notes the effects played by name; while it exists the
+// game reaches it as the sound manager.
 #pragma once
 
 #include "engine/CKEMSoundManagerBase.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     int32_t IsMusicPlaying() override { return 0; }
     void PauseMusic() override {}
     void ResumeMusic() override {}
+
+    long Count(const std::string& name) const { return std::count(played.begin(), played.end(), name); }
 
     std::vector<std::string> played;
 };
