@@ -2,6 +2,7 @@
 
 #include "engine/CKEMSoundManagerBase.h"
 #include "game/FColors.h"
+#include "game/FModelBase.h"
 #include "game/FGameText.h"
 #include "game/FRandom.h"
 #include "game/FScoringRules.h"
@@ -27,11 +28,10 @@ void PlayOneOf(const char* const (&names)[N])
     PlaySound(names[RandomInt(0, int32_t(N))]);
 }
 
-// The board decides whether the group emptied it; without a board nothing is cleared.
+// Whether the group emptied its board; without a board nothing is cleared.
 bool BoardCleared(FModelBase* board)
 {
-    (void)board;
-    return false;
+    return board && !board->HasCubes();
 }
 
 void PutLE(unsigned char* at, uint32_t value)
