@@ -1,4 +1,7 @@
 #include "engine/CKEMGame.h"
+#include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/CKEMResourceManager.h"
 #include "engine/CKEMSoundManagerBase.h"
 
 #include <cstring>
@@ -14,6 +17,19 @@ bool g_focusMark = false;
 const char* const kWindowClass = "CKEMWindowClass";
 const char* const kWindowTitle = "Quillmere";
 const DWORD kWindowStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+
+const char* const kRenderPlugIn = "CKEMRenderDeviceD3D7.dll";
+const char* const kHardwareErrorCaption = "HARDWARE ERROR";
+const char* const kHardwareErrorText =
+    "Your video card does not meet the minimum requirements for this game:\n32MB Video Memory, DirectX 7\n\n"
+    "HINT: If you have other programs (like NetMeeting(tm)) or games running, close them and try again.";
+
+// The program cannot run without a render device: tell the player and end.
+void HardwareError()
+{
+    MessageBoxA(nullptr, kHardwareErrorText, kHardwareErrorCaption, MB_ICONHAND | MB_SYSTEMMODAL);
+    ExitProcess(1);
+}
 
 } // namespace
 
@@ -57,6 +73,10 @@ CKEMGame::~CKEMGame()
 
 int32_t CKEMGame::Init()
 {
+    renderer = new CKEMRenderer();
+    const int32_t bound = renderer->LoadRenderDevice(kRenderPlugIn);
+    if (bound < 0)
+        log.PrintError("Description: %s", CKEMGetErrorDescription(bound));
     InitScreen();
     InitInput();
     InitResourceManager();
@@ -70,23 +90,50 @@ void CKEMGame::InitScreen()
     else
         log.PrintError("[ERROR: GAME] Create window: FAILED");
 
-    // Until a render device sizes the window to the screen mode, give it the screen's client size.
-    if (window) {
-        RECT frame = {0, 0, width, height};
-        AdjustWindowRect(&frame, kWindowStyle, FALSE);
-        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOACTIVATE);
-    }
+    // Without a bound plug-in there is no device to start: the same end as a device that fails.
+    const int32_t hr = renderer ? renderer->InitDevice(window, width, height, fullScreen) : CKEM_NO_3DDEVICE;
     log.PrintLog("[GAME] Set windows size: W-%d, H-%d", width, height);
+    if (hr < 0) {
+        log.PrintError("[ERROR: GAME] Create D3D Device: %s", CKEMGetErrorDescription(hr));
+        HardwareError();
+        return;
+    }
+    log.PrintLog("[GAME] Create D3D Device: OK");
+    const int32_t restored = renderer->RestoreDevice();
+    if (restored < 0)
+        log.PrintError("[ERROR: GAME] Restore D3D Device: FAILED");
+    g_pRenderDevice->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
+    if (restored >= 0)
+        log.PrintLog("[GAME] Prepare Screen State: OK");
+    else
+        log.PrintError("[ERROR: GAME] Prepare Screen State: FAILED");
+
+    g_pRenderDevice->ClearTarget();
+    g_pRenderDevice->BeginFrame();
+    g_pRenderDevice->SetDefaultColor(0xFFFFFFFF);
+    g_pRenderDevice->EndFrame();
     log.PrintLog("[GAME] Init Screen finished");
 }
 
 void CKEMGame::InitInput()
 {
     log.PrintLog("[GAME] Init Input");
+    input = new CKEMInput;
+    input->LoadDevice("CKEMInputDeviceDI7.dll");
+    // Without the plug-in the game runs on, deaf to keys and mouse.
+    if (g_pInputDevice) {
+        RECT clip = {0, 0, width, height};
+        g_pInputDevice->Init(instance, window, DeviceFullScreen(), 1, &clip);
+    }
 }
 
-void CKEMGame::InitResourceManager() {}
+void CKEMGame::InitResourceManager()
+{
+    resourceManager = new CKEMResourceManager(this);
+    log.PrintLog("[GAME] Init Resource Manager: OK");
+    resourceManager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");
+    resourceManager->AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
+}
 
 void CKEMGame::InitLog()
 {
@@ -171,18 +218,36 @@ LRESULT CKEMGame::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-int32_t CKEMGame::DeviceFullScreen() const { return fullScreen; }
+int32_t CKEMGame::DeviceFullScreen() const { return g_pRenderDevice ? g_pRenderDevice->fullScreen : fullScreen; }
 
 int32_t CKEMGame::SetFullScreen(int32_t fullScreen)
 {
+    // Each step belongs to a service that Init created; one that was never created has nothing to reset.
+    if (resourceManager && resourceManager->InvalidateDeviceObjects() < 0) {
+        log.PrintError("Failed invlidate device objects!");
+        return 0;
+    }
+    if (renderer && renderer->SetScreenMode(window, width, height, fullScreen) < 0) {
+        log.PrintError("Failed set screen mode!");
+        return 0;
+    }
+    // The mode the device took; without a device the one asked for.
+    if (g_pInputDevice)
+        g_pInputDevice->SetFullscreen(g_pRenderDevice ? g_pRenderDevice->fullScreen : fullScreen);
+    if (resourceManager && resourceManager->RestoreDeviceObjects() < 0) {
+        log.PrintError("Failed restore device objects!");
+        return 0;
+    }
     this->fullScreen = fullScreen;
     return 1;
 }
 
 void CKEMGame::UpdateScene(float) {}
 
-void CKEMGame::Update(float)
+void CKEMGame::Update(float dt)
 {
+    if (input)
+        input->Update(dt);
     OnUpdate();
 }
 
@@ -194,7 +259,16 @@ void CKEMGame::SetPaused(int32_t p) { paused = p; }
 
 void CKEMGame::Quit() { quit = 1; }
 
-void CKEMGame::Shutdown() {}
+void CKEMGame::Shutdown()
+{
+    // Textures go before the device that made them; the input manager deletes the input device with it.
+    delete resourceManager;
+    resourceManager = nullptr;
+    delete input;
+    input = nullptr;
+    delete renderer;
+    renderer = nullptr;
+}
 
 void CKEMGame::Run()
 {
@@ -271,7 +345,7 @@ void CKEMGame::Frame()
         float alpha = stepAccumulator / step;
         if (alpha > 1.0f)
             alpha = 1.0f;
-        Render(drawAccumulator, alpha);
+        DrawFrame(alpha);
         drawAccumulator = 0;
     }
 
@@ -288,5 +362,28 @@ void CKEMGame::Frame()
         secondTimer = 0;
         framesThisSecond = 0;
         updateTimeThisSecond = 0;
+    }
+}
+
+void CKEMGame::DrawFrame(float alpha)
+{
+    // An application without a render device (a tool, a test of the loop) still runs its drawing hook.
+    if (!g_pRenderDevice) {
+        Render(drawAccumulator, alpha);
+        return;
+    }
+    const int32_t hr = g_pRenderDevice->BeginFrame();
+    if (hr >= 0) {
+        g_pRenderDevice->SetClearColor(clearColor);
+        g_pRenderDevice->ClearTarget();
+        Render(drawAccumulator, alpha);
+        g_pRenderDevice->EndFrame();
+    } else if (hr == CKEM_3DDEVICE_LOST) {
+        log.PrintWarning("Device lost!");
+        SetFullScreen(DeviceFullScreen());
+        log.PrintWarning("Device restored!");
+    } else {
+        log.PrintError("Failed start frame. Error desc: %s", GetEngineErrorName(hr));
+        quit = 1;
     }
 }

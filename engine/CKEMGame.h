@@ -62,6 +62,8 @@ public:
 protected:
     // The render device's full-screen flag (the wanted mode while no device is bound).
     int32_t DeviceFullScreen() const;
+    // The drawing of one frame: begin, clear, Render, end; a lost device is rebuilt instead.
+    void DrawFrame(float alpha);
 
     HINSTANCE instance;
     HWND window;

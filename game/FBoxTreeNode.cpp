@@ -18,3 +18,18 @@ void FBoxTreeNode::Scale(float factor)
     if (right)
         right->Scale(factor);
 }
+
+void FBoxTreeNode::Intersect(const CKEMVector3& origin, const CKEMVector3& direction, std::vector<FPickHit>& hits)
+{
+    CKEMCollisionInfo info;
+    if (!CKEMRayAABBCollide(origin, direction, 1000.0f, min, max, &info))
+        return;
+    if (!left && !right) {
+        hits.push_back(FPickHit{this, info.t});
+        return;
+    }
+    if (left)
+        left->Intersect(origin, direction, hits);
+    if (right)
+        right->Intersect(origin, direction, hits);
+}

@@ -7,6 +7,16 @@
 #include "core/CKEMCore.h"
 
 #include <cstdint>
+#include <vector>
+
+struct FBoxTreeNode;
+
+// A leaf that the mouse ray crosses, and where along the ray (0..1 of its
+// 1000-unit segment).
+struct FPickHit {
+    FBoxTreeNode* leaf;
+    float t;
+};
 
 struct FBoxTreeNode {
     CKEMVector3 min{0.0f, 0.0f, 0.0f};
@@ -21,4 +31,7 @@ struct FBoxTreeNode {
     static int32_t CountNodes(int32_t sx, int32_t sy, int32_t sz);
     // Multiplies the boxes of this node and of every node below it.
     void Scale(float factor);
+    // Appends every leaf below this node whose box the segment from origin to
+    // origin + 1000 * direction crosses, left child before right.
+    void Intersect(const CKEMVector3& origin, const CKEMVector3& direction, std::vector<FPickHit>& hits);
 };

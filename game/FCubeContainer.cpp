@@ -141,6 +141,24 @@ void FCubeContainer<Generator>::RemoveCube(FCube* cube)
 }
 
 template <class Generator>
+void FCubeContainer<Generator>::RemoveCubes(const std::vector<FCube*>& cubes)
+{
+    bool removed = false;
+    for (FCube* cube : cubes) {
+        if (!cube || !cube->cell)
+            continue;
+        cube->cell->cube = nullptr;
+        ResetRecord(cube);
+        freeList.push_back(cube);
+        removed = true;
+    }
+    // The records just freed are the only ones in liveCubes without a cell.
+    if (removed)
+        liveCubes.erase(std::remove_if(liveCubes.begin(), liveCubes.end(), [](const FCube* c) { return !c->cell; }),
+                        liveCubes.end());
+}
+
+template <class Generator>
 FCube* FCubeContainer<Generator>::AllocCube()
 {
     FCube* cube;

@@ -63,6 +63,10 @@ public:
     virtual FCube* AddRandomCube(int32_t x, int32_t y, int32_t z);
     // Takes a cube of liveCubes off the board; its record goes to freeList.
     virtual void RemoveCube(FCube* cube);
+    // As RemoveCube of each cube in order, in one pass over liveCubes, so that
+    // a large group or a panic costs one walk over the board's cubes. Cubes
+    // not on the board (a cube on the board always has a cell) are skipped.
+    void RemoveCubes(const std::vector<FCube*>& cubes);
     // Pushes the slice at board coordinate `slice` along the direction's axis
     // one cell in that direction; cubes pushed off the grid are removed.
     virtual void ShiftSlice(int32_t slice, int32_t direction);

@@ -1,8 +1,9 @@
 #include "game/FFormHolderGenSrategy.h"
 
-#include "engine/CKEMSoundManagerBase.h"
 #include "game/FFormHolderBase.h"
+#include "game/FModelBase.h"
 #include "game/FModelParams.h"
+#include "game/FModelServices.h"
 #include "game/FRandom.h"
 
 #include <climits>
@@ -126,20 +127,21 @@ void FFormHolderGenSrategy::Grow(Container& container, float dt, int32_t force, 
 }
 
 // ---- Calls out ----
-// The board and the running level's statistics join here once the board
-// model is built on this strategy; a board in a test has neither.
+// A strategy in a test may have no board; the statistics are the running
+// level's, reached through the board services.
 
-void FFormHolderGenSrategy::CountGrownRow() {}
+void FFormHolderGenSrategy::CountGrownRow() { FModelServices::Get().AddLines(1); }
 
-bool FFormHolderGenSrategy::BoardInDanger() const { return false; }
+bool FFormHolderGenSrategy::BoardInDanger() const { return board && board->IsDanger(); }
 
-void FFormHolderGenSrategy::HoldBackPanic() {}
-
-void FFormHolderGenSrategy::PlaySound(const char* name)
+// A refill must not offer a panic at once.
+void FFormHolderGenSrategy::HoldBackPanic()
 {
-    if (CKEMSoundManagerBase* sound = CKEMSoundManagerBase::GetSingletonPtr())
-        sound->PlaySound(name);
+    if (board)
+        board->SetPanicTime(1.0f);
 }
+
+void FFormHolderGenSrategy::PlaySound(const char* name) { PlayBoardSound(name); }
 
 void FFormHolderGenSrategy::PlayDangerSound()
 {

@@ -2,6 +2,7 @@
 // members the game reads directly. Program and plug-ins are built from the same
 // headers, so these checks guard against an edit that reorders the contract.
 #include "devices/CKEMDevices.h"
+#include "BareRenderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -112,58 +114,6 @@ TEST(CKEMDeviceInterfaces, TextureMembersFollowTheTable) {
         EXPECT_EQ(counts[i], counts[i - 1] + 4) << "member " << i;
 }
 
-namespace {
-
-// The least device: every pure operation answered, so the interface's own defaults can be called.
-class BareRenderDevice : public CKEMRenderDevice {
-public:
-    int Init(HWND, int, int, int) override { return 0; }
-    int InitDevice(HWND, int, int, int) override { return 0; }
-    void GetSize(int*, int*) override {}
-    void Release() override {}
-    int RestoreDeviceObjects() override { return 0; }
-    int InvalidateDeviceObjects() override { return 0; }
-    void Reserved7(int, int, int, int) override {}
-    void Reserved8() override {}
-    int GetWidth() override { return 0; }
-    int GetHeight() override { return 0; }
-    int ClearTarget() override { return 0; }
-    int BeginFrame() override { return 0; }
-    int EndFrame() override { return 0; }
-    int SetViewport(const CKEMViewport*) override { return 0; }
-    int GetViewport(CKEMViewport*) override { return 0; }
-    void SetClearColor(uint32_t) override {}
-    uint32_t GetClearColor() override { return 0; }
-    void SetDefaultColor(uint32_t) override {}
-    uint32_t GetDefaultColor() override { return 0; }
-    int BuildViewMatrix(CKEMMatrix44*, const CKEMVector3*, const CKEMVector3*, const CKEMVector3*) override {
-        return 0;
-    }
-    int SetViewMatrix(const CKEMMatrix44*) override { return 0; }
-    int BuildProjectionMatrix(CKEMMatrix44*, float, float, float, float) override { return 0; }
-    int SetProjectionMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetWorldMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetTextureMatrix(const CKEMMatrix44*) override { return 0; }
-    int SetRenderState(CKEMRenderStateType, CKEMRenderStateValue) override { return 0; }
-    int SetRenderStateDword(CKEMRenderStateType, uint32_t) override { return 0; }
-    int SetRenderStateFloat(CKEMRenderStateType, float) override { return 0; }
-    int SetTextureStageState(uint32_t, CKEMTextureStageStateType, CKEMTextureStageStateValue) override {
-        return 0;
-    }
-    int SetTexture(uint32_t, CKEMTexture*) override { return 0; }
-    int SetMaterial(const CKEMMaterial*) override { return 0; }
-    int Render(CKEMPrimitiveDesc) override { return 0; }
-    int CreateTexture(CKEMTexture** out) override {
-        *out = nullptr;
-        return 0;
-    }
-    void DestroyTexture(CKEMTexture*) override {}
-    void GetMaxTextureSize(int*, int*) override {}
-    void Reserved39() override {}
-};
-
-}  // namespace
-
 TEST(CKEMDeviceInterfaces, RenderDeviceDefaults) {
     BareRenderDevice device;
     CKEMLight light{};
@@ -177,7 +127,8 @@ TEST(CKEMDeviceInterfaces, RenderDeviceDefaults) {
 
 TEST(CKEMDeviceInterfaces, DefaultVideoMemoryReportGoesToTheLog) {
     const std::filesystem::path previous = std::filesystem::current_path();
-    const std::filesystem::path scratch = std::filesystem::path(testing::TempDir()) / "render_device_log";
+    const std::filesystem::path scratch =
+        std::filesystem::path(testing::TempDir()) / ("render_device_log_" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     {
@@ -188,5 +139,6 @@ TEST(CKEMDeviceInterfaces, DefaultVideoMemoryReportGoesToTheLog) {
     std::ifstream file("gamelog.log", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::current_path(previous);
+    std::filesystem::remove_all(scratch);
     EXPECT_NE(text.find("[LOG]      RD\r\n"), std::string::npos) << text;
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -142,7 +144,7 @@ TEST(CKEMImageLoader, DamagedFilesNeverCrash) {
         std::ifstream in(std::string("../data/images/") + name, std::ios::binary);
         const std::vector<char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(whole.empty()) << name;
-        const std::string path = testing::TempDir() + "damaged_image";
+        const std::string path = testing::TempDir() + "damaged_image_" + std::to_string(getpid());
         auto tryLoad = [&](const std::vector<char>& bytes) {
             std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
             CKEMDestroyImage(CKEMLoadImage(path.c_str()));

@@ -18,9 +18,14 @@ TEST(EntryPointDisplay, OpensItsWindowAndEndsWithZeroOnTheCloseButton)
     ASSERT_TRUE(game.Start());
     std::string window = game.WaitForWindow();
     ASSERT_FALSE(window.empty()) << game.Stderr();
-    auto [w, h] = WindowSize(window);
-    EXPECT_EQ(w, 800);
-    EXPECT_EQ(h, 600);
+    // The window appears at its frame's size; the render device then gives it the screen's.
+    std::pair<int, int> size = WindowSize(window);
+    for (int tries = 0; tries < 50 && size != std::pair{800, 600}; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        size = WindowSize(window);
+    }
+    EXPECT_EQ(size.first, 800);
+    EXPECT_EQ(size.second, 600);
     EXPECT_EQ(Capture("xdotool getwindowname " + window), "Quillmere");
     EXPECT_NE(Capture("xprop -id " + window + " WM_CLASS").find("CKEMWindowClass"), std::string::npos);
 

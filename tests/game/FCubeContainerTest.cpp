@@ -347,3 +347,46 @@ TEST(FCubeContainer, TreeSplitsTheLongestAxisLeftTakingTheLargerHalf)
     EXPECT_EQ(root.left->left->left->min.x, -2.5f * 13.0f);
     EXPECT_EQ(root.right->min.x, 0.5f);
 }
+
+TEST(FCubeContainer, RemovingManyAtOnceMatchesRemovingThemOneByOne)
+{
+    Container one, many;
+    std::vector<FCube*> fromOne, fromMany;
+    for (Container* c : {&one, &many}) {
+        c->Init(4, 3, 4);
+        FSeedRand(9);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = -2; x <= 1; ++x)
+                for (int32_t z = -2; z <= 1; ++z)
+                    if (FRand() % 3)
+                        c->AddRandomCube(x, y, z);
+    }
+    // A scattered choice, one cube twice and one already gone.
+    FCube* gone = one.liveCubes[1];
+    one.RemoveCube(gone);
+    many.RemoveCube(many.liveCubes[1]);
+    for (size_t i : {7u, 2u, 30u, 7u, 15u, 0u})
+        fromOne.push_back(one.liveCubes[i]);
+    fromOne.push_back(gone);
+    for (FCube* cube : fromOne)
+        fromMany.push_back(&many.pool[cube - one.pool.data()]);
+
+    for (FCube* cube : fromOne)
+        one.RemoveCube(cube);
+    many.RemoveCubes(fromMany);
+
+    auto positions = [](Container& c, const std::vector<FCube*>& list) {
+        std::vector<ptrdiff_t> out;
+        for (FCube* cube : list)
+            out.push_back(cube - c.pool.data());
+        return out;
+    };
+    EXPECT_EQ(positions(one, one.liveCubes), positions(many, many.liveCubes));
+    EXPECT_EQ(positions(one, one.freeList), positions(many, many.freeList));
+    EXPECT_EQ(Picture(one).size(), Picture(many).size());
+    ExpectLinksConsistent(many);
+    for (FCube* cube : fromMany)
+        EXPECT_EQ(cube->cell, nullptr);
+    many.RemoveCubes({});
+    EXPECT_EQ(many.liveCubes.size(), one.liveCubes.size());
+}

@@ -1,8 +1,8 @@
-#include "engine/CKEMSoundManagerBase.h"
 #include "game/FFormHolderBase.h"
 #include "game/FFormHolderGenSrategy.h"
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
+#include "game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 
@@ -57,26 +57,6 @@ FRectHolder Rect(int32_t w, int32_t d)
 }
 
 std::vector<bool> All(size_t n, bool v) { return std::vector<bool>(n, v); }
-
-// Notes the effects played by name; the game reaches it as the sound manager.
-class RecordingSound : public CKEMSoundManagerBase {
-public:
-    int32_t Init(HINSTANCE, HWND) override { return 0; }
-    int32_t LoadSound(const char*, const char*, int32_t) override { return 0; }
-    int32_t LoadMusic(const char*, const char*, int32_t) override { return 0; }
-    void PlaySound(const char* name) override { played.push_back(name); }
-    void PlayMusic(const char*, int32_t) override {}
-    void StopMusic() override {}
-    void SetMusicVolume(float) override {}
-    void SetSoundVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    float GetSoundVolume() override { return 1.0f; }
-    int32_t IsMusicPlaying() override { return 0; }
-    void PauseMusic() override {}
-    void ResumeMusic() override {}
-
-    std::vector<std::string> played;
-};
 
 } // namespace
 

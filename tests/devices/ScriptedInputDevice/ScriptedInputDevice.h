@@ -20,6 +20,7 @@ public:
     }
     CKEMInputListener* Listener() const { return listener; }
     int updates = 0;
+    int fullScreen = -1;  // the last SetFullscreen
 
     int Init(HINSTANCE, HWND, int, int, const RECT*) override {
         initialized = 1;
@@ -47,7 +48,7 @@ public:
         return 0;
     }
     void Release() override {}
-    void SetFullscreen(int) override {}
+    void SetFullscreen(int mode) override { fullScreen = mode; }
     void SetListener(CKEMInputListener* receiver) override { listener = receiver; }
     int IsInitialized() override { return initialized; }
     int IsDown(int device, int code) override { return Down(device, code, false); }

@@ -1,0 +1,351 @@
+// Frame rate of N textured, lit cubes drawn through the render plug-in, beside
+// a plain OpenGL loop drawing the same triangles with the same texture and
+// light into a window of the same size; the ratio of the two closes the run.
+// Run under a display; on a busy machine interleave repeated runs:
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/RenderDeviceD3D7Bench
+//       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// bench-libs: CKEMRenderDeviceD3D7 platform_d3d7 platform_win32 OpenGL::GL
+#include "devices/CKEMDevices.h"
+#include "platform/win32/Win32.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr int kTexture = 64;
+
+// ---- The scene both loops draw ----------------------------------------------------
+
+struct Cube {
+    std::vector<CKEMVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+
+Cube MakeCube()
+{
+    struct Face {
+        float n[3], r[3], d[3];
+    };
+    const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, -1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                          {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+                          {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}}};
+    Cube cube;
+    for (const Face& f : faces) {
+        uint16_t base = (uint16_t)cube.vertices.size();
+        for (int c = 0; c < 4; ++c) {
+            float sx = (c & 1) ? 0.5f : -0.5f, sy = (c & 2) ? 0.5f : -0.5f;
+            CKEMVertex v;
+            v.x = 0.5f * f.n[0] + sx * f.r[0] + sy * f.d[0];
+            v.y = 0.5f * f.n[1] + sx * f.r[1] + sy * f.d[1];
+            v.z = 0.5f * f.n[2] + sx * f.r[2] + sy * f.d[2];
+            v.nx = f.n[0], v.ny = f.n[1], v.nz = f.n[2];
+            v.diffuse = 0xFFC0A080;
+            v.u0 = v.u1 = (c & 1) ? 1.0f : 0.0f;
+            v.v0 = v.v1 = (c & 2) ? 1.0f : 0.0f;
+            cube.vertices.push_back(v);
+        }
+        for (uint16_t i : {0, 1, 2, 2, 1, 3})
+            cube.indices.push_back((uint16_t)(base + i));
+    }
+    return cube;
+}
+
+uint32_t Texel(int x, int y) { return ((x / 8 + y / 8) & 1) ? 0xFFFFFFFF : 0xFF4080C0; }
+
+// World matrix of cube i of n: a grid filling the view, each cube turned a little.
+CKEMMatrix44 Placement(int i, int n, float turn)
+{
+    int side = (int)std::ceil(std::sqrt((float)n));
+    float spacing = 12.0f / side;
+    CKEMMatrix44 m;
+    m.RotationYawPitchRoll(CKEMVector3(turn + i * 0.1f, 0.4f, 0.0f));
+    CKEMMatrix44 s;
+    s.Scaling(CKEMVector3(spacing * 0.7f, spacing * 0.7f, spacing * 0.7f));
+    m = m * s;
+    m.Translate(CKEMVector3(-6.0f + spacing * (i % side + 0.5f), 4.5f - spacing * 0.75f * (i / side + 0.5f), 0.0f));
+    return m;
+}
+
+// ---- The plug-in ----------------------------------------------------------------
+
+LRESULT WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
+
+struct PluginScene {
+    HWND window = nullptr;
+    CKEMRenderDevice* device = nullptr;
+    CKEMTexture* texture = nullptr;
+    Cube cube = MakeCube();
+    bool ready = false;
+
+    PluginScene()
+    {
+        WNDCLASSEXA wc = {};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = WindowProc;
+        wc.lpszClassName = "CKEMWindowClass";
+        RegisterClassExA(&wc);
+        RECT r = {0, 0, kWidth, kHeight};
+        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+        window = CreateWindowExA(0, "CKEMWindowClass", "Quillmere", 0x90C80000, 0, 0, r.right - r.left,
+                                 r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        HMODULE plugin = LoadLibraryA("CKEMRenderDeviceD3D7.dll");
+        auto create = plugin ? reinterpret_cast<CKEMCreateRenderDeviceFunc>(reinterpret_cast<void (*)()>(
+                                   GetProcAddress(plugin, "CreateRenderDevice")))
+                             : nullptr;
+        device = create ? create() : nullptr;
+        if (!window || !device || device->Init(window, kWidth, kHeight, 0) < 0 || device->RestoreDeviceObjects() < 0)
+            return;
+        // The texture comes from a file, as the game's do.
+        std::vector<uint32_t> rgba(kTexture * kTexture);
+        for (int y = 0; y < kTexture; ++y)
+            for (int x = 0; x < kTexture; ++x) {
+                uint32_t c = Texel(x, y);
+                rgba[(size_t)y * kTexture + x] = (c & 0xFF00FF00) | (c >> 16 & 0xFF) | (c & 0xFF) << 16;
+            }
+        const char* file = "/tmp/ckem-bench-texture.png";
+        stbi_write_png(file, kTexture, kTexture, 4, rgba.data(), kTexture * 4);
+        device->CreateTexture(&texture);
+        if (!texture || texture->Load(file, nullptr, 1, 0, 2, 1) < 0)
+            return;
+
+        CKEMMatrix44 view, projection;
+        CKEMVector3 eye(0, 0, -10), at(0, 0, 0), up(0, 1, 0);
+        device->BuildViewMatrix(&view, &eye, &at, &up);
+        device->BuildProjectionMatrix(&projection, 3.14159265f / 3, (float)kWidth / kHeight, 1.0f, 100.0f);
+        device->SetViewMatrix(&view);
+        device->SetProjectionMatrix(&projection);
+        CKEMLight light = {};
+        light.type = CKEM_LIGHT_DIRECTIONAL;
+        light.diffuse = {1, 1, 1};
+        light.direction = {0.3f, -0.4f, 1.0f};
+        device->SetLight(0, &light);
+        device->EnableLight(0, 1);
+        device->SetRenderStateDword(CKEM_RS_AMBIENT, 0xFF404040);
+        CKEMMaterial material = {{1, 1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, 0};
+        device->SetMaterial(&material);
+        device->SetTextureStageState(0, CKEM_TSS_COLOR_OP, CKEM_TOP_MODULATE);
+        device->SetTextureStageState(0, CKEM_TSS_COLOR_ARG1, CKEM_TA_TEXTURE);
+        device->SetTextureStageState(0, CKEM_TSS_COLOR_ARG2, CKEM_TA_DIFFUSE);
+        device->SetTextureStageState(0, CKEM_TSS_MAG_FILTER, CKEM_TFG_LINEAR);
+        device->SetTextureStageState(0, CKEM_TSS_MIN_FILTER, CKEM_TFN_LINEAR);
+        device->SetTextureStageState(0, CKEM_TSS_MIP_FILTER, CKEM_TFP_LINEAR);
+        ready = true;
+    }
+
+    void Frame(int n, float turn)
+    {
+        device->BeginFrame();
+        device->SetClearColor(0xFF203040);
+        device->ClearTarget();
+        CKEMPrimitiveDesc desc = {CKEM_PT_TRIANGLELIST, CKEM_VF_VERTEX, (uint32_t)cube.vertices.size(),
+                                  (uint32_t)cube.indices.size(), cube.vertices.data(), cube.indices.data()};
+        for (int i = 0; i < n; ++i) {
+            CKEMMatrix44 world = Placement(i, n, turn);
+            device->SetWorldMatrix(&world);
+            device->SetTexture(0, texture);
+            device->Render(desc);
+        }
+        device->EndFrame();
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+};
+
+PluginScene& Plugin()
+{
+    static PluginScene scene;
+    return scene;
+}
+
+void BM_PluginCubes(benchmark::State& state)
+{
+    PluginScene& scene = Plugin();
+    if (!scene.ready) {
+        state.SkipWithError("no render device (is there a display?)");
+        return;
+    }
+    float turn = 0.0f;
+    for (auto _ : state)
+        scene.Frame((int)state.range(0), turn += 0.01f);
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// ---- The plain OpenGL loop --------------------------------------------------------
+
+struct PlainScene {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint texture = 0;
+    Cube cube = MakeCube();
+    bool ready = false;
+
+    PlainScene()
+    {
+        window = SDL_CreateWindow("plain", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+        if (!window)
+            return;
+        context = SDL_GL_CreateContext(window);
+        if (!context)
+            return;
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(0);
+        std::vector<uint32_t> texels(kTexture * kTexture);
+        for (int y = 0; y < kTexture; ++y)
+            for (int x = 0; x < kTexture; ++x)
+                texels[(size_t)y * kTexture + x] = Texel(x, y);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        ready = true;
+    }
+
+    void Frame(int n, float turn)
+    {
+        SDL_GL_MakeCurrent(window, context);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f);
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_COLOR_MATERIAL);
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        const float ambient[4] = {0.25f, 0.25f, 0.25f, 1}, white[4] = {1, 1, 1, 1};
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+
+        // The same matrices: perspective (z mapped to GL's range) and a look-at from (0, 0, -10).
+        float f = 1.0f / std::tan(3.14159265f / 6), zn = 1.0f, zf = 100.0f;
+        const float projection[16] = {f / ((float)kWidth / kHeight), 0, 0, 0, 0, f, 0, 0,
+                                      0, 0, (zf + zn) / (zf - zn), 1, 0, 0, -2 * zn * zf / (zf - zn), 0};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection);
+        const float view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(view);
+        const float toward[4] = {-0.3f, 0.4f, -1.0f, 0};
+        glLightfv(GL_LIGHT0, GL_POSITION, toward);
+
+        const int stride = sizeof(CKEMVertex);
+        const uint8_t* base = reinterpret_cast<const uint8_t*>(cube.vertices.data());
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, base);
+        glNormalPointer(GL_FLOAT, stride, base + 12);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + 24);
+        glTexCoordPointer(2, GL_FLOAT, stride, base + 28);
+        for (int i = 0; i < n; ++i) {
+            CKEMMatrix44 world = Placement(i, n, turn);
+            glLoadMatrixf(view);
+            glMultMatrixf(&world.m0);
+            glDrawElements(GL_TRIANGLES, (GLsizei)cube.indices.size(), GL_UNSIGNED_SHORT, cube.indices.data());
+        }
+        SDL_GL_SwapWindow(window);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+    }
+};
+
+PlainScene& Plain()
+{
+    static PlainScene scene;
+    return scene;
+}
+
+void BM_PlainGlCubes(benchmark::State& state)
+{
+    PluginScene& plugin = Plugin(); // the same SDL video, started by the window stand-in
+    (void)plugin;
+    PlainScene& scene = Plain();
+    if (!scene.ready) {
+        state.SkipWithError("no GL context (is there a display?)");
+        return;
+    }
+    float turn = 0.0f;
+    for (auto _ : state)
+        scene.Frame((int)state.range(0), turn += 0.01f);
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_PluginCubes)->Arg(0)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainGlCubes)->Arg(0)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the plug-in's frame rate as a share of the plain loop's for each cube
+// count: from the medians when the runs were repeated, else from the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            auto fps = run.counters.find("fps");
+            if (fps == run.counters.end() || run.error_occurred)
+                continue;
+            bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (aggregate && run.aggregate_name != "median")
+                continue;
+            std::string name = run.run_name.function_name;
+            Rates& rates = (name.rfind("BM_Plugin", 0) == 0 ? plugin_ : plain_)[run.run_name.args];
+            (aggregate ? rates.median : rates.sum) += fps->second.value;
+            rates.runs += aggregate ? 0 : 1;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [count, rates] : plugin_) {
+            auto plain = plain_.find(count);
+            if (plain == plain_.end() || plain->second.Value() <= 0)
+                continue;
+            printf("%s cubes: plug-in %.1f fps, plain GL %.1f fps, ratio %.0f%%\n", count.c_str(), rates.Value(),
+                   plain->second.Value(), 100.0 * rates.Value() / plain->second.Value());
+        }
+    }
+
+private:
+    struct Rates {
+        double median = 0, sum = 0;
+        int runs = 0;
+        double Value() const { return median > 0 ? median : runs ? sum / runs : 0; }
+    };
+    std::map<std::string, Rates> plugin_, plain_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

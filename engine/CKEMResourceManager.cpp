@@ -1,0 +1,290 @@
+// The resource manager: search folders, the texture table with its names, and
+// the invalidate/restore pair around device resets.
+#include "engine/CKEMResourceManager.h"
+
+#include "devices/CKEMRenderDevice.h"
+#include "devices/CKEMTexture.h"
+#include "engine/CKEMRenderer.h"
+#include "platform/win32/NativePath.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+CKEMResourceManager* g_pResourceManager = nullptr;
+
+namespace {
+
+// Image names are tried as given, then with these endings.
+const char* const kImageSuffixes[] = {"", ".jpg", ".png"};
+
+// The scene loaders' reduced images replace the last "." of the file name with this.
+const char* const kReducedMarker = "_256.";
+const int kReducedPartSize = 256;
+
+const char* const kSpacingTable = "media\\fonts\\spacing.ini";
+
+CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
+
+// A file counts as found when it opens for reading; a folder of that name does not.
+bool Readable(const std::string& path)
+{
+    const std::string native = NativePath(path);
+    struct stat info;
+    if (stat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    FILE* file = fopen(native.c_str(), "rb");
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
+// Index of the start of the file name in path (after its last "\\" or "/").
+size_t FileNameStart(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+// "media\\images\\sky.jpg" -> "media\\images\\_sky.jpg": the image's alpha mask.
+std::string AlphaName(const std::string& path)
+{
+    const size_t start = FileNameStart(path);
+    return path.substr(0, start) + "_" + path.substr(start);
+}
+
+// "media\\models\\wood.jpg" -> "media\\models\\wood_256.jpg"; empty when the file name has no ".".
+std::string ReducedName(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < FileNameStart(path))
+        return std::string();
+    return path.substr(0, dot) + kReducedMarker + path.substr(dot + 1);
+}
+
+} // namespace
+
+CKEMResourceManager::CKEMResourceManager(CKEMGame* game) : game(game)
+{
+    g_pResourceManager = this;
+    // A missing table leaves every font at its own spacing.
+    spacing.Load(kSpacingTable);
+}
+
+CKEMResourceManager::~CKEMResourceManager()
+{
+    for (TextureEntry& entry : textures)
+        delete entry.texture;
+    // Fonts and compound images are loaded only through their own classes, which
+    // add their deletes here together with their loading.
+    textures.clear();
+    fonts.clear();
+    compoundImages.clear();
+    textureIds.clear();
+    fontIds.clear();
+    compoundImageIds.clear();
+    if (g_pResourceManager == this)
+        g_pResourceManager = nullptr;
+}
+
+void CKEMResourceManager::AddSearchPath(uint32_t kind, const char* folder)
+{
+    if (kind > kFontFolders || !folder || !*folder)
+        return;
+    folders[kind].push_back(folder);
+}
+
+int32_t CKEMResourceManager::FindInFolders(uint32_t kind, const char* name, std::string& outPath)
+{
+    if (!name || !*name)
+        return 0;
+    outPath = name;
+    if (Readable(outPath))
+        return 1;
+    if (kind > kFontFolders)
+        return 0;
+    for (const std::string& folder : folders[kind]) {
+        outPath = folder;
+        const char last = folder.back();
+        if (last != '\\' && last != '/')
+            outPath += '\\';
+        outPath += name;
+        if (Readable(outPath))
+            return 1;
+    }
+    return 0;
+}
+
+int32_t CKEMResourceManager::FindFile(const char* name, std::string& outPath, std::string* outName)
+{
+    if (!name || !*name)
+        return E_FAIL;
+    for (const char* suffix : kImageSuffixes) {
+        const std::string candidate = std::string(name) + suffix;
+        if (FindInFolders(kImageFolders, candidate.c_str(), outPath)) {
+            if (outName)
+                *outName = candidate;
+            return 1;
+        }
+    }
+    return E_FAIL;
+}
+
+int32_t CKEMResourceManager::LoadTexture(const char* name, int32_t* outId)
+{
+    return LoadTextureEntry(name, outId, false);
+}
+
+int32_t CKEMResourceManager::LoadSceneTexture(const char* name, int32_t* outId)
+{
+    return LoadTextureEntry(name, outId, true);
+}
+
+int32_t CKEMResourceManager::LoadTextureEntry(const char* name, int32_t* outId, bool forScene)
+{
+    if (outId)
+        *outId = -1;
+    if (!name || !*name)
+        return 0;
+
+    // A name loaded before, also under one of the endings, keeps its id; a
+    // released texture is read again into its old entry.
+    int32_t reloadId = -1;
+    for (const char* suffix : kImageSuffixes) {
+        const auto known = textureIds.find(std::string(name) + suffix);
+        if (known == textureIds.end())
+            continue;
+        if (outId)
+            *outId = known->second;
+        if (forScene || textures[known->second].texture || !outId)
+            return 0;
+        reloadId = known->second;
+        break;
+    }
+
+    CKEMLog* log = Log();
+    if (log)
+        log->PrintLog("[RESOURCE MANAGER] Load texture: %s", name);
+    std::string path, foundName;
+    if (FindFile(name, path, &foundName) != 1) {
+        if (log)
+            log->PrintLog("[RESOURCE MANAGER] Failed find texture: %s", name);
+        if (outId)
+            *outId = -1;
+        return E_FAIL;
+    }
+
+    CKEMTexture* texture = nullptr;
+    const int32_t hr = CreateAndLoad(name, path, forScene, &texture);
+    if (hr < 0) {
+        if (outId)
+            *outId = -1;
+        return hr;
+    }
+
+    int32_t id = reloadId;
+    if (id >= 0) {
+        textures[id].texture = texture;
+    } else {
+        textures.push_back({texture, 0});
+        id = (int32_t)textures.size() - 1;
+        textureIds[foundName] = id;
+    }
+    if (outId)
+        *outId = id;
+    return 0;
+}
+
+int32_t CKEMResourceManager::CreateAndLoad(const char* name, const std::string& path, bool forScene,
+                                           CKEMTexture** out)
+{
+    CKEMLog* log = Log();
+    // Without its mask beside it an image simply has no separate alpha.
+    std::string alphaPath;
+    const bool hasAlpha = FindFile(AlphaName(path).c_str(), alphaPath, nullptr) == 1;
+
+    CKEMTexture* texture = nullptr;
+    int32_t hr = g_pRenderDevice ? g_pRenderDevice->CreateTexture(&texture) : CKEM_NO_3DDEVICE;
+    if (hr >= 0 && !texture)
+        hr = E_OUTOFMEMORY;
+    if (hr < 0) {
+        delete texture;
+        if (log)
+            log->PrintLog("[RESOURCE MANAGER] Failed create texture: %s", path.c_str());
+        return hr;
+    }
+
+    hr = -1;
+    if (forScene) {
+        int width = 0, height = 0;
+        g_pRenderDevice->GetMaxTextureSize(&width, &height);
+        const std::string reduced = ReducedName(path);
+        if ((width == kReducedPartSize || height == kReducedPartSize) && !reduced.empty())
+            hr = texture->Load(reduced.c_str(), nullptr, 1, 0, 2, 1);
+    }
+    if (hr != 0)
+        hr = texture->Load(path.c_str(), hasAlpha ? alphaPath.c_str() : nullptr, 1, 0, 2, 1);
+    if (hr != 0) {
+        if (log)
+            log->PrintError("[ERROR RESOURCE MANAGER] %s", (std::string("Error loading texture: ") + name).c_str());
+        delete texture;
+        return hr < 0 ? hr : E_FAIL;
+    }
+    *out = texture;
+    return 0;
+}
+
+CKEMTexture* CKEMResourceManager::GetTexture(int32_t id)
+{
+    if (id < 0 || (size_t)id >= textures.size())
+        return nullptr;
+    return textures[id].texture;
+}
+
+int32_t CKEMResourceManager::ReleaseTexture(int32_t id)
+{
+    if (id < 0 || (size_t)id >= textures.size())
+        return 0;
+    delete textures[id].texture;
+    textures[id].texture = nullptr;
+    return 0;
+}
+
+CKEMFont* CKEMResourceManager::GetFont(int32_t id)
+{
+    if (id < 0 || (size_t)id >= fonts.size())
+        return nullptr;
+    return fonts[id].font;
+}
+
+CKEMCompoundImage* CKEMResourceManager::GetCompoundImage(int32_t id)
+{
+    if (id < 0 || (size_t)id >= compoundImages.size())
+        return nullptr;
+    return compoundImages[id].image;
+}
+
+int32_t CKEMResourceManager::InvalidateDeviceObjects() { return ForEachTexture(&CKEMTexture::InvalidateDeviceObjects); }
+
+int32_t CKEMResourceManager::RestoreDeviceObjects()
+{
+    const int32_t hr = ForEachTexture(&CKEMTexture::RestoreDeviceObjects);
+    if (hr < 0)
+        return hr;
+    if (CKEMLog* log = Log())
+        log->PrintLog("Textures restored!");
+    return 0;
+}
+
+int32_t CKEMResourceManager::ForEachTexture(int (CKEMTexture::*operation)())
+{
+    for (TextureEntry& entry : textures) {
+        if (!entry.texture)
+            continue;
+        const int32_t hr = (entry.texture->*operation)();
+        if (hr < 0)
+            return hr;
+    }
+    return 0;
+}

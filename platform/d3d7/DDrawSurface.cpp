@@ -1,0 +1,397 @@
+// Surfaces: pixels in their own format, attachments, lock and unlock (a
+// texture uploads on Unlock), and flip and blit to present a picture.
+#include "D3D7Internal.h"
+
+#include "platform/win32/Win32Display.h"
+#include "platform/win32/Win32Sdl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace d3d7 {
+
+GlTexture::~GlTexture()
+{
+    if (name && GlReady())
+        glDeleteTextures(1, &name);
+}
+
+Surface::Surface(DirectDraw* o, SurfaceKind k, const DDSURFACEDESC2& d) : kind(k), desc(d), owner(o)
+{
+    owner->AddRef();
+    owner->Adopt(this);
+}
+
+Surface::~Surface()
+{
+    for (Surface* s : attached)
+        s->Release();
+    if (depth)
+        depth->Release();
+    if (clipper)
+        clipper->Release();
+    if ((framebuffer || colorBuffer || depthBuffer) && GlReady()) {
+        if (framebuffer)
+            Gl().DeleteFramebuffers(1, &framebuffer);
+        if (colorBuffer)
+            Gl().DeleteRenderbuffers(1, &colorBuffer);
+        if (depthBuffer)
+            Gl().DeleteRenderbuffers(1, &depthBuffer);
+        GlTargetChanged();
+    }
+    texture.reset();
+    owner->Forget(this);
+    owner->Release();
+}
+
+void Surface::SetTextureLevel(std::shared_ptr<GlTexture> t, int l)
+{
+    texture = std::move(t);
+    level = l;
+}
+
+void Surface::AttachOwned(Surface* child) { attached.push_back(child); }
+
+Surface* Surface::AttachedDepth() const { return depth; }
+
+bool Surface::Realize()
+{
+    const GlFunctions& gl = Gl();
+    GlPixelFormat format;
+    switch (kind) {
+    case SurfaceKind::Primary:
+        return true;
+    case SurfaceKind::Offscreen:
+    case SurfaceKind::Texture: {
+        if (!GlFormatOf(desc.ddpfPixelFormat, &format))
+            return false;
+        pitch = (LONG)((desc.dwWidth * format.bytesPerPixel + 3) & ~3u);
+        pixels.assign((size_t)pitch * desc.dwHeight, 0);
+        if (kind == SurfaceKind::Offscreen)
+            return true;
+        if (level == 0) {
+            // Every level exists from the start, so the texture is complete before the first upload.
+            glGenTextures(1, &texture->name);
+            GLint previous = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+            glBindTexture(GL_TEXTURE_2D, texture->name);
+            for (int i = 0; i < texture->levels; ++i)
+                glTexImage2D(GL_TEXTURE_2D, i, (GLint)format.internalFormat,
+                             (GLsizei)std::max<DWORD>(1, desc.dwWidth >> i),
+                             (GLsizei)std::max<DWORD>(1, desc.dwHeight >> i), 0, format.format, format.type, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture->levels - 1);
+            texture->maxLevel = texture->levels - 1;
+            glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+            if (desc.ddsCaps.dwCaps & DDSCAPS_3DDEVICE) {
+                gl.GenFramebuffers(1, &framebuffer);
+                gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+                gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->name, 0);
+                GlTargetChanged();
+            }
+        }
+        return glGetError() == GL_NO_ERROR;
+    }
+    case SurfaceKind::BackBuffer:
+    case SurfaceKind::RenderTarget: {
+        gl.GenRenderbuffers(1, &colorBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        GLenum internal = desc.ddpfPixelFormat.dwRGBBitCount == 16 ? GL_RGB5 : GL_RGB8;
+        gl.RenderbufferStorage(GL_RENDERBUFFER, internal, (GLsizei)desc.dwWidth, (GLsizei)desc.dwHeight);
+        gl.GenFramebuffers(1, &framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        GlTargetChanged();
+        return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+    }
+    case SurfaceKind::ZBuffer: {
+        gl.GenRenderbuffers(1, &depthBuffer);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GlDepthFormatOf(desc.ddpfPixelFormat), (GLsizei)desc.dwWidth,
+                               (GLsizei)desc.dwHeight);
+        return glGetError() == GL_NO_ERROR;
+    }
+    }
+    return false;
+}
+
+HRESULT Surface::QueryInterface(REFIID, void** out)
+{
+    if (out)
+        *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT Surface::AddAttachedSurface(LPDIRECTDRAWSURFACE7 surface)
+{
+    if (HRESULT hr = Fault("AddAttachedSurface"))
+        return hr;
+    Surface* z = static_cast<Surface*>(surface);
+    if (!z || z == this)
+        return DDERR_INVALIDPARAMS;
+    if (z->owner != owner || z->kind != SurfaceKind::ZBuffer || !framebuffer)
+        return DDERR_CANNOTATTACHSURFACE;
+    if (depth)
+        return DDERR_SURFACEALREADYATTACHED;
+    if (z->desc.dwWidth != desc.dwWidth || z->desc.dwHeight != desc.dwHeight)
+        return DDERR_CANNOTATTACHSURFACE;
+    if (!GlReady())
+        return DDERR_GENERIC;
+    const GlFunctions& gl = Gl();
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    bool stencil = (z->desc.ddpfPixelFormat.dwFlags & DDPF_STENCILBUFFER) != 0;
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, z->depthBuffer);
+    if (stencil)
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, z->depthBuffer);
+    GlTargetChanged();
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        return DDERR_CANNOTATTACHSURFACE;
+    }
+    z->AddRef();
+    depth = z;
+    return DD_OK;
+}
+
+HRESULT Surface::DeleteAttachedSurface(DWORD flags, LPDIRECTDRAWSURFACE7 surface)
+{
+    (void)flags;
+    if (HRESULT hr = Fault("DeleteAttachedSurface"))
+        return hr;
+    Surface* z = static_cast<Surface*>(surface);
+    if (!depth || (z && z != depth))
+        return DDERR_SURFACENOTATTACHED;
+    if (GlReady()) {
+        Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        Gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        Gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        GlTargetChanged();
+    }
+    Surface* old = depth;
+    depth = nullptr;
+    old->Release();
+    return DD_OK;
+}
+
+HRESULT Surface::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* out)
+{
+    if (HRESULT hr = Fault("GetAttachedSurface"))
+        return hr;
+    if (!caps || !out)
+        return DDERR_INVALIDPARAMS;
+    *out = nullptr;
+    std::vector<Surface*> candidates = attached;
+    if (depth)
+        candidates.push_back(depth);
+    for (Surface* s : candidates) {
+        if ((s->desc.ddsCaps.dwCaps & caps->dwCaps) == caps->dwCaps) {
+            s->AddRef();
+            *out = s;
+            return DD_OK;
+        }
+    }
+    return DDERR_NOTFOUND;
+}
+
+HRESULT Surface::SetClipper(LPDIRECTDRAWCLIPPER c)
+{
+    if (HRESULT hr = Fault("SetClipper"))
+        return hr;
+    if (c)
+        c->AddRef();
+    if (clipper)
+        clipper->Release();
+    clipper = static_cast<Clipper*>(c);
+    return DD_OK;
+}
+
+HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 out)
+{
+    if (HRESULT hr = Fault("GetSurfaceDesc"))
+        return hr;
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    *out = desc;
+    out->dwSize = sizeof(DDSURFACEDESC2);
+    out->lpSurface = nullptr;
+    if (!pixels.empty()) {
+        out->dwFlags |= DDSD_PITCH;
+        out->lPitch = pitch;
+    }
+    return DD_OK;
+}
+
+HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 out, DWORD flags, HANDLE event)
+{
+    (void)event;
+    if (HRESULT hr = Fault("Surface.Lock"))
+        return hr;
+    if (!out)
+        return DDERR_INVALIDPARAMS;
+    if (lost)
+        return DDERR_SURFACELOST;
+    if (locked)
+        return DDERR_SURFACEBUSY;
+    if (pixels.empty())
+        return DDERR_CANTLOCKSURFACE;
+    size_t offset = 0;
+    if (rect) {
+        if (rect->left < 0 || rect->top < 0 || rect->right > (LONG)desc.dwWidth ||
+            rect->bottom > (LONG)desc.dwHeight || rect->left >= rect->right || rect->top >= rect->bottom)
+            return DDERR_INVALIDRECT;
+        offset = (size_t)rect->top * pitch + (size_t)rect->left * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
+    }
+    Trace("Surface.Lock %ux%u 0x%x", desc.dwWidth, desc.dwHeight, flags);
+    *out = desc;
+    out->dwSize = sizeof(DDSURFACEDESC2);
+    out->dwFlags |= DDSD_PITCH | DDSD_LPSURFACE;
+    out->lPitch = pitch;
+    out->lpSurface = pixels.data() + offset;
+    locked = true;
+    return DD_OK;
+}
+
+HRESULT Surface::Unlock(LPRECT rect)
+{
+    (void)rect;
+    if (!locked)
+        return DDERR_NOTLOCKED;
+    locked = false;
+    if (kind == SurfaceKind::Texture)
+        Upload();
+    return DD_OK;
+}
+
+void Surface::Upload()
+{
+    GlPixelFormat format;
+    if (!texture || !texture->name || !GlReady() || !GlFormatOf(desc.ddpfPixelFormat, &format))
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / format.bytesPerPixel);
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, (GLsizei)desc.dwWidth, (GLsizei)desc.dwHeight, format.format,
+                    format.type, pixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+}
+
+HRESULT Surface::Flip(LPDIRECTDRAWSURFACE7 target, DWORD flags)
+{
+    (void)target;
+    (void)flags;
+    if (HRESULT hr = Fault("Flip"))
+        return hr;
+    if (kind != SurfaceKind::Primary || attached.empty())
+        return DDERR_NOTFLIPPABLE;
+    Surface* back = attached.front();
+    if (lost || back->lost)
+        return DDERR_SURFACELOST;
+    if (!owner->Exclusive())
+        return DDERR_NOEXCLUSIVEMODE;
+    RECT whole = {0, 0, (LONG)back->desc.dwWidth, (LONG)back->desc.dwHeight};
+    return Present(owner->Window(), back, whole, nullptr);
+}
+
+HRESULT Surface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 source, LPRECT sourceRect, DWORD flags, LPVOID effects)
+{
+    (void)flags;
+    (void)effects;
+    if (HRESULT hr = Fault("Blt"))
+        return hr;
+    Surface* src = static_cast<Surface*>(source);
+    if (!src)
+        return DDERR_INVALIDPARAMS;
+    if (lost || src->lost)
+        return DDERR_SURFACELOST;
+    RECT srcRect = {0, 0, (LONG)src->desc.dwWidth, (LONG)src->desc.dwHeight};
+    if (sourceRect)
+        srcRect = *sourceRect;
+    if (srcRect.left < 0 || srcRect.top < 0 || srcRect.right > (LONG)src->desc.dwWidth ||
+        srcRect.bottom > (LONG)src->desc.dwHeight || srcRect.left >= srcRect.right || srcRect.top >= srcRect.bottom)
+        return DDERR_INVALIDRECT;
+    if (kind != SurfaceKind::Primary || !src->framebuffer)
+        return DDERR_UNSUPPORTED;
+    HWND window = clipper ? clipper->window : owner->Window();
+    if (!window)
+        return DDERR_NOCLIPPERATTACHED;
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+    if (destRect) {
+        // The target rectangle is given in screen coordinates.
+        POINT topLeft = {destRect->left, destRect->top};
+        ScreenToClient(window, &topLeft);
+        client = {topLeft.x, topLeft.y, topLeft.x + (destRect->right - destRect->left),
+                  topLeft.y + (destRect->bottom - destRect->top)};
+    }
+    return Present(window, src, srcRect, &client);
+}
+
+HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, const RECT* clientRect)
+{
+    SDL_Window* sdl = Win32_GetSDLWindow(window);
+    if (!sdl || !GlBindWindow(sdl))
+        return DDERR_GENERIC;
+    const GlFunctions& gl = Gl();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdl, &dw, &dh);
+    Win32Viewport dst = clientRect ? Win32Viewport{clientRect->left, clientRect->top,
+                                                   clientRect->right - clientRect->left,
+                                                   clientRect->bottom - clientRect->top}
+                                   : Win32_PresentViewport(window);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.width < dw || dst.y + dst.height < dh) {
+        // Bars around a letterboxed picture, or a window larger than the picture.
+        glViewport(0, 0, dw, dh);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+    int srcH = (int)source->desc.dwHeight;
+    int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
+    GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
+    gl.BlitFramebuffer(sourceRect.left, srcH - sourceRect.bottom, sourceRect.right, srcH - sourceRect.top, dst.x,
+                       dh - (dst.y + dst.height), dst.x + dst.width, dh - dst.y, GL_COLOR_BUFFER_BIT, filter);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    CapturePresent(dw, dh);
+    // Full screen keeps to the display's refresh as a flip would; a window does not wait.
+    static SDL_Window* intervalWindow = nullptr;
+    static int interval = -1;
+    int wanted = owner->Exclusive() ? 1 : 0;
+    if (intervalWindow != sdl || interval != wanted) {
+        SDL_GL_SetSwapInterval(wanted);
+        intervalWindow = sdl;
+        interval = wanted;
+    }
+    SDL_GL_SwapWindow(sdl);
+    CountPresent();
+    GlTargetChanged();
+    return DD_OK;
+}
+
+HRESULT Surface::IsLost() { return lost ? DDERR_SURFACELOST : DD_OK; }
+
+HRESULT Surface::Restore()
+{
+    HRESULT state = owner->TestCooperativeLevel();
+    if (state == DDERR_NOEXCLUSIVEMODE || state == DDERR_WRONGMODE)
+        return state;
+    lost = false;
+    for (Surface* s : attached)
+        s->lost = false;
+    return DD_OK;
+}
+
+bool Surface::BindAsTarget()
+{
+    if (!framebuffer)
+        return false;
+    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    return true;
+}
+
+} // namespace d3d7

@@ -1,0 +1,75 @@
+// Test hooks of the DirectDraw/Direct3D 7 stand-in. The game never calls
+// these; tests (and the CKEM_D3D7_FAULTS environment variable) use them to
+// script the display and to read back what was drawn.
+#pragma once
+
+#include "D3D.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Puts every hook back to its default (faults, scripts, enumeration, trace).
+void D3D7Hook_Reset();
+
+// ---- Device loss ------------------------------------------------------------
+// The display is taken away and given back, as when another program changes
+// the mode: every video-memory surface of every live DirectDraw object is
+// lost. A windowed object then reports DDERR_WRONGMODE from
+// TestCooperativeLevel; a full-screen one reports DD_OK and fails BeginScene,
+// Flip and Lock with DDERR_SURFACELOST until the surfaces are restored.
+void D3D7Hook_LoseDevice();
+// Results for the next TestCooperativeLevel calls, in order (before the real answer).
+void D3D7Hook_QueueCooperativeLevel(HRESULT result);
+
+// ---- Faults -----------------------------------------------------------------
+// The named call returns `result` for the next `count` calls (-1: until cleared).
+// Names: DirectDrawCreateEx, DirectDrawEnumerateExA, GetCaps, GetDeviceIdentifier,
+// EnumDisplayModes, QueryInterface, SetCooperativeLevel, SetDisplayMode,
+// CreateSurface.Primary, CreateSurface.BackBuffer, CreateSurface.ZBuffer,
+// CreateSurface.Texture, GetAttachedSurface, CreateClipper, SetClipper,
+// EnumZBufferFormats, AddAttachedSurface, DeleteAttachedSurface,
+// CreateDevice.TnLHal, CreateDevice.HAL, CreateDevice.RGB, Device.GetCaps,
+// SetViewport, GetViewport, Clear, BeginScene, EndScene, SetRenderState,
+// SetTextureStageState, SetTexture, SetMaterial, SetLight, LightEnable,
+// SetTransform, CreateVertexBuffer, VertexBuffer.Lock, DrawPrimitiveVB,
+// DrawIndexedPrimitiveVB, Surface.Lock, Flip, Blt, GetAvailableVidMem.
+// CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2" sets the same at start.
+void D3D7Hook_FailCall(const char* name, HRESULT result, int count = -1);
+void D3D7Hook_ClearFaults();
+
+// ---- What the display reports -------------------------------------------------
+struct D3D7HookAdapter {
+    std::string description;
+    std::string driverName;
+};
+// The first adapter is the primary display (null GUID); empty restores the default.
+void D3D7Hook_SetAdapters(const std::vector<D3D7HookAdapter>& adapters);
+
+struct D3D7HookMode {
+    DWORD width, height, bitsPerPixel;
+};
+// Display modes in enumeration order; empty restores the default list.
+void D3D7Hook_SetDisplayModes(const std::vector<D3D7HookMode>& modes);
+// Depth formats in enumeration order; empty restores the default (16, 24, 24 + 8 stencil).
+void D3D7Hook_SetZBufferFormats(const std::vector<DDPIXELFORMAT>& formats);
+void D3D7Hook_SetWindowedRendering(bool canRenderWindowed);
+void D3D7Hook_SetSquareOnlyTextures(bool squareOnly);
+void D3D7Hook_SetVideoMemory(DWORD total, DWORD free);
+
+// ---- Trace --------------------------------------------------------------------
+// While on, the device and vertex buffers record one line per call, e.g.
+// "SetRenderState 27 1", "SetTexture 0 tex", "VB.Lock 0x2800", "DrawIndexedPrimitiveVB 4 0 24 36".
+void D3D7Hook_SetTrace(bool on);
+std::vector<std::string> D3D7Hook_TakeTrace();
+
+// ---- Read-back ----------------------------------------------------------------
+// The render target of the most recently created live device, top row first,
+// each pixel 0xAARRGGBB. False when there is none.
+bool D3D7Hook_ReadRenderTarget(std::vector<uint32_t>* pixels, int* width, int* height);
+// While on, every present keeps a copy of the window's picture as shown (full
+// screen: scaled into the display); read it with D3D7Hook_LastPresent.
+void D3D7Hook_CapturePresents(bool on);
+bool D3D7Hook_LastPresent(std::vector<uint32_t>* pixels, int* width, int* height);
+// Number of presents (flips and blits to a window) since the start.
+int D3D7Hook_PresentCount();

@@ -1,0 +1,30 @@
+// A sound manager that notes the effects played by name; while it exists the
+// game reaches it as the sound manager.
+#pragma once
+
+#include "engine/CKEMSoundManagerBase.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class RecordingSound : public CKEMSoundManagerBase {
+public:
+    int32_t Init(HINSTANCE, HWND) override { return 0; }
+    int32_t LoadSound(const char*, const char*, int32_t) override { return 0; }
+    int32_t LoadMusic(const char*, const char*, int32_t) override { return 0; }
+    void PlaySound(const char* name) override { played.push_back(name); }
+    void PlayMusic(const char*, int32_t) override {}
+    void StopMusic() override {}
+    void SetMusicVolume(float) override {}
+    void SetSoundVolume(float) override {}
+    float GetMusicVolume() override { return 1.0f; }
+    float GetSoundVolume() override { return 1.0f; }
+    int32_t IsMusicPlaying() override { return 0; }
+    void PauseMusic() override {}
+    void ResumeMusic() override {}
+
+    long Count(const std::string& name) const { return std::count(played.begin(), played.end(), name); }
+
+    std::vector<std::string> played;
+};
