@@ -18,3 +18,13 @@ void FSeedRand(uint32_t seed)
 {
     state = seed;
 }
+
+int32_t RandomInt(int32_t lo, int32_t hi)
+{
+    if (hi <= lo)
+        return lo;
+    // Scaling the draw, not taking it modulo the range, keeps every value
+    // equally likely to within one part in 32768.
+    const int64_t span = int64_t(hi) - lo;
+    return int32_t(lo + int64_t(FRand()) * span / (int64_t(FRAND_MAX) + 1));
+}

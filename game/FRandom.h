@@ -12,3 +12,6 @@ constexpr int32_t FRAND_MAX = 32767;
 int32_t FRand();
 // Restarts the sequence; the same seed gives the same draws.
 void FSeedRand(uint32_t seed);
+// A uniform draw from lo to hi - 1 (lo when the range is empty); callers
+// use it to pick one of hi - lo sound names.
+int32_t RandomInt(int32_t lo, int32_t hi);

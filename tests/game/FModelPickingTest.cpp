@@ -1,7 +1,4 @@
-#include "BoardTestSupport.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
-#include "engine/CKEMInput.h"
-#include "engine/CKEMRenderer.h"
+#include "PickingBoard.h"
 #include "game/FRandom.h"
 #include "game/RecordingSound.h"
 
@@ -14,70 +11,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 30.0f;
-
-// A board under a camera at (0, 0, -500) looking along +z, and a mouse.
-struct PickingTest : ::testing::Test {
-    PickingTest() : screen(800, 600)
-    {
-        screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
-        g_pRenderDevice = &screen;
-        g_pInputDevice = &mouse;
-    }
-    ~PickingTest() override
-    {
-        g_pInputDevice = nullptr;
-        g_pRenderDevice = nullptr;
-    }
-
-    void Make(FModelParams p, int32_t minMatch)
-    {
-        FSeedRand(3);
-        p.minMatch = minMatch;
-        params = p;
-        board = std::make_unique<Board>();
-        board->Init(&params, nullptr);
-    }
-    FCube* Put(int32_t x, int32_t y, int32_t z, int32_t colour) { return board->container.AddCube(x, y, z, colour); }
-    FCube* At(int32_t x, int32_t y, int32_t z) { return board->container.GetCell(x, y, z)->cube; }
-
-    // The mouse over the centre of a cell.
-    void Aim(int32_t x, int32_t y, int32_t z)
-    {
-        board->Render(0.0f, 0.0f);
-        const CKEMVector3 centre = CKEMVector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) *
-                                   board->cubeSize * board->boardMatrix;
-        float sx, sy;
-        screen.Project(centre, &sx, &sy);
-        mouse.SetMouse(sx, sy);
-    }
-    void Frame(bool press)
-    {
-        mouse.SetButton(0, press);
-        mouse.Update();
-        board->HandleInput(kStep);
-        mouse.SetButton(0, false);
-        mouse.Update();
-    }
-    void Hover() { Frame(false); }
-    void Click() { Frame(true); }
-
-    std::vector<FCube*> Highlighted() const
-    {
-        std::vector<FCube*> out;
-        for (FCube* cube : board->container.liveCubes)
-            if (cube->highlighted)
-                out.push_back(cube);
-        return out;
-    }
-
-    RecordingSound sound;
-    RecordingServices services;
-    CameraDevice screen;
-    ScriptedInputDevice mouse;
-    FModelParams params;
-    std::unique_ptr<Board> board;
-};
+using PickingTest = PickingBoard<RecordingServices>;
 
 } // namespace
 

@@ -1,0 +1,61 @@
+#include "game/FCubeTask.h"
+
+#include "game/FColors.h"
+#include "game/FGameText.h"
+#include "game/FStatistics.h"
+
+#include <algorithm>
+
+namespace {
+
+const FTargetTask::Kind kCubes = {
+    "task_cubes", "cubes", false, FTargetTask::COLOUR_KEEPS, "task_cubes_p", "task_cubes_p2", true,
+    "task_best_cubes_p", true, "task_rem_cubes_p", true, "task_cubes", 100, 100, 1000,
+};
+
+} // namespace
+
+FCubeTask::FCubeTask()
+    : FCountTask(FTASK_CUBES, FCOLOR_ANY, 100, kCubes)
+    , shown(float(target))
+{
+    font = LoadFont("font_14_end.fnt");
+    glyphFont = LoadFont("newf_cubes_r.fnt");
+}
+
+void FCubeTask::Reset()
+{
+    FCountTask::Reset();
+    shown = float(target);
+}
+
+void FCubeTask::Update(float dt, const FStatistics* stats)
+{
+    FCountTask::Update(dt, stats);
+    if (done)
+        shown = 0.0f;
+    else if (float(current) < shown)
+        shown = std::max(float(current), shown - dt * countDownPerSecond);
+}
+
+int32_t FCubeTask::Counted(const FStatistics& stats) const
+{
+    return stats.GetCubes(colour);
+}
+
+void FCubeTask::GetDescription(std::string* out, const FStatistics* stats)
+{
+    if (colour == FCOLOR_ANY)
+        return FTargetTask::GetDescription(out, stats);
+    FormatGameString(out, stats ? "task_cubes_color_p2" : "task_cubes_color_p", NumberText(Shown(stats)).c_str(),
+                     GetColorName(colour));
+}
+
+void FCubeTask::FormatProgress(std::string* out)
+{
+    const std::string count = NumberText(Whole(shown));
+    if (colour == FCOLOR_ANY)
+        FormatGameString(out, "task_rem_cubes_p", count.c_str());
+    else
+        FormatGameString(out, "task_rem_color_cubes_p", GetColorName(colour), count.c_str());
+}

@@ -1,0 +1,50 @@
+#include "game/FXComboTask.h"
+
+#include "game/FColors.h"
+#include "game/FGameText.h"
+#include "game/FStatistics.h"
+
+namespace {
+
+const FTargetTask::Kind kXCombo = {
+    "task_combo_x", "x", false, FTargetTask::COLOUR_ANY, "task_combo_x_p", "task_combo_x_p2", false,
+    "task_combo_x_best_p", false, nullptr, false, "X", 1, 1, 20,
+};
+
+} // namespace
+
+FXComboTask::FXComboTask()
+    : FTargetTask(FTASK_XCOMBO, FCOLOR_ANY, 5, kXCombo)
+{
+    font = LoadFont("newf_cubes_r.fnt");
+}
+
+int32_t FXComboTask::Counted(const FStatistics& stats) const
+{
+    return stats.GetLongestComboByColor(colour);
+}
+
+bool FXComboTask::GetParam(int32_t index, Param* param)
+{
+    if (!FTargetTask::GetParam(index, param))
+        return false;
+    param->fixedName = true;
+    return true;
+}
+
+void FXComboTask::GetDescription(std::string* out, const FStatistics* stats)
+{
+    if (colour == FCOLOR_ANY)
+        return FTargetTask::GetDescription(out, stats);
+    FormatGameString(out, stats ? "task_combo_color_x_p2" : "task_combo_color_x_p", Shown(stats),
+                     GetColorName(colour));
+}
+
+void FXComboTask::FormatProgress(std::string* out)
+{
+    if (colour == FCOLOR_ANY)
+        FormatGameString(out, done ? "task_combo_x_cmpl_p" : "task_combo_x_p", target);
+    else
+        FormatGameString(out, done ? "task_combo_color_x_cmpl_p" : "task_combo_color_x_p", target,
+                         GetColorName(colour));
+}
