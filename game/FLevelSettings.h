@@ -62,6 +62,7 @@ public:
     // Resets every task at the start of an attempt.
     void PrepareTry();
     std::vector<FTaskBase*>& GetTasks() { return tasks; }
+    const std::vector<FTaskBase*>& GetTasks() const { return tasks; }
     void SetCurrentTask(int32_t index) { currentTask = index; }
     // Null when currentTask lies outside the list.
     FTaskBase* GetCurrentTask() const;
