@@ -2,6 +2,8 @@
 
 #include "engine/CKEMSoundManagerBase.h"
 
+#include <algorithm>
+
 Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance) {}
 
 Brevant::~Brevant()
@@ -17,10 +19,21 @@ int32_t Brevant::Init()
     soundManager = CreateSoundManager("AUDIERE");
     if (soundManager)
         soundManager->Init(instance, window);
+    LoadColorGroups();
     return result;
 }
 
 HICON Brevant::GetIcon()
 {
     return LoadIconA(instance, MAKEINTRESOURCEA(101));
+}
+
+void Brevant::LoadColorGroups()
+{
+    ::LoadColorGroups("groups.ini", colourGroups);
+}
+
+const FColorGroup& Brevant::GetColorGroup(int32_t colours) const
+{
+    return colourGroups[std::clamp(colours, 1, 6) - 1];
 }

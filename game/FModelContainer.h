@@ -16,6 +16,11 @@ public:
 
     // Appends a board and takes ownership of it.
     void Add(FModelBase* board);
+    // The boards in the order they were added; null outside 0..count-1.
+    FModelBase* GetBoard(int32_t index) const
+    {
+        return index >= 0 && index < static_cast<int32_t>(boards.size()) ? boards[index] : nullptr;
+    }
 
     void Init(FModelParams* params, FLevel* level) override;
     void Update(float dt) override;

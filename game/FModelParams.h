@@ -7,6 +7,7 @@
 #include <string>
 
 class FFormHolderBase;
+class FIniFile;
 
 class FModelParams {
 public:
@@ -17,6 +18,11 @@ public:
 
     // The constructor values; drops the shape.
     void SetDefaults();
+    // Reads a board file: sections "params" and "color_balance", then the
+    // shape's own keys. Integers are kept to their ranges; a missing key gives
+    // its "missing" value, so an unreadable file makes a 1 x 1 x 1 board of
+    // one colour.
+    void Load(FIniFile& ini);
     // Lets the shape decide the board's size: Init of the shape with width,
     // height and depth, then the three sizes back from it, each kept to 1..50.
     void FitToFormHolder();

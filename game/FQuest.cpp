@@ -24,6 +24,13 @@ pug::xml_node FirstElement(pug::xml_node root)
 
 } // namespace
 
+FQuestLevel::FQuestLevel(const FQuestLevel& other)
+    : id(other.id), nextWorld(other.nextWorld), nextLevel(other.nextLevel), open(other.open),
+      mandatory(other.mandatory), settingFile(other.settingFile)
+{
+    settings.Assign(other.settings);
+}
+
 void FQuestLevel::GetNext(int32_t* world, int32_t* level) const
 {
     if (world)
@@ -94,6 +101,7 @@ bool FQuest::Load(const char* path)
             world.levels.push_back(std::make_unique<FQuestLevel>());
             FQuestLevel& level = *world.levels.back();
             level.settingFile = std::string(kQuestFolder) + xml.GetAttributeString(l, "setting_file", "");
+            level.settings.Load(level.settingFile.c_str());
             level.id = xml.GetAttributeInt(l, "id", 0);
             level.nextLevel = xml.GetAttributeInt(l, "next_level", 0);
             level.nextWorld = xml.GetAttributeInt(l, "next_world", 0);

@@ -10,6 +10,8 @@
 // a world is a "level".
 #pragma once
 
+#include "game/FLevelSettings.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,11 @@
 
 class FQuestLevel {
 public:
+    FQuestLevel() = default;
+    // A copy has its own settings, with clones of the tasks.
+    FQuestLevel(const FQuestLevel& other);
+    FQuestLevel& operator=(const FQuestLevel&) = delete;
+
     int32_t GetId() const { return id; }
     // The level that follows this one.
     void GetNext(int32_t* world, int32_t* level) const;
@@ -27,6 +34,9 @@ public:
     // The level file's name without ".lvl": "media\quest\" and the
     // attribute "setting_file".
     const char* GetSettingFile() const { return settingFile.c_str(); }
+    // The level as read from its level file (reset settings when it could not be read).
+    FLevelSettings* GetSettings() { return &settings; }
+    const FLevelSettings* GetSettings() const { return &settings; }
 
 private:
     friend class FQuest;
@@ -37,6 +47,7 @@ private:
     bool open = false;
     bool mandatory = true;
     std::string settingFile;
+    FLevelSettings settings;
 };
 
 class FQuestWorld {

@@ -15,8 +15,6 @@
 #include "game/FXComboTask.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 
 FTaskBase::FTaskBase(int32_t type, int32_t colour)
@@ -143,27 +141,6 @@ int32_t FTaskBase::Whole(float v)
 std::string FTaskBase::NumberText(int32_t n)
 {
     return FormatText("%d", n);
-}
-
-float FTaskBase::ReadFloat(const FIniFile& ini, const char* section, const char* key, float def)
-{
-    const char* text = ini.GetString(section, key, nullptr);
-    if (!text)
-        return def;
-    // The number at the start of the value, with '.' as the decimal point
-    // whatever the locale; 0 when there is none.
-    while (isspace((unsigned char)*text))
-        ++text;
-    if (*text == '+')
-        ++text;
-    const char* digits = *text == '-' ? text + 1 : text;
-    if (!isdigit((unsigned char)*digits) && *digits != '.')
-        return 0.0f;
-    float value = 0.0f;
-    const char* end = text + std::char_traits<char>::length(text);
-    if (std::from_chars(text, end, value).ec != std::errc())
-        return 0.0f;
-    return value;
 }
 
 bool FTaskBase::HasCurrentProfile()

@@ -116,7 +116,6 @@ protected:
     static int32_t Whole(float v);
     // The decimal digits of n, for texts that take a number as a string.
     static std::string NumberText(int32_t n);
-    static float ReadFloat(const FIniFile& ini, const char* section, const char* key, float def);
     // Whether the application has a current profile (the scores kind resets
     // its remainder only then).
     static bool HasCurrentProfile();

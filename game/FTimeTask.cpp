@@ -3,6 +3,7 @@
 #include "engine/FIniFile.h"
 #include "game/FColors.h"
 #include "game/FGameText.h"
+#include "game/FIniValues.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,7 +102,7 @@ void FTimeTask::Save(const char* section, FIniFile& ini)
 int32_t FTimeTask::Load(const char* section, FIniFile& ini)
 {
     FTaskBase::Load(section, ini);
-    target = ReadFloat(ini, section, "time", 0.0f);
+    target = IniFloat(ini, section, "time", 0.0f);
     return 1;
 }
 

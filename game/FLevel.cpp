@@ -1,0 +1,560 @@
+// FLevel: construction, the fixed step, the per-frame input, the per-frame
+// state of the drawing (clock, countdowns, end message, danger, particles,
+// score counter) and the services it gives its boards and the scoring.
+#include "game/FLevel.h"
+
+#include "game/FAttemptServices.h"
+#include "game/FGameText.h"
+#include "game/FLevelHost.h"
+#include "game/FLevelSettings.h"
+#include "game/FModel.h"
+#include "game/FModelContainer.h"
+#include "game/FRandom.h"
+#include "game/FScoringRules.h"
+#include "game/FTaskBase.h"
+
+#include "devices/CKEMRenderDevice.h"
+#include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/CKEMResourceManager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Keyboard scan codes and mouse buttons the level reads.
+constexpr int kSpace = 0x39;
+constexpr int kLeftButton = 0;
+constexpr int kRightButton = 1;
+#ifdef QUILLMERE_CHEATS
+constexpr int kKeyE = 0x12;
+constexpr int kKeyT = 0x14;
+constexpr int kKeyP = 0x19;
+constexpr int kKeyG = 0x22;
+constexpr int kPageUp = 0xC9;
+constexpr int kPageDown = 0xD1;
+#endif
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int32_t kQuestMode = 1;
+
+bool Pressed(int device, int code)
+{
+    return g_pInputDevice && g_pInputDevice->IsPressed(device, code);
+}
+
+// Truncation toward zero that stays defined for any float.
+int32_t Whole(float v)
+{
+    if (!(v > -2147483520.0f))
+        return INT32_MIN;
+    if (v >= 2147483520.0f)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+// Plays one of two sounds named prefix + "0" or prefix + "1".
+void PlayOneOf(const char* prefix)
+{
+    std::string name = prefix + std::to_string(RandomInt(0, 2));
+    PlayBoardSound(name.c_str());
+}
+
+void CopyText(char* out, const char* text)
+{
+    snprintf(out, FLevel::ParSystem::textLength, "%s", text ? text : "");
+}
+
+} // namespace
+
+// ---- What the boards reach through the level ----
+
+class FLevel::BoardServices : public FAttemptServices {
+public:
+    explicit BoardServices(FLevel& level) : FAttemptServices(level.stats), level(level) { Install(); }
+
+    float GetGrowthFactor() override { return level.growthFactor; }
+    float GetFallSpeedFactor() override { return level.fallSpeedFactor; }
+    float GetAutoRotationFactor() override { return level.autoRotationFactor; }
+    bool IsWon() override { return level.won; }
+    bool IsClickTaken() override { return level.clickTaken; }
+    float GetElapsed() override { return level.elapsed; }
+    float GetTimeLimit() override { return level.GetTimeLimit(); }
+    void AddFloatingText(const char* text, float x, float y) override { level.AddFloatingText(text, x, y); }
+    void EmitScoreSpark(float x, float y, const char* number, const char* combo) override
+    {
+        level.scoreSparks.Emit(x, y, 1.0f, number, combo, static_cast<uint8_t>(level.lastColour), 1.0f);
+    }
+
+    bool IsClickFallOn() override { return FLevelHost::Get().IsClickFallOn(); }
+    bool IsSmoothOn() override { return FLevelHost::Get().IsSmoothOn(); }
+    float GetBrevantModif() override { return FLevelHost::Get().GetBrevantModif(); }
+    float GetDangerCountdown() override { return FLevelHost::Get().GetDangerCountdown(); }
+    int32_t GetGameMode() override { return FLevelHost::Get().GetGameMode(); }
+    int32_t GetCurrentWorld() override
+    {
+        int32_t world = 0, levelNumber = 0;
+        return FLevelHost::Get().GetProfilePosition(&world, &levelNumber) ? world : 0;
+    }
+
+private:
+    FLevel& level;
+};
+
+// ---- What the scoring reads of the level ----
+
+class FLevel::ScoringRules : public FScoringRules {
+public:
+    ScoringRules(FLevel& level, const FLevelSettings& settings) : level(level)
+    {
+        bigGroup = settings.GetBigGroup();
+        hugeGroup = settings.GetHugeGroup();
+        minScoreFx = settings.GetMinScoreFx();
+        perfectsEnabled = settings.IsPerfectsEnabled();
+        levelDropDawn = settings.GetXcomboDropDawn();
+        configDropDawn = FLevelHost::Get().GetXComboDropDown();
+        configDecSpeed = FLevelHost::Get().GetXComboDecSpeed();
+        SetScoringRules(this);
+    }
+    ~ScoringRules() override
+    {
+        if (&GetScoringRules() == this)
+            SetScoringRules(nullptr);
+    }
+
+    void NoteRemovedColor(int32_t colour) override { level.NoteRemovedColor(colour); }
+
+private:
+    FLevel& level;
+};
+
+// ---- Particles ----
+
+void FLevel::ParSystem::Emit(float x, float y, float life, const char* text, const char* text2, uint8_t colour,
+                             float scale)
+{
+    if (count >= capacity)
+        return;
+    Particle& p = particles[count++];
+    p.scale = scale;
+    p.x = x;
+    p.y = y;
+    p.lifeLeft = p.lifeTotal = life;
+    p.vx = p.vy = 0.0f;
+    p.colour = colour;
+    CopyText(p.text, text);
+    CopyText(p.text2, text2);
+    InitParticle(p);
+}
+
+void FLevel::ParSystem::Advance(float dt)
+{
+    int32_t i = 0;
+    while (i < count) {
+        Particle& p = particles[i];
+        p.lifeLeft -= dt;
+        if (p.lifeLeft < 0.0f) {
+            // The last live particle takes this place and is advanced in its turn.
+            p = particles[--count];
+            continue;
+        }
+        UpdateParticle(p, dt);
+        ++i;
+    }
+}
+
+void FLevel::TextSystem::UpdateParticle(Particle& p, float dt)
+{
+    p.scale += 5.0f * dt;
+}
+
+void FLevel::ScoreSystem::UpdateParticle(Particle& p, float dt)
+{
+    p.vy += parameter * dt;
+    p.x += p.vx * dt;
+    p.y += p.vy * dt;
+}
+
+void FLevel::ScoreSystem::InitParticle(Particle& p)
+{
+    const float r = static_cast<float>(FRand()) / FRAND_MAX;
+    CKEMVector3 v(2.0f * r - 1.0f, -1.0f, 0.0f);
+    v.Normalize();
+    p.vx = v.x * 200.0f;
+    p.vy = v.y * 200.0f;
+}
+
+// ---- Construction ----
+
+FLevel::FLevel(FLevelSettings* levelSettings) : settings(levelSettings)
+{
+    boardServices = new BoardServices(*this);
+    scoringRules = new ScoringRules(*this, *settings);
+
+    // A level without boards cannot be played: it gets one default board.
+    if (settings->GetModelCount() < 1)
+        settings->SetModelCount(1);
+    if (settings->GetModelCount() == 1) {
+        model = CreateModel(settings->GetModel(0));
+        model->SetPosition(*settings->GetModelOffset(0));
+    } else {
+        FModelContainer* container = new FModelContainer();
+        for (int32_t i = 0; i < settings->GetModelCount(); ++i) {
+            FModelBase* board = CreateModel(settings->GetModel(i));
+            board->SetPosition(*settings->GetModelOffset(i));
+            container->Add(board);
+        }
+        model = container;
+    }
+    model->SetStartFillTime(readyDuration);
+
+    if (g_pResourceManager) {
+        g_pResourceManager->LoadTexture("game_top", &topTexture);
+        g_pResourceManager->LoadTexture("progres_bar_fill", &barTexture);
+    }
+
+    scoreShown = IsQuestMode() ? FLevelHost::Get().GetProfileTotalScore() : 0;
+}
+
+FLevel::~FLevel()
+{
+    delete model;
+    delete scoringRules;
+    delete boardServices;
+}
+
+FModelBase* FLevel::CreateModel(FModelParams* params)
+{
+    params->FitToFormHolder();
+    FModelBase* board = new FBoardModel();
+    board->Init(params, this);
+    return board;
+}
+
+float FLevel::GetTimeLimit() const
+{
+    return settings->GetTime();
+}
+
+bool FLevel::IsQuestMode() const
+{
+    return FLevelHost::Get().GetGameMode() == kQuestMode;
+}
+
+bool FLevel::IsFirstBoardUpsideDown() const
+{
+    const FModelParams* first = settings->GetModel(0);
+    return first && std::abs(Whole(first->GetRotationX()) % 360) > 90;
+}
+
+// ---- Panics and texts ----
+
+void FLevel::AddPanics(int32_t n)
+{
+    panics = std::max(0, panics + n);
+}
+
+void FLevel::UsePanic()
+{
+    if (panics <= 0)
+        return;
+    PlayBoardSound("panic");
+    --panics;
+    stats.AddPanics(1);
+    model->Panic(0.75f);
+}
+
+void FLevel::StartResumeCountdown()
+{
+    resumeStart = clock;
+    resumeActive = true;
+    resumeStage = 0;
+}
+
+void FLevel::AddFloatingText(const char* text, float x, float)
+{
+    floatingTexts.Emit(x, IsFirstBoardUpsideDown() ? 70.0f : 500.0f, 0.7f, text, "", 0, 1.0f);
+}
+
+// ---- The fixed step ----
+
+void FLevel::Update(float dt)
+{
+    if (startSoundPending) {
+        PlayBoardSound("start");
+        startSoundPending = false;
+    }
+    if (over)
+        return;
+    if (!readyActive && !endMessageActive && !resumeActive) {
+        elapsed += dt;
+        settings->UpdateCurrentTask(dt, &stats);
+    }
+    model->Update(resumeActive ? 0.0f : dt);
+    CheckEnd();
+    if (over)
+        return;
+    if (!readyActive && !resumeActive)
+        stats.AddTime(dt);
+}
+
+void FLevel::CheckEnd()
+{
+    const bool quest = IsQuestMode();
+    bool ended = model->IsOver() || (quest && settings->IsCurrentTaskDone());
+    for (FTaskBase* task : settings->GetTasks())
+        ended = ended || (task->IsExpired() && !task->IsOptional());
+    if (!ended)
+        return;
+
+    over = true;
+    if (quest) {
+        const bool late = settings->IsCompleteInTime() && elapsed >= settings->GetTime();
+        won = settings->IsCurrentTaskDone() && !late;
+    }
+    StartEndMessage();
+    if (won || !quest)
+        PlayOneOf("task_comp");
+    else
+        PlayBoardSound("task_failed");
+}
+
+void FLevel::StartEndMessage()
+{
+    std::string key = "great" + std::to_string(RandomInt(1, 6));
+    endText = GetGameString(key.c_str());
+    endStart = clock;
+    growthFactor = 1.0f;
+    endMessageActive = true;
+    model->BurstAllCubes();
+    panics = 0;
+}
+
+// ---- Per-frame input ----
+
+void FLevel::HandleInput(float dt)
+{
+#ifdef QUILLMERE_CHEATS
+    float wheel = 0.0f;
+    if (g_pInputDevice && g_pInputDevice->GetWheelDelta(&wheel) >= 0)
+        settings->SetCameraZ(settings->GetCameraZ() + 10.0f * wheel);
+#endif
+    // The eye circles the board's centre about x; the camera looks at the origin.
+    CKEMMatrix44 tilt;
+    tilt.RotationX(settings->GetCameraRotationX() * kPi / 180.0f);
+    cameraEye = CKEMVector3(0.0f, 0.0f, settings->GetCameraZ()) * tilt;
+
+    if (over)
+        return;
+    DeveloperKeys();
+    GrowForMisses();
+
+    const int32_t before = stats.GetMisses();
+    if (!readyActive && !endMessageActive && !resumeActive) {
+        if (Pressed(CKEM_INPUT_MOUSE, kLeftButton))
+            stats.AddClicks(1);
+        if (Pressed(CKEM_INPUT_MOUSE, kRightButton) && !(FLevelHost::Get().GetDangerCountdown() > 0.0f)) {
+            model->Grow(0);
+            stats.AddGrows(1);
+            model->ResetUpdate();
+        }
+        if (Pressed(CKEM_INPUT_KEYBOARD, kSpace) && !settings->GetModel(0)->IsFixed()) {
+            int32_t world = 0, levelNumber = 0;
+            const bool inWorldOne = !FLevelHost::Get().GetProfilePosition(&world, &levelNumber) || world <= 1;
+            if (!IsQuestMode() || !inWorldOne)
+                UsePanic();
+        }
+        model->HandleInput(dt);
+    }
+    // A click on several boards is a miss only when it missed them all, and
+    // then one per board.
+    const int32_t missed = stats.GetMisses() - before;
+    if (missed > 0 && missed != model->GetModelCount())
+        stats.AddMisses(-missed);
+
+    if (IsQuestMode())
+        ShowHints();
+    clickTaken = false;
+
+#ifdef QUILLMERE_CHEATS
+    if (Pressed(CKEM_INPUT_KEYBOARD, kKeyE)) {
+        diagnostics = !diagnostics;
+        if (diagnostics)
+            if (g_pRenderDevice)
+                g_pRenderDevice->LogVideoMemory(0);
+        if (CKEMLog* log = CKEMSingleton<CKEMLog>::GetSingletonPtr())
+            log->PrintLog("CREATED MERGED BACK");
+    }
+#endif
+}
+
+void FLevel::DeveloperKeys()
+{
+#ifdef QUILLMERE_CHEATS
+    if (Pressed(CKEM_INPUT_KEYBOARD, kPageUp))
+        settings->SetCameraRotationX(settings->GetCameraRotationX() + 10.0f);
+    if (Pressed(CKEM_INPUT_KEYBOARD, kPageDown))
+        settings->SetCameraRotationX(settings->GetCameraRotationX() - 10.0f);
+    const bool everything = Pressed(CKEM_INPUT_KEYBOARD, kKeyG);
+    if (everything) {
+        stats.RaiseLongestCombo(8);
+        stats.RaiseBiggestGroup(999);
+        stats.AddPerfect();
+        stats.AddPerfect();
+    }
+    if (everything || Pressed(CKEM_INPUT_KEYBOARD, kKeyT))
+        for (FTaskBase* task : settings->GetTasks())
+            task->MarkDone();
+    if (Pressed(CKEM_INPUT_KEYBOARD, kKeyP))
+        model->SetPaused(!model->IsPaused());
+#endif
+}
+
+void FLevel::GrowForMisses()
+{
+    FLevelHost& host = FLevelHost::Get();
+    const int32_t perLine = host.GetMissesPerLine();
+    const int32_t misses = stats.GetMisses();
+    // A setting below 1 switches the growth for misses off.
+    if (perLine < 1 || misses <= missesHandled || misses % perLine != 0)
+        return;
+    missesHandled = misses;
+    int32_t rows = settings->GetLinesPerMiss() >= 0 ? settings->GetLinesPerMiss() : host.GetLinesPerMisses();
+    if (host.IsMissesDisabled())
+        rows = 0;
+    for (int32_t i = 0; i < rows; ++i)
+        model->Grow(1);
+}
+
+void FLevel::ShowHints()
+{
+    FLevelHost& host = FLevelHost::Get();
+    // Each hint once per profile: its flag turns 0 when it is shown.
+    auto hint = [&](int32_t flag, const char* dialog, bool pauseGame) {
+        if (host.GetProfileFlag(flag) == 0)
+            return;
+        host.SetProfileFlag(flag, 0);
+        host.SaveProfile();
+        host.SetLastHint(flag);
+        host.ShowDialog(dialog);
+        if (pauseGame)
+            host.PauseGame();
+        else
+            model->SetPaused(1);
+    };
+    const bool falling = model->IsFalling() != 0;
+    const FTaskBase* task = settings->GetCurrentTask();
+    if (task && task->GetProgress() >= 0.5f && !falling)
+        hint(19, "half_level_dialog.xml", true);
+    if (falling || readyActive)
+        return;
+    hint(20, "what_to_do.xml", false);
+    int32_t world = 0, levelNumber = 0;
+    host.GetProfilePosition(&world, &levelNumber);
+    if (levelNumber == host.GetRightHint())
+        hint(21, "right_mouse_hint.xml", true);
+    if (levelNumber == 3)
+        hint(22, "confirm_new_task_0203_ingame.xml", true);
+}
+
+// ---- Per-frame state of the drawing ----
+
+void FLevel::Render(float dt, float alpha)
+{
+    FLevelHost& host = FLevelHost::Get();
+    if (!host.IsGamePaused())
+        clock += dt;
+
+    model->Render(dt, alpha);
+    model->RenderDebris(dt, alpha);
+
+    UpdateScoreCounter(dt);
+    if (FTaskBase* task = settings->GetCurrentTask()) {
+        if (barShown < task->GetProgress())
+            barShown = std::min(task->GetProgress(), barShown + 0.08f * dt);
+        // Also where a time task notices that its time has run out.
+        task->DrawProgress(144.0f, 18.0f, 0);
+    }
+
+    floatingTexts.Advance(dt);
+    scoreSparks.Advance(dt);
+
+    if (model->IsDanger()) {
+        if (!dangerShown)
+            PlayOneOf("danger");
+        dangerShown = true;
+    } else {
+        dangerShown = false;
+    }
+
+    if (readyActive) {
+        if (clock > readyDuration) {
+            readyActive = false;
+            model->SetFadeFactor(1.0f);
+        } else {
+            model->SetFadeFactor(clock / readyDuration);
+            UpdateCountdown(clock, readyDuration, &readyStage);
+        }
+    }
+
+    if (endMessageActive) {
+        if (clock > endStart + 1.5f) {
+            if (won)
+                host.SetLevelEnded(1);
+            else
+                endMessageActive = false;
+        }
+        if (clock > endStart + endDuration)
+            endMessageActive = false;
+    }
+
+    if (resumeActive) {
+        const float c = clock - resumeStart;
+        if (c > resumeDuration)
+            resumeActive = false;
+        else
+            UpdateCountdown(c, resumeDuration, &resumeStage);
+    }
+}
+
+// The three words of a countdown overlap: each shows from its start (0, s,
+// 2s) for s and then fades; the first frame of each plays its sound.
+void FLevel::UpdateCountdown(float c, float duration, int32_t* stage)
+{
+    const float s = (duration - 0.5f) * 0.33f;
+    const bool shown[3] = {c < s + 0.5f, s < c && c < 2.0f * s + 0.5f, c > 2.0f * s};
+    static const char* const sounds[3] = {"combo1", "combo2", "combo3"};
+    for (int32_t word = 0; word < 3; ++word)
+        if (*stage == word && shown[word]) {
+            PlayBoardSound(sounds[word]);
+            ++*stage;
+        }
+}
+
+// The HUD's score runs toward the target, faster the further it has to go.
+void FLevel::UpdateScoreCounter(float dt)
+{
+    if (counterFont < 0)
+        return;
+    int32_t total = IsQuestMode() ? FLevelHost::Get().GetProfileTotalScore() : 0;
+    if (!IsFinished())
+        total += stats.GetScore();
+    const int32_t target = std::max(scoreTarget, total);
+    if (target != scoreTarget) {
+        scoreRate = static_cast<float>(target - scoreShown) / scoreCatchUp;
+        scoreTarget = target;
+    }
+    if (scoreShown == target)
+        return;
+    scoreAccel += scoreRate * dt * 0.5f;
+    scoreShown = Whole(static_cast<float>(scoreShown) + scoreAccel);
+    if ((scoreRate > 0.0f && scoreShown > target) || (scoreRate < 0.0f && scoreShown < target)) {
+        scoreShown = target;
+        scoreAccel = 0.0f;
+    }
+}
