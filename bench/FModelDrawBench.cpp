@@ -12,11 +12,12 @@
 #include "engine/CKEMResourceManager.h"
 #include "game/FCubeGeometry.h"
 #include "game/FFormHolderBase.h"
+#include "game/FLevel.h"
+#include "game/FLevelSettings.h"
 #include "game/FModel.h"
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
 #include "platform/win32/Win32.h"
-#include "tests/game/LevelView.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlWindow.h"
 
@@ -111,7 +112,10 @@ struct BoardScene {
         d->BeginFrame();
         d->SetClearColor(0xFF203040);
         d->ClearTarget();
-        ApplyLevelView(camera);
+        // The running level's camera and lights, with a level's default camera settings.
+        const FLevelSettings defaults;
+        FLevel::PlaceCamera(camera, defaults.GetCameraZ(), defaults.GetCameraRotationX());
+        FLevel::ApplyCameraAndLights(camera);
         board.Render(0.0f, 0.0f);
         board.RenderDebris(0.0f, 0.0f);
         d->EndFrame();

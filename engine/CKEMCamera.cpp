@@ -22,7 +22,7 @@ void CKEMCamera::SetLookAt(const CKEMVector3* newEye, const CKEMVector3* newTarg
     direction.Normalize();
     side.Cross(direction, up);
 
-    CKEMMatrix44 built;
+    CKEMMatrix44 built = view;  // a device that writes nothing leaves the view as it was
     if (g_pRenderDevice && g_pRenderDevice->BuildViewMatrix(&built, &eye, &target, &up) >= 0)
         view = built;
 }
@@ -34,7 +34,7 @@ void CKEMCamera::SetProjection(float newFov, float newAspect, float newNear, flo
     zNear = newNear;
     zFar = newFar;
 
-    CKEMMatrix44 built;
+    CKEMMatrix44 built = projection;
     if (g_pRenderDevice && g_pRenderDevice->BuildProjectionMatrix(&built, fov, aspect, zNear, zFar) >= 0)
         projection = built;
 }

@@ -96,6 +96,14 @@ public:
     float GetBrevantModif() override { return FLevelHost::Get().GetBrevantModif(); }
     float GetDangerCountdown() override { return FLevelHost::Get().GetDangerCountdown(); }
     int32_t GetGameMode() override { return FLevelHost::Get().GetGameMode(); }
+    bool IsBoardHighlighted() override { return FLevelHost::Get().IsBoardHighlighted(); }
+    void GetArrowHeights(int32_t* a1, int32_t* a2) override { FLevelHost::Get().GetArrowHeights(a1, a2); }
+    float GetDrawnTime() override { return FLevelHost::Get().GetDrawnTime(); }
+    void CountDrawnCubes(int32_t n) override { FLevelHost::Get().CountDrawnCubes(n); }
+    void CountParticleCubes(int32_t opaque, int32_t translucent) override
+    {
+        FLevelHost::Get().CountParticleCubes(opaque, translucent);
+    }
     int32_t GetCurrentWorld() override
     {
         int32_t world = 0, levelNumber = 0;
@@ -344,10 +352,7 @@ void FLevel::HandleInput(float dt)
     if (g_pInputDevice && g_pInputDevice->GetWheelDelta(&wheel) >= 0)
         settings->SetCameraZ(settings->GetCameraZ() + 10.0f * wheel);
 #endif
-    // The eye circles the board's centre about x; the camera looks at the origin.
-    CKEMMatrix44 tilt;
-    tilt.RotationX(settings->GetCameraRotationX() * kPi / 180.0f);
-    cameraEye = CKEMVector3(0.0f, 0.0f, settings->GetCameraZ()) * tilt;
+    PlaceCamera(camera, settings->GetCameraZ(), settings->GetCameraRotationX());
 
     if (over)
         return;
@@ -464,14 +469,64 @@ void FLevel::ShowHints()
 
 // ---- Per-frame state of the drawing ----
 
+void FLevel::PlaceCamera(CKEMCamera& camera, float cameraZ, float rotationX)
+{
+    // 45 goes to the projection builder as it stands, which reads radians.
+    camera.SetProjection(45.0f, 4.0f / 3.0f, 1.0f, 10000.0f);
+    CKEMMatrix44 tilt;
+    tilt.RotationX(rotationX * kPi / 180.0f);
+    const CKEMVector3 eye = CKEMVector3(0.0f, 0.0f, cameraZ) * tilt;
+    const CKEMVector3 origin(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    camera.SetLookAt(&eye, &origin, &up);
+}
+
+void FLevel::ApplyCameraAndLights(const CKEMCamera& camera)
+{
+    CKEMRenderDevice* d = g_pRenderDevice;
+    if (!d)
+        return;
+    d->SetProjectionMatrix(&camera.projection);
+    d->SetViewMatrix(&camera.view);
+    d->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_CCW);
+    d->SetRenderState(CKEM_RS_LIGHTING, CKEM_RSV_TRUE);
+    d->SetRenderStateDword(CKEM_RS_AMBIENT, 0xFF808080);
+    d->SetTextureStageState(0, CKEM_TSS_ADDRESS_U, CKEM_TADDRESS_WRAP);
+    d->SetTextureStageState(0, CKEM_TSS_ADDRESS_V, CKEM_TADDRESS_WRAP);
+    d->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_FALSE);
+    // Two white lights a little to either side of the view direction.
+    for (int32_t i = 0; i < 2; ++i) {
+        CKEMLight light{};
+        light.type = CKEM_LIGHT_DIRECTIONAL;
+        light.diffuse = CKEMColorRGB(1.0f, 1.0f, 1.0f);
+        light.ambient = CKEMColorRGB(0.5f, 0.5f, 0.5f);
+        light.range = 1000.0f;
+        light.attenuation0 = 1.0f;
+        const float side = i == 0 ? -0.5f : 0.5f;
+        light.direction = camera.direction + CKEMVector3(side, side, 0.0f);
+        light.direction.Normalize();
+        d->SetLight(i, &light);
+        d->EnableLight(i, 1);
+        if (i == 0)
+            d->SetRenderStateDword(CKEM_RS_AMBIENT, 0xFFFFFFFF);
+    }
+    d->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_TRUE);
+}
+
 void FLevel::Render(float dt, float alpha)
 {
     FLevelHost& host = FLevelHost::Get();
     if (!host.IsGamePaused())
         clock += dt;
 
+    ApplyCameraAndLights(camera);
     model->Render(dt, alpha);
     model->RenderDebris(dt, alpha);
+    if (CKEMRenderDevice* device = g_pRenderDevice) {
+        // The 2-D drawing that follows blends and neither tests depth nor culls.
+        device->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+        device->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
+        device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
+    }
 
     UpdateScoreCounter(dt);
     if (FTaskBase* task = settings->GetCurrentTask()) {

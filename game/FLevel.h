@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/CKEMCore.h"
+#include "engine/CKEMCamera.h"
 #include "game/FStatistics.h"
 
 #include <cstdint>
@@ -135,7 +136,15 @@ public:
     bool IsOver() const { return over; }
     int32_t GetLastColour() const { return lastColour; }
     const char* GetEndText() const { return endText.c_str(); }
-    const CKEMVector3& GetCameraEye() const { return cameraEye; }
+    const CKEMVector3& GetCameraEye() const { return camera.eye; }
+    const CKEMCamera& GetCamera() const { return camera; }
+
+    // The level's view of its boards, shared with what draws a board as the
+    // level does: the camera at (0, 0, cameraZ) turned about x by
+    // rotationX degrees, looking at the origin; then the device's matrices,
+    // render states and two directional lights from it.
+    static void PlaceCamera(CKEMCamera& camera, float cameraZ, float rotationX);
+    static void ApplyCameraAndLights(const CKEMCamera& camera);
     float GetBarShown() const { return barShown; }
     int32_t GetScoreShown() const { return scoreShown; }
 
@@ -163,7 +172,7 @@ private:
     ScoringRules* scoringRules = nullptr;
     FLevelSettings* settings; // not owned
 
-    CKEMVector3 cameraEye{0.0f, 0.0f, 0.0f};
+    CKEMCamera camera;
     float clock = 0.0f;
     float elapsed = 0.0f;
     float readyDuration = 2.5f;

@@ -63,4 +63,15 @@ public:
     virtual void SetLastHint(int32_t hint) { (void)hint; }
     // Opens a dialog file over the game: no owner, with its transition.
     virtual void ShowDialog(const char* file) { (void)file; }
+
+    // ---- The board's drawing ----
+    // The danger hint points at the board (the danger arrow is drawn).
+    virtual bool IsBoardHighlighted() { return false; }
+    // The danger arrow's heights for the current quest world and level ("arrow_pos.ini").
+    virtual void GetArrowHeights(int32_t* a1, int32_t* a2) { *a1 = *a2 = 200; }
+    // The game's drawn time in seconds.
+    virtual float GetDrawnTime() { return 0.0f; }
+    // Frame statistics: cubes drawn, particle cubes drawn opaque and translucent.
+    virtual void CountDrawnCubes(int32_t n) { (void)n; }
+    virtual void CountParticleCubes(int32_t opaque, int32_t translucent) { (void)opaque, (void)translucent; }
 };

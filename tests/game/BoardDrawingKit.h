@@ -1,14 +1,15 @@
 // A board drawn through a render device: the board's data files (cube texture
 // table and images from data/) in a scratch working directory, a renderer and
-// resource manager around the device, and services that count what the
-// drawing reports.
+// resource manager around the device, services that count what the drawing
+// reports, and the running level's view.
 #pragma once
 
 #include "BoardTestSupport.h"
 #include "engine/CKEMCamera.h"
-#include "tests/game/LevelView.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
+#include "game/FLevel.h"
+#include "game/FLevelSettings.h"
 #include "tests/core/ScratchFolder.h"
 
 #include <cstdlib>
@@ -49,6 +50,14 @@ inline void CopyBoardData()
     std::filesystem::copy(data / "media" / "images", "media/images", std::filesystem::copy_options::recursive);
 }
 
+// The running level's camera and lights with a level's default camera settings.
+inline void ApplyLevelView(CKEMCamera& camera)
+{
+    const FLevelSettings defaults;
+    FLevel::PlaceCamera(camera, defaults.GetCameraZ(), defaults.GetCameraRotationX());
+    FLevel::ApplyCameraAndLights(camera);
+}
+
 // Board coordinates of a cell (and an offset from its centre, in cubes) to world space.
 inline CKEMVector3 CellToWorld(const FBoardModel& board, int32_t x, int32_t y, int32_t z,
                                const CKEMVector3& inCell = CKEMVector3(0, 0, 0))
@@ -87,7 +96,12 @@ public:
     }
     void Fill(int32_t fromLayer, int32_t toLayer, int32_t (*colourOf)(int32_t x, int32_t y, int32_t z))
     {
-        auto& c = board->container;
+        Fill(*board, fromLayer, toLayer, colourOf);
+    }
+    static void Fill(FBoardModel& b, int32_t fromLayer, int32_t toLayer,
+                     int32_t (*colourOf)(int32_t x, int32_t y, int32_t z))
+    {
+        auto& c = b.container;
         for (int32_t y = fromLayer; y <= toLayer; ++y)
             for (int32_t x = c.minX; x <= c.maxX; ++x)
                 for (int32_t z = c.minZ; z <= c.maxZ; ++z)

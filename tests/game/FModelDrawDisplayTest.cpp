@@ -81,8 +81,12 @@ protected:
     // The colour shown where the middle of a cube's face (dir in cubes from its centre) appears.
     int32_t ShownAt(int32_t x, int32_t y, int32_t z, const CKEMVector3& dir)
     {
+        return ShownAt(*board, x, y, z, dir);
+    }
+    int32_t ShownAt(const FBoardModel& shown, int32_t x, int32_t y, int32_t z, const CKEMVector3& dir)
+    {
         float sx, sy;
-        Project(CellToWorld(*board, x, y, z, dir), &sx, &sy);
+        Project(CellToWorld(shown, x, y, z, dir), &sx, &sy);
         const int px = static_cast<int>(sx), py = static_cast<int>(sy);
         if (px < 0 || py < 0 || px >= width || py >= height)
             return -3;
@@ -125,6 +129,30 @@ TEST_F(FModelDrawDisplay, ChosenCubesShowTheirColoursAndRemovedCellsWhatIsBehind
     EXPECT_EQ(ShownAt(-1, 2, 0, kTop), Seeded(-1, 2, 1));
     EXPECT_EQ(ShownAt(2, 1, -1, kFront), -1);
     EXPECT_EQ(ShownAt(1, 1, -1, kFront), Seeded(1, 1, -1)) << "its neighbour is untouched";
+}
+
+TEST_F(FModelDrawDisplay, TheRunningLevelsDrawingDrawsItsBoard)
+{
+    FLevelSettings settings;
+    settings.SetModelCount(1);
+    *settings.GetModel(0) = QuietParams(5, 3, 3);
+    settings.PrepareTry();
+    FLevel level(&settings);
+    FBoardModel& levelBoard = *static_cast<FBoardModel*>(level.GetModel());
+    Fill(levelBoard, 0, 2, Seeded);
+    level.HandleInput(0.0f);  // places the camera
+
+    CKEMRenderDevice* d = g_pRenderDevice;
+    ASSERT_GE(d->BeginFrame(), 0);
+    d->SetClearColor(0xFF000000);
+    ASSERT_GE(d->ClearTarget(), 0);
+    level.Render(0.0f, 0.0f);
+    ASSERT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
+    d->EndFrame();
+    WritePng("level-board");
+    for (int32_t x = -2; x <= 2; ++x)
+        EXPECT_EQ(ShownAt(levelBoard, x, 1, -1, kFront), Seeded(x, 1, -1)) << "front of " << x << ", 1";
+    EXPECT_EQ(ShownAt(levelBoard, 0, 2, 0, kTop), Seeded(0, 2, 0));
 }
 
 TEST_F(FModelDrawDisplay, AHighlightedGroupIsDrawnDarker)
