@@ -9,8 +9,10 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
+#include "game/FGameSound.h"
+#include "game/FLevel.h"
+#include "game/FLevelHost.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
 #include "game/FRandom.h"
 
 #include <algorithm>
@@ -188,7 +190,7 @@ void FMODEL::Update(float dt)
 {
     if (!params)
         return;
-    FModelServices& services = FModelServices::Get();
+    FLevelHost& host = Host();
     if (panicTime > 0.0f)
         panicTime -= dt;
 
@@ -209,19 +211,20 @@ void FMODEL::Update(float dt)
         return;
     angle = targetAngle;
 
-    const float limit = services.GetTimeLimit();
-    const float elapsed = services.GetElapsed();
+    // A board without a level has no time limit and runs at its own speed.
+    const float limit = level ? level->GetTimeLimit() : 0.0f;
+    const float elapsed = level ? level->GetElapsed() : 0.0f;
     float speed = static_cast<float>(params->maxSpeed);
     if (limit > elapsed)
         speed = params->minSpeed + (params->maxSpeed - params->minSpeed) * elapsed / limit;
-    speed *= services.GetGrowthFactor();
+    speed *= level ? level->growthFactor : 1.0f;
     genStrategy.SetGrowInterval(speed > 0.0f ? 20.0f / speed * 0.6f : 0.0f);
-    debris.SetSpeedFactor(services.GetBrevantModif() * speed + 1.0f);
+    debris.SetSpeedFactor(host.GetBrevantModif() * speed + 1.0f);
 
     updateStrategy.Update(container, dt);
     // A fixed board never grows, whatever its speeds say: a timed row would
     // lift the whole puzzle and lay its shape again underneath.
-    if (!params->IsFixed() && !(services.GetDangerCountdown() > 0.0f))
+    if (!params->IsFixed() && !(host.GetDangerCountdown() > 0.0f))
         genStrategy.Grow(container, dt, 0, 0);
     if (turnState != 0)
         TurnStep();
@@ -231,9 +234,11 @@ void FMODEL::Update(float dt)
 
     const int32_t count = static_cast<int32_t>(container.liveCubes.size());
     if (!params->IsFixed() && count == 1 && previousLiveCount != 1) {
-        services.AddFloatingText("+250", 400.0f, 300.0f);
-        services.AddScore(250);
-        PlayBoardSound(FRand() % 2 ? "perfect1" : "perfect0");
+        if (level) {
+            level->AddFloatingText("+250", 400.0f, 300.0f);
+            level->GetStatistics()->AddScore(250);
+        }
+        PlayGameSound(FRand() % 2 ? "perfect1" : "perfect0");
     }
     previousLiveCount = count;
 }
@@ -243,8 +248,8 @@ void FMODEL::Refill()
 {
     // Rows near the top, from where they fall; world 1 of the quest gets a
     // fuller board back.
-    FModelServices& services = FModelServices::Get();
-    if (services.GetGameMode() == 1 && services.GetCurrentWorld() == 1) {
+    FLevelHost& host = Host();
+    if (host.GetGameMode() == 1 && host.GetCurrentWorld() == 1) {
         for (int32_t i = 1; i <= container.H / 2 - 1; ++i)
             genStrategy.Grow(container, 0.0f, 1, -i);
     } else {
@@ -286,7 +291,7 @@ void FMODEL::StartTurn(int32_t direction)
 {
     if (turnState != 0)
         return;
-    PlayBoardSound("rotation");
+    PlayGameSound("rotation");
     turnBase = targetAngle;
     turnState = direction;
     turnProgress = 0.0f;
@@ -315,7 +320,6 @@ void FMODEL::TurnStep()
 FMODEL_TEMPLATE
 void FMODEL::RotateByType(float dt)
 {
-    FModelServices& services = FModelServices::Get();
     const int32_t type = params->rotationType;
     if (type == 0 || type == 1) {
         // The mouse at the screen's edges turns the board.
@@ -344,9 +348,9 @@ void FMODEL::RotateByType(float dt)
         }
     } else if (type == 2 || type == 3) {
         const float turn = dt * 0.03f * static_cast<float>(params->autoRotationSpeed) *
-                           services.GetAutoRotationFactor() * rotationFactor;
+                           (level ? level->autoRotationFactor : 1.0f) * rotationFactor;
         autoRotation += type == 2 ? turn : -turn;
-        if (services.IsSmoothOn() && params->rotateSmooth) {
+        if (Host().IsSmoothOn() && params->rotateSmooth) {
             SetAngle(autoRotation);
             autoRotation = 0.0f;
         } else if (autoRotation > kHalfPi) {
@@ -369,7 +373,7 @@ void FMODEL::Grow(int32_t now)
     const FFormHolderBase* shape = genStrategy.GetShape();
     if (!shape || !shape->CanGrow())
         return;
-    PlayBoardSound("grow");
+    PlayGameSound("grow");
     if (now)
         genStrategy.Grow(container, 0.0f, 1, 0);
     else
@@ -425,11 +429,10 @@ void FMODEL::Panic(float fraction)
 FMODEL_TEMPLATE
 void FMODEL::BurstAllCubes()
 {
-    FModelServices& services = FModelServices::Get();
     angle = targetAngle;
     const float rotationX = params ? params->rotationX : 0.0f;
     const float up = IsTilted(rotationX) ? -1.0f : 1.0f;
-    const bool won = services.IsWon();
+    const bool won = level && level->IsWon();
     const std::vector<FCube*>& live = container.liveCubes;
     for (size_t i = 0; i < live.size(); i += 2) {
         const FCube* cube = live[i];
@@ -541,10 +544,9 @@ void FMODEL::BuildPickRay()
 FMODEL_TEMPLATE
 void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32_t click)
 {
-    FModelServices& services = FModelServices::Get();
     // While cubes settle the last highlight stays and clicks do nothing,
     // unless "click_fall" lets them through.
-    if (container.settling && !services.IsClickFallOn())
+    if (container.settling && !Host().IsClickFallOn())
         return;
 
     missedClick = 0;
@@ -579,8 +581,9 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
 
     if (!best) {
         cursorOnCube = 0;
-        if (click && !services.IsClickTaken()) {
-            services.AddMisses(1);
+        if (click && !(level && level->IsClickTaken())) {
+            if (level)
+                level->GetStatistics()->AddMisses(1);
             missedClick = 1;
         }
         return;
@@ -589,7 +592,7 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
     FloodFill(best->cube, best->cube->colour);
     if (static_cast<int32_t>(selection.size()) < minMatch) {
         if (click)
-            PlayBoardSound("invalid_click");
+            PlayGameSound("invalid_click");
         return;
     }
     if (!click) {
@@ -637,7 +640,6 @@ void FMODEL::FloodFill(FCube* cube, int32_t colour)
 FMODEL_TEMPLATE
 void FMODEL::RemoveSelection()
 {
-    FModelServices& services = FModelServices::Get();
     const int32_t size = static_cast<int32_t>(selection.size());
     const int32_t colour = selection.front()->colour;
 
@@ -658,15 +660,16 @@ void FMODEL::RemoveSelection()
     container.RemoveCubes(selection);
 
     std::string text;
-    const int32_t points = services.AddGroup(this, size, colour, &text);
+    // A board without a level scores nothing and shows nothing.
+    const int32_t points = level ? level->ScoreGroup(this, size, colour, &text) : 0;
     if (points > 0) {
         float x, y;
         GetMouse(&x, &y);
         char number[16] = "";
         if (points > 10)
             std::snprintf(number, sizeof number, "%d", points);
-        services.EmitScoreSpark(x, y, number, services.GetComboText());
-        services.AddFloatingText(text.c_str(), x, y - 20.0f);
+        level->EmitScoreSpark(x, y, number, level->GetComboText());
+        level->AddFloatingText(text.c_str(), x, y - 20.0f);
     }
     paused = 0;
     container.settling = 1; // settling starts at the next step

@@ -9,7 +9,7 @@
 #include "game/FCubeGeometry.h"
 #include "game/FMeshCache.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
+#include "game/FLevelHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +186,7 @@ void FMODEL::DrawCubes(float, float blend, const std::vector<FCube*>& cubes)
     }
     if (gathered > 0)
         DrawTriangles(device, vertexScratch.data(), gathered);
-    FModelServices::Get().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
+    Host().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
 }
 
 FMODEL_TEMPLATE
@@ -214,7 +214,7 @@ void FMODEL::DrawParticles(FCubeParticles& pool, float)
         DrawTriangles(device, vertices, 1);
         opaque += p.opaque ? 1 : 0;
     }
-    FModelServices::Get().CountParticleCubes(opaque, pool.count - opaque);
+    Host().CountParticleCubes(opaque, pool.count - opaque);
 }
 
 FMODEL_TEMPLATE
@@ -273,8 +273,8 @@ void FMODEL::DrawLamp()
 FMODEL_TEMPLATE
 void FMODEL::DrawDangerArrow()
 {
-    FModelServices& services = FModelServices::Get();
-    if (!g_pRenderer || !g_pResourceManager || !IsDanger() || !services.IsBoardHighlighted())
+    FLevelHost& host = Host();
+    if (!g_pRenderer || !g_pResourceManager || !IsDanger() || !host.IsBoardHighlighted())
         return;
     CKEMTexture* arrow = g_pResourceManager->GetTexture(dangerArrowTexture);
     if (!arrow)
@@ -287,9 +287,9 @@ void FMODEL::DrawDangerArrow()
     // The arrow points at the board it stands over: its coordinate is where the level placed the board.
     const float coordinate = position.x;
     int32_t a1 = 200, a2 = 200;
-    services.GetArrowHeights(&a1, &a2);
+    host.GetArrowHeights(&a1, &a2);
     const float x = 400.0f + 2.5f * coordinate;
-    const float y = static_cast<float>(coordinate <= 10.0f ? a1 : a2) + 10.0f * std::sin(3.0f * services.GetDrawnTime());
+    const float y = static_cast<float>(coordinate <= 10.0f ? a1 : a2) + 10.0f * std::sin(3.0f * host.GetDrawnTime());
     const float w = static_cast<float>(arrow->imageWidth), h = static_cast<float>(arrow->imageHeight);
     const float src[4] = {0.0f, 0.0f, w, h};
     const float dst[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};
