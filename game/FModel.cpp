@@ -92,20 +92,17 @@ private:
 
 } // namespace
 
-#define FMODEL_TEMPLATE template <class Container, class GenStrategy, class UpdateStrategy>
-#define FMODEL FModel<Container, GenStrategy, UpdateStrategy>
-
 // ---- Construction and set-up ----
 
-FMODEL_TEMPLATE
-FMODEL::FModel()
+template <class Container, class GenStrategy, class UpdateStrategy>
+FModel<Container, GenStrategy, UpdateStrategy>::FModel()
 {
     selection.reserve(100);
     LoadCubeTextures();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::LoadCubeTextures()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::LoadCubeTextures()
 {
     // One texture for all colours, one rectangle per colour; without the
     // table or the texture the rectangles stay at 0 or in texels.
@@ -134,8 +131,8 @@ void FMODEL::LoadCubeTextures()
     g_pResourceManager->LoadTexture("danger_arrow", &dangerArrowTexture);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Init(FModelParams* boardParams, FLevel* runningLevel)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Init(FModelParams* boardParams, FLevel* runningLevel)
 {
     params = boardParams;
     level = runningLevel;
@@ -163,8 +160,8 @@ void FMODEL::Init(FModelParams* boardParams, FLevel* runningLevel)
     BuildMatrices(0.0f);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BuildMatrices(float blend)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BuildMatrices(float blend)
 {
     const float a = paused ? angle : angle + (targetAngle - angle) * blend;
     const float tilt = params ? Radians(params->rotationX) : 0.0f;
@@ -185,8 +182,8 @@ void FMODEL::BuildMatrices(float blend)
 
 // ---- The fixed step ----
 
-FMODEL_TEMPLATE
-void FMODEL::Update(float dt)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Update(float dt)
 {
     if (!params)
         return;
@@ -243,8 +240,8 @@ void FMODEL::Update(float dt)
     previousLiveCount = count;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Refill()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Refill()
 {
     // Rows near the top, from where they fall; world 1 of the quest gets a
     // fuller board back.
@@ -261,15 +258,15 @@ void FMODEL::Refill()
 
 // ---- Rotation ----
 
-FMODEL_TEMPLATE
-void FMODEL::Wrap()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Wrap()
 {
     if (angle <= -2.0f * kPi || angle >= 2.0f * kPi)
         angle = std::fmod(angle, 2.0f * kPi);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Rotate(float input)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Rotate(float input)
 {
     if (paused)
         return;
@@ -277,8 +274,8 @@ void FMODEL::Rotate(float input)
     targetAngle = angle + rotationFactor * input;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::SetAngle(float delta)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::SetAngle(float delta)
 {
     if (paused)
         return;
@@ -286,8 +283,8 @@ void FMODEL::SetAngle(float delta)
     targetAngle = angle + delta;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::StartTurn(int32_t direction)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::StartTurn(int32_t direction)
 {
     if (turnState != 0)
         return;
@@ -299,8 +296,8 @@ void FMODEL::StartTurn(int32_t direction)
     TurnStep();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::TurnStep()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::TurnStep()
 {
     // Overshoots to 100 degrees, swings back and lands on exactly 90.
     const float sign = turnState == 1 ? 1.0f : -1.0f;
@@ -317,8 +314,8 @@ void FMODEL::TurnStep()
     }
 }
 
-FMODEL_TEMPLATE
-void FMODEL::RotateByType(float dt)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::RotateByType(float dt)
 {
     const int32_t type = params->rotationType;
     if (type == 0 || type == 1) {
@@ -365,8 +362,8 @@ void FMODEL::RotateByType(float dt)
 
 // ---- Growth, panic and the end burst ----
 
-FMODEL_TEMPLATE
-void FMODEL::Grow(int32_t now)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Grow(int32_t now)
 {
     if (paused || !params || params->IsFixed())
         return;
@@ -380,16 +377,16 @@ void FMODEL::Grow(int32_t now)
         ++pendingGrows; // handed over by the next input pass
 }
 
-FMODEL_TEMPLATE
-void FMODEL::SetStartFillTime(float seconds)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::SetStartFillTime(float seconds)
 {
     startFillTime = seconds;
     startFillElapsed = 0.0f;
     startRowsAdded = 0;
 }
 
-FMODEL_TEMPLATE
-CKEMVector3 FMODEL::LaunchPosition(const FCube* cube) const
+template <class Container, class GenStrategy, class UpdateStrategy>
+CKEMVector3 FModel<Container, GenStrategy, UpdateStrategy>::LaunchPosition(const FCube* cube) const
 {
     CKEMVector3 p = cube->previousOffset;
     if (cube->cell)
@@ -398,8 +395,8 @@ CKEMVector3 FMODEL::LaunchPosition(const FCube* cube) const
     return (p * cubeSize) * boardMatrix;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Panic(float fraction)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Panic(float fraction)
 {
     const std::vector<FCube*>& live = container.liveCubes;
     // Shares beyond 0..1 would only add draws that find no cube.
@@ -426,8 +423,8 @@ void FMODEL::Panic(float fraction)
     container.RemoveCubes(picked);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BurstAllCubes()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BurstAllCubes()
 {
     angle = targetAngle;
     const float rotationX = params ? params->rotationX : 0.0f;
@@ -457,16 +454,16 @@ void FMODEL::BurstAllCubes()
 
 // ---- State queries ----
 
-FMODEL_TEMPLATE
-bool FMODEL::IsOver()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::IsOver()
 {
     if (params && params->IsFixed())
         return !HasCubes(); // solved
     return container.LayerHasCube(container.H - 1);
 }
 
-FMODEL_TEMPLATE
-bool FMODEL::IsDanger()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::IsDanger()
 {
     if (!params || params->IsFixed())
         return false;
@@ -480,8 +477,8 @@ bool FMODEL::IsDanger()
     return false;
 }
 
-FMODEL_TEMPLATE
-bool FMODEL::CanPanic()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::CanPanic()
 {
     if (!params || params->IsFixed() || panicTime > 0.0f)
         return false;
@@ -493,15 +490,15 @@ bool FMODEL::CanPanic()
 
 // ---- Picking and group removal ----
 
-FMODEL_TEMPLATE
-bool FMODEL::GetMouse(float* x, float* y) const
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::GetMouse(float* x, float* y) const
 {
     *x = *y = 0.0f;
     return g_pInputDevice && g_pInputDevice->GetMousePosition(CKEM_INPUT_MOUSE, x, y) >= 0;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::HandleInput(float)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::HandleInput(float)
 {
     BuildPickRay();
 #ifdef QUILLMERE_CHEATS
@@ -517,8 +514,8 @@ void FMODEL::HandleInput(float)
     pendingGrows = 0;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BuildPickRay()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BuildPickRay()
 {
     CKEMRenderDevice* render = g_pRenderDevice;
     float x, y;
@@ -541,8 +538,9 @@ void FMODEL::BuildPickRay()
     Pick(origin, direction, g_pInputDevice->IsPressed(CKEM_INPUT_MOUSE, 0));
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32_t click)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Pick(const CKEMVector3& origin, const CKEMVector3& direction,
+                                                          int32_t click)
 {
     // While cubes settle the last highlight stays and clicks do nothing,
     // unless "click_fall" lets them through.
@@ -603,8 +601,8 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
     RemoveSelection();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::FloodFill(FCube* cube, int32_t colour)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::FloodFill(FCube* cube, int32_t colour)
 {
     // Depth first through the six faces in direction order, exactly as the
     // recursive walk would visit them; a cube of another colour is marked
@@ -637,8 +635,8 @@ void FMODEL::FloodFill(FCube* cube, int32_t colour)
     }
 }
 
-FMODEL_TEMPLATE
-void FMODEL::RemoveSelection()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::RemoveSelection()
 {
     const int32_t size = static_cast<int32_t>(selection.size());
     const int32_t colour = selection.front()->colour;
@@ -674,8 +672,5 @@ void FMODEL::RemoveSelection()
     paused = 0;
     container.settling = 1; // settling starts at the next step
 }
-
-#undef FMODEL
-#undef FMODEL_TEMPLATE
 
 template class FModel<FCubeContainer<FSimpleGenerator>, FFormHolderGenSrategy, FSimpleUpdateSrategy>;
