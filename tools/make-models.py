@@ -9,7 +9,7 @@ Models (data/media/models/):
   trunk.x        a tree trunk, and leaf.x a leaf (board files name them; the
                  board loads them but does not draw them)
   finish_anim.x  the game-complete scene: an island at the camera target
-                 (-13, 114, -35) on which fourteen cubes land one after the
+                 (-13, 114, -35) on which fourteen big cubes land one after the
                  other and stack into a pyramid that then turns, driven by
                  matrix keys (type 4) over 15 s
 Textures (data/media/images/, 128 x 128 or 64 x 64 PNG): model_stone,
@@ -330,7 +330,8 @@ def keys_text(keys):
 
 
 def finish_scene():
-    ground_y = TARGET[1] - 30.0
+    size = 2 * CUBE  # big enough to read from the screen's distant camera
+    ground_y = TARGET[1] - 1.5 * size
     island = Mesh()
     island.prism(95, 100, 0, -8, 10, (6, 0.04), cap_bottom=False)
     island.prism(100, 40, -8, -70, 10, (6, 0.02), cap_top=False)
@@ -348,10 +349,10 @@ def finish_scene():
 
     # The pyramid: 3 x 3, then 2 x 2, then one, resting on the island around the target.
     places = []
-    for layer, (count, offset) in enumerate(((3, -CUBE), (2, -CUBE / 2), (1, 0.0))):
+    for layer, (count, offset) in enumerate(((3, -size), (2, -size / 2), (1, 0.0))):
         for ix in range(count):
             for iz in range(count):
-                places.append((offset + ix * CUBE, CUBE / 2 + layer * CUBE, offset + iz * CUBE))
+                places.append((offset + ix * size, size / 2 + layer * size, offset + iz * size))
     cube_frames, animations = [], []
     flight, spacing, first_launch = 1.2, 0.45, 1.0
     for i, (px, py, pz) in enumerate(places):
@@ -371,20 +372,22 @@ def finish_scene():
         keys.append((15.0, translation(px, py, pz)))
         colour = CUBE_COLOURS[i % 6]
         cube = Mesh()
-        cube.box((-CUBE / 2,) * 3, (CUBE / 2,) * 3)
+        cube.box((-size / 2,) * 3, (size / 2,) * 3)
         cube_frames.append(frame_text(name, translation(px, py, pz),
                                       mesh_text(cube, name + "Mesh", colour, "model_cube.png", 6), 4))
         animations.append("  Animation {\n    { %s }\n%s\n  }" % (name, keys_text(keys)))
 
     # Once every cube has landed, the stack turns a full round and a half.
+    # Keys replace the frame's own matrix, so each carries the stack's place too.
+    place = translation(TARGET[0], ground_y, TARGET[2])
     settle = first_launch + (len(places) - 1) * spacing + flight + 0.3
-    stack_keys = [(settle, IDENTITY)]
+    stack_keys = [(settle, place)]
     steps = int((15.0 - settle) * 20)
     for s in range(1, steps + 1):
         t = settle + (15.0 - settle) * s / steps
-        stack_keys.append((t, rotation_y(3 * math.pi * (s / steps) ** 1.5)))
+        stack_keys.append((t, multiply(rotation_y(3 * math.pi * (s / steps) ** 1.5), place)))
     animations.append("  Animation {\n    { Stack }\n%s\n  }" % keys_text(stack_keys))
-    parts.append(frame_text("Stack", translation(TARGET[0], ground_y, TARGET[2]), "\n".join(cube_frames), 2))
+    parts.append(frame_text("Stack", place, "\n".join(cube_frames), 2))
 
     scene = frame_text("Scene", IDENTITY, "\n".join(parts))
     return scene + "\nAnimationSet Finish {\n" + "\n".join(animations) + "\n}"
