@@ -107,7 +107,7 @@ private:
     // Null with skipped set for an object of an unknown template.
     std::shared_ptr<Node> ParseObject(int depth, bool* skipped);
     bool SkipObjectBody();
-    bool ReadMembers(const Template& t, Node& node);
+    bool ReadMembers(const Template& t, Node& node, int depth);
     bool ReadValue(Prim prim, Node& node, int64_t* scalar);
     void SkipSeparators();
 

@@ -610,7 +610,7 @@ std::shared_ptr<Node> Parser::ParseObject(int depth, bool* skipped)
     node->type = t.guid;
     if (lexer->Peek().kind == Token::Guid)
         node->id = lexer->Next().guid;
-    if (!ReadMembers(t, *node))
+    if (!ReadMembers(t, *node, 0))
         return nullptr;
     for (;;) {
         const Token& tok = lexer->Peek();
@@ -684,8 +684,13 @@ void Parser::SkipSeparators()
         lexer->Next();
 }
 
-bool Parser::ReadMembers(const Template& t, Node& node)
+bool Parser::ReadMembers(const Template& t, Node& node, int depth)
 {
+    // Templates nest only earlier templates, but a file may stack many.
+    if (depth > kMaxDepth) {
+        Fail(DXFILEERR_PARSEERROR);
+        return false;
+    }
     std::vector<int64_t> scalars(t.members.size(), -1);
     for (size_t i = 0; i < t.members.size(); ++i) {
         const Member& m = t.members[i];
@@ -706,7 +711,7 @@ bool Parser::ReadMembers(const Template& t, Node& node)
             if (m.prim != Prim::None)
                 ok = ReadValue(m.prim, node, m.dims.empty() ? &scalars[i] : nullptr);
             else
-                ok = ReadMembers(table->list[static_cast<size_t>(m.tmpl)], node);
+                ok = ReadMembers(table->list[static_cast<size_t>(m.tmpl)], node, depth + 1);
             if (!ok)
                 return false;
         }

@@ -314,6 +314,27 @@ TEST_F(DXFile, ADamagedFileStopsWithAnErrorAfterWhatWasWhole)
     objects->Release();
 }
 
+// Nesting beyond reason, in objects or in templates, is refused rather than followed.
+TEST_F(DXFile, DeepNestingIsAnError)
+{
+    std::string frames = "xof 0302txt 0032\n";
+    for (int i = 0; i < 500; ++i)
+        frames += "Frame {";
+    frames += std::string(500, '}');
+    std::string templates = "xof 0302txt 0032\ntemplate T0 { <00000000-0000-0000-0000-000000000001> DWORD a; }\n";
+    char line[160];
+    for (int i = 1; i < 500; ++i) {
+        snprintf(line, sizeof(line), "template T%d { <00000000-0000-0000-0000-%012d> T%d a; }\n", i, i + 1, i - 1);
+        templates += line;
+    }
+    templates += "T499 { 1; }\n";
+    for (const std::string& bytes : {frames, templates}) {
+        std::vector<Seen> top;
+        EXPECT_EQ(ReadAll(bytes, &top), DXFILEERR_PARSEERROR);
+        EXPECT_TRUE(top.empty());
+    }
+}
+
 // Every prefix of a text and a binary file: errors, never a read outside the data.
 TEST_F(DXFile, EveryCutOfAFileEndsCleanly)
 {
