@@ -35,8 +35,13 @@ std::string NameOf(IDirectXFileObject* o)
     return name;
 }
 
+// Data objects held until the test ends, so that strings in their data stay readable.
+std::vector<IDirectXFileData*> g_held;
+
 Seen Read(IDirectXFileData* d)
 {
+    d->AddRef();
+    g_held.push_back(d);
     Seen s;
     const GUID* type = nullptr;
     EXPECT_EQ(d->GetType(&type), DXFILE_OK);
@@ -79,6 +84,9 @@ protected:
     }
     void TearDown() override
     {
+        for (IDirectXFileData* d : g_held)
+            d->Release();
+        g_held.clear();
         if (file)
             file->Release();
         DXFileHook_Reset();
