@@ -1,6 +1,7 @@
 // The program's entry point: refuses a second running instance, then drives
 // the application object through start-up, the main loop and shutdown.
 #include "game/Brevant.h"
+#include "game/FMeshCache.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {
@@ -20,6 +21,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     game->Run();
     game->Shutdown();
     delete game;
+    // Models outlive the application object; they hold no device objects.
+    DestroyMeshCache();
 
     CloseHandle(mutex);
     return 0;

@@ -10,6 +10,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
+#include "game/FMeshCache.h"
 #include "tests/core/ScratchFolder.h"
 
 #include <cstdlib>
@@ -41,13 +42,15 @@ struct DrawServices : RecordingLevel {
     int32_t drawnCubes = 0, opaqueParticles = 0, translucentParticles = 0;
 };
 
-// The game's own cube texture table and images, as the game finds them in its working directory.
+// The game's own cube texture table, images and models, as the game finds them in its working directory.
 inline void CopyBoardData()
 {
     const std::filesystem::path data = std::filesystem::path(std::getenv("QUILLMERE_SOURCE_DIR")) / "data";
     std::filesystem::copy(data / "cubetextures.ini", "cubetextures.ini");
     std::filesystem::create_directories("media/images");
     std::filesystem::copy(data / "media" / "images", "media/images", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories("media/models");
+    std::filesystem::copy(data / "media" / "models", "media/models", std::filesystem::copy_options::recursive);
 }
 
 // The running level's camera and lights with a level's default camera settings.
@@ -87,6 +90,8 @@ public:
         CopyBoardData();
         manager.AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");
     }
+    // Cached models hold texture ids of this test's resource manager.
+    ~BoardDrawing() { DestroyMeshCache(); }
     FBoardModel& Make(const FModelParams& p)
     {
         params = p;

@@ -13,6 +13,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -49,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        level.reset();
         board.reset();
         if (window)
             DestroyWindow(window);
@@ -64,6 +67,31 @@ protected:
         ApplyLevelView(camera);
         board->Render(0.0f, 0.0f);
         board->RenderDebris(0.0f, 0.0f);
+        ASSERT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
+        d->EndFrame();
+        WritePng(name);
+    }
+    // A running level of one board with the seeded colours in its three bottom layers, its camera placed.
+    FLevel& StartLevel(const FModelParams& p)
+    {
+        level.reset();
+        FLevelSettings& settings = levelSettings;
+        settings.SetModelCount(1);
+        *settings.GetModel(0) = p;
+        settings.PrepareTry();
+        level = std::make_unique<FLevel>(&settings);
+        Fill(*static_cast<FBoardModel*>(level->GetModel()), 0, 2, Seeded);
+        level->HandleInput(0.0f);  // places the camera
+        return *level;
+    }
+    // One frame as the running level draws it, kept as pixels and written to name.png.
+    void DrawLevelFrame(FLevel& shown, const char* name)
+    {
+        CKEMRenderDevice* d = g_pRenderDevice;
+        ASSERT_GE(d->BeginFrame(), 0);
+        d->SetClearColor(0xFF000000);
+        ASSERT_GE(d->ClearTarget(), 0);
+        shown.Render(0.0f, 0.0f);
         ASSERT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
         d->EndFrame();
         WritePng(name);
@@ -100,6 +128,8 @@ protected:
     }
 
     HWND window = nullptr;
+    FLevelSettings levelSettings;
+    std::unique_ptr<FLevel> level;
     CKEMCamera camera;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
@@ -133,26 +163,49 @@ TEST_F(FModelDrawDisplay, ChosenCubesShowTheirColoursAndRemovedCellsWhatIsBehind
 
 TEST_F(FModelDrawDisplay, TheRunningLevelsDrawingDrawsItsBoard)
 {
-    FLevelSettings settings;
-    settings.SetModelCount(1);
-    *settings.GetModel(0) = QuietParams(5, 3, 3);
-    settings.PrepareTry();
-    FLevel level(&settings);
+    FLevel& level = StartLevel(QuietParams(5, 3, 3));
     FBoardModel& levelBoard = *static_cast<FBoardModel*>(level.GetModel());
-    Fill(levelBoard, 0, 2, Seeded);
-    level.HandleInput(0.0f);  // places the camera
-
-    CKEMRenderDevice* d = g_pRenderDevice;
-    ASSERT_GE(d->BeginFrame(), 0);
-    d->SetClearColor(0xFF000000);
-    ASSERT_GE(d->ClearTarget(), 0);
-    level.Render(0.0f, 0.0f);
-    ASSERT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
-    d->EndFrame();
-    WritePng("level-board");
+    DrawLevelFrame(level, "level-board");
     for (int32_t x = -2; x <= 2; ++x)
         EXPECT_EQ(ShownAt(levelBoard, x, 1, -1, kFront), Seeded(x, 1, -1)) << "front of " << x << ", 1";
     EXPECT_EQ(ShownAt(levelBoard, 0, 2, 0, kTop), Seeded(0, 2, 0));
+}
+
+// The base model under a running level's board, read from media/models/base.x:
+// its top shows in front of the cubes in the stone's warm grey, turns blue when
+// the file's material does, and the place is empty without a base.
+TEST_F(FModelDrawDisplay, TheBaseUnderARunningLevelsBoardIsDrawnFromItsModelFile)
+{
+    auto shownInFrontOfTheCubes = [&](const char* baseModel, const char* png) {
+        FModelParams p = QuietParams(5, 3, 3);
+        p.baseModel = baseModel;
+        FLevel& level = StartLevel(p);
+        FBoardModel& levelBoard = *static_cast<FBoardModel*>(level.GetModel());
+        DrawLevelFrame(level, png);
+        // On the base's top, two cubes in front of the front row.
+        float sx, sy;
+        Project(CellToWorld(levelBoard, 0, 0, -1, CKEMVector3(0, -0.5f, -2.0f)), &sx, &sy);
+        EXPECT_TRUE(sx >= 0 && sy >= 0 && sx < width && sy < height);
+        const uint32_t argb = pixels[static_cast<size_t>(sy) * width + static_cast<size_t>(sx)];
+        return std::array<int, 3>{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+    };
+
+    const auto stone = shownInFrontOfTheCubes("base.x", "level-base");
+    EXPECT_GT(stone[0], 60) << "lit stone";
+    EXPECT_GT(stone[0], stone[2] + 10) << "warm: red above blue";
+    EXPECT_GE(stone[1], stone[2]);
+
+    const auto none = shownInFrontOfTheCubes("", "level-no-base");
+    EXPECT_LT(std::max({none[0], none[1], none[2]}), 40) << "the cleared screen";
+
+    DestroyMeshCache();
+    std::string file = ScratchFolder::Read("media/models/base.x");
+    const size_t material = file.find("0.85;0.82;0.76;1;;");
+    ASSERT_NE(material, std::string::npos);
+    file.replace(material, 18, "0.1;0.2;1;1;;");
+    ScratchFolder::Write("media/models/base.x", file);
+    const auto blue = shownInFrontOfTheCubes("base.x", "level-blue-base");
+    EXPECT_GT(blue[2], blue[0] + 30) << "the file's material colours it";
 }
 
 TEST_F(FModelDrawDisplay, AHighlightedGroupIsDrawnDarker)
