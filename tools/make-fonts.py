@@ -5,8 +5,9 @@ A ".fnt" file is 1024 records of 156 bytes (159744 bytes), little-endian:
 texture name [128] (zero-terminated, an empty name ends the list), u32 x, y,
 width, height of the glyph in that texture, u8 character, 11 bytes zero.
 Record 0 is the space: its width is the space's, its height the line height.
-Every glyph's rectangle is its advance (plus the outline) wide and one line
-high, so the engine can place glyphs side by side without kerning.
+Every glyph's rectangle is its advance wide (more where the ink reaches past
+it) and one line high, so the engine can place glyphs side by side without
+kerning.
 
 Characters are the printable part of ISO-8859-1 (32-126 and 160-255), the
 game's code page; "newf_cubes_r.fnt" adds the cube glyphs 127-132. Glyphs
@@ -89,8 +90,9 @@ def glyph_cell(font, char, outline, line_height):
     text = bytes([char]).decode(CODE_PAGE)
     advance = font.getlength(text)
     left, _, right, _ = font.getbbox(text, anchor="la", stroke_width=outline)
-    cell_left = min(-outline, left)
-    cell_right = max(int(round(advance)) + outline, right)
+    # The advance, widened only where the ink (with its outline) reaches past it.
+    cell_left = min(0, left)
+    cell_right = max(int(round(advance)), right)
     cell = Image.new("RGBA", (cell_right - cell_left, line_height), (255, 255, 255, 0))
     ImageDraw.Draw(cell).text((-cell_left, outline), text, font=font, anchor="la", fill=(255, 255, 255, 255),
                               stroke_width=outline, stroke_fill=palette.OUTLINE + (255,))
@@ -125,7 +127,7 @@ def make_font(name, ttf, size, outline, cubes, out_fonts, out_pages):
     pages = Pages(stem_of(name))
     records = []
 
-    space_width = int(round(font.getlength(" "))) + outline
+    space_width = int(round(font.getlength(" ")))
     texture, x, y = pages.place(Image.new("RGBA", (space_width, line_height), (255, 255, 255, 0)))
     records.append(record(texture, x, y, space_width, line_height, 32))
 
