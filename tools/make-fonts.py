@@ -100,7 +100,9 @@ def glyph_cell(font, char, outline, line_height):
 
 
 def cube_cell(colour, line_height):
-    side = max(6, line_height - 4)
+    # Small enough that the cube task's glyph, drawn 1.5 times as large 15 pixels
+    # before its line, stays clear of the line.
+    side = max(6, int(round(line_height * 0.45)))
     cell = Image.new("RGBA", (side + 2, line_height), (255, 255, 255, 0))
     draw = ImageDraw.Draw(cell)
     top = (line_height - side) // 2

@@ -5,6 +5,9 @@
 #include "BoardDrawingKit.h"
 #include "FramePng.h"
 #include "engine/CKEMStringTable.h"
+#include "engine/CKEMFont.h"
+#include "engine/FIniFile.h"
+#include "game/FColors.h"
 #include "game/FRandom.h"
 #include "game/FTaskBase.h"
 #include "platform/d3d7/TestHooks.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -148,6 +152,52 @@ TEST_F(FLevelHudDisplay, FloatingTextsAndScoreSparksShowWhereTheyWereEmitted)
     EXPECT_GT(Changed(quiet[1], busy[1], {"the floating text", 300, 495, 500, 560}), 100);
     EXPECT_GT(Changed(quiet[1], busy[1], {"the score sparks", 120, 330, 300, 420}), 50);
     EXPECT_EQ(Changed(quiet[1], busy[1], {"the top bar", 0, 0, 800, 60}), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FLevelHudDisplay, ACubeTaskOfOneColourShowsThatColoursCubeBeforeItsLine)
+{
+    AddFonts();
+    struct {
+        int32_t colour;
+        bool (*isColour)(int r, int g, int b);
+    } const cases[] = {
+        {FCOLOR_RED, [](int r, int g, int b) { return r > 180 && g < 110 && b < 110; }},
+        {FCOLOR_GREEN, [](int r, int g, int b) { return g > 150 && r < 110 && b < 110; }},
+        {FCOLOR_BLUE, [](int r, int g, int b) { return b > 180 && r < 110 && g < 150; }},
+    };
+    for (const auto& c : cases) {
+        FIniFile ini;
+        ini.SetString("task0", "color", std::to_string(c.colour).c_str());
+        ini.SetString("task0", "cubes", "50");
+        std::unique_ptr<FTaskBase> task(CreateTask(FTASK_CUBES));
+        task->Load("task0", ini);
+        Frame frame;
+        CKEMRenderDevice* d = g_pRenderDevice;
+        ASSERT_GE(d->BeginFrame(), 0);
+        d->SetClearColor(0xFF000000);
+        ASSERT_GE(d->ClearTarget(), 0);
+        EXPECT_EQ(task->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft), 1);
+        ASSERT_TRUE(D3D7Hook_ReadRenderTarget(&frame.pixels, &frame.width, &frame.height));
+        d->EndFrame();
+        int cube = 0, white = 0;
+        for (int y = 10; y < 45; ++y)
+            for (int x = 144; x < 320; ++x) {
+                const uint32_t p = frame.pixels[size_t(y) * frame.width + x];
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                if (x < 164 && c.isColour(r, g, b))
+                    ++cube;
+                if (x >= 164 && r > 200 && g > 200 && b > 200)
+                    ++white;
+            }
+        EXPECT_GT(cube, 40) << "the cube glyph of colour " << c.colour;
+        EXPECT_GT(white, 40) << "the line beside it";
+        if (c.colour == FCOLOR_RED)
+            WriteFramePng("task-line-red-cubes", frame.pixels, frame.width, frame.height);
+    }
 }
 
 } // namespace
