@@ -1,7 +1,8 @@
 // The bundled texts and fonts: every font the tool made has the size of a
 // font file, loads, and holds the game's code page; every byte of every text
 // in text.xml, and of the values drawn into it, has a glyph in each font that
-// draws it.
+// draws it; and the scripts that made the fonts and the head-up display's
+// images make the same files again.
 #include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -177,6 +179,44 @@ TEST_F(BundledTexts, TheRunningLevelsKeysAreThere)
     for (int n = 0; n <= 100; ++n)
         EXPECT_STRNE(table.GetString(("str_num_" + std::to_string(n)).c_str()), "???") << n;
     EXPECT_STRNE(table.GetString("time_frm_p"), "???");
+}
+
+} // namespace
+
+namespace {
+
+// Every file under want/folder has a twin with the same bytes under got/folder, and no more files are there.
+void ExpectSameFiles(const fs::path& want, const fs::path& got, const char* folder)
+{
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(want / folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        ++count;
+        const fs::path twin = got / folder / entry.path().filename();
+        EXPECT_TRUE(ScratchFolder::Read(entry.path().string()) == ScratchFolder::Read(twin.string()))
+            << twin << " differs from " << entry.path() << ": run the script again";
+    }
+    size_t made = 0;
+    for (const auto& entry : fs::directory_iterator(got / folder))
+        made += entry.is_regular_file();
+    EXPECT_EQ(made, count) << folder;
+}
+
+TEST(ArtScripts, TheFontAndHudScriptsMakeTheBundledFilesAgain)
+{
+    ScratchFolder folder;
+    const fs::path source = QUILLMERE_SOURCE_DIR;
+    for (const char* script : {"make-fonts.py", "make-hud.py"}) {
+        const std::string command = "/usr/bin/python3 " + (source / "tools" / script).string() + " made > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    ExpectSameFiles(source / "data", "made", "media/fonts");
+    ExpectSameFiles(source / "data", "made", "media/images/fonts");
+    for (const char* image : {"game_top.png", "progres_bar_fill.png"})
+        EXPECT_EQ(ScratchFolder::Read((source / "data/media/images" / image).string()),
+                  ScratchFolder::Read((fs::path("made/media/images") / image).string()))
+            << image;
 }
 
 } // namespace
