@@ -14,9 +14,11 @@
 #include "game/FTaskBase.h"
 
 #include "devices/CKEMRenderDevice.h"
+#include "engine/CKEMFont.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
+#include "devices/CKEMTexture.h"
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +177,9 @@ FLevel::FLevel(FLevelSettings* levelSettings, FLevelHost* levelHost)
     model->SetStartFillTime(readyDuration);
 
     if (g_pResourceManager) {
+        g_pResourceManager->LoadFont("score.fnt", &scoreFont);
+        g_pResourceManager->LoadFont("font_72end_ready.png.fnt", &bigFont);
+        g_pResourceManager->LoadFont("font_14_end.fnt", &counterFont);
         g_pResourceManager->LoadTexture("game_top", &topTexture);
         g_pResourceManager->LoadTexture("progres_bar_fill", &barTexture);
     }
@@ -495,21 +500,22 @@ void FLevel::Render(float dt, float alpha)
         device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
     }
 
-    UpdateScoreCounter(dt);
-    if (FTaskBase* task = settings->GetCurrentTask()) {
-        if (barShown < task->GetProgress())
-            barShown = std::min(task->GetProgress(), barShown + 0.08f * dt);
-        // Also where a time task notices that its time has run out.
-        task->DrawProgress(144.0f, 18.0f, 0);
-    }
+    DrawHud(dt);
 
     floatingTexts.Advance(dt);
     scoreSparks.Advance(dt);
+    DrawParticles();
 
+    CKEMFont* big = Font(bigFont);
     if (model->IsDanger()) {
         if (!dangerShown)
             PlayOneOf("danger");
         dangerShown = true;
+        if (big) {
+            const uint32_t colour = 0xC8FFFFFF;
+            big->DrawAlignedF(400.0f, IsFirstBoardUpsideDown() ? 500.0f : 70.0f, colour, int32_t(colour),
+                              1.0f + 0.2f * std::cos(3.0f * elapsed), "%s", GetGameString("danger"));
+        }
     } else {
         dangerShown = false;
     }
@@ -520,11 +526,14 @@ void FLevel::Render(float dt, float alpha)
             model->SetFadeFactor(1.0f);
         } else {
             model->SetFadeFactor(clock / readyDuration);
-            UpdateCountdown(clock, readyDuration, &readyStage);
+            const char* const words[3] = {GetGameString("ready"), GetGameString("set"), GetGameString("go")};
+            UpdateCountdown(clock, readyDuration, &readyStage, words);
         }
     }
 
     if (endMessageActive) {
+        // A won level's text goes when the application's levelEnded is set.
+        const bool levelEnded = won && clock > endStart + 1.5f;
         if (clock > endStart + 1.5f) {
             if (won)
                 host->SetLevelEnded(1);
@@ -533,20 +542,99 @@ void FLevel::Render(float dt, float alpha)
         }
         if (clock > endStart + endDuration)
             endMessageActive = false;
+        if (endMessageActive && !levelEnded && IsQuestMode() && big)
+            big->DrawTextScaledF(400.0f, 300.0f, 0xFFFFFF00, 0.9f + 0.1f * std::sin(5.0f * clock), "%s",
+                                 won ? endText.c_str() : GetGameString("end_of_try"));
     }
 
     if (resumeActive) {
         const float c = clock - resumeStart;
-        if (c > resumeDuration)
+        if (c > resumeDuration) {
             resumeActive = false;
-        else
-            UpdateCountdown(c, resumeDuration, &resumeStage);
+        } else {
+            static const char* const words[3] = {"3", "2", "1"};
+            UpdateCountdown(c, resumeDuration, &resumeStage, words);
+        }
+    }
+}
+
+CKEMFont* FLevel::Font(int32_t id)
+{
+    return g_pResourceManager ? g_pResourceManager->GetFont(id) : nullptr;
+}
+
+void FLevel::DrawHud(float dt)
+{
+    CKEMRenderer* renderer = g_pRenderer;
+    if (CKEMTexture* top = g_pResourceManager ? g_pResourceManager->GetTexture(topTexture) : nullptr) {
+        const float whole[4] = {0.0f, 0.0f, float(top->imageWidth), float(top->imageHeight)};
+        if (renderer)
+            renderer->DrawImageDefaultColor(top, whole, whole);
+    }
+
+    UpdateScoreCounter(dt);
+    if (CKEMFont* counter = Font(counterFont)) {
+        // One digit at a time from the right, so the digits keep their places as the number runs.
+        const std::string number = std::to_string(scoreShown);
+        counter->SetAlignment(CKEMFont::kAlignRight);
+        for (size_t i = 0; i < number.size(); ++i)
+            counter->DrawAlignedF(760.0f - 15.0f * float(i), 30.0f, 0xFFFFFFFF, 0, 0.8f, "%c",
+                                  number[number.size() - 1 - i]);
+    }
+
+    FTaskBase* task = settings->GetCurrentTask();
+    if (!task)
+        return;
+    if (barShown < task->GetProgress())
+        barShown = std::min(task->GetProgress(), barShown + 0.08f * dt);
+    CKEMTexture* bar = g_pResourceManager ? g_pResourceManager->GetTexture(barTexture) : nullptr;
+    const float shown = barShown * float(bar ? bar->imageWidth : 0) - 1.0f;
+    if (bar && renderer && shown > 0.0f) {
+        const float src[4] = {0.0f, 0.0f, shown, float(bar->imageHeight)};
+        const float dst[4] = {119.0f, 14.0f, 119.0f + shown, 14.0f + float(bar->imageHeight) - 3.0f};
+        renderer->DrawImageDefaultColor(bar, src, dst);
+    }
+    // Also where a time task notices that its time has run out.
+    task->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft);
+}
+
+void FLevel::DrawParticles()
+{
+    if (CKEMFont* big = Font(bigFont)) {
+        big->SetAlignment(CKEMFont::kAlignCentre);
+        for (int32_t i = 0; i < floatingTexts.GetCount(); ++i) {
+            const ParSystem::Particle& p = floatingTexts.Get(i);
+            // Opaque until the last quarter of its life.
+            const uint32_t alpha = uint32_t(std::clamp(Whole(p.lifeLeft * 255.0f / (p.lifeTotal * 0.25f)), 0, 255));
+            const uint32_t colour = alpha << 24 | 0xFFFFFF;
+            big->DrawAlignedF(p.x + 15.0f * std::sin(5.0f * p.lifeLeft + p.x), p.y, colour, int32_t(colour),
+                              p.scale / 5.0f, "%s", p.text);
+        }
+    }
+    CKEMFont* sparks = Font(scoreFont);
+    if (!sparks)
+        return;
+    static const uint32_t kCubeColours[] = {0x00FF00, 0x0000FF, 0xFF0000, 0xFFFF00, 0xFF00FF, 0xFFFFFF};
+    for (int32_t i = 0; i < scoreSparks.GetCount(); ++i) {
+        const ParSystem::Particle& p = scoreSparks.Get(i);
+        const uint32_t alpha = uint32_t(std::clamp(Whole(p.lifeLeft * 255.0f / p.lifeTotal), 0, 255)) << 24;
+        const uint32_t yellow = alpha | 0xFFFF00;
+        if (p.text2[0]) {
+            const uint32_t combo = alpha | kCubeColours[p.colour < 6 ? p.colour : 5];
+            sparks->SetAlignment(CKEMFont::kAlignRight);
+            sparks->DrawAlignedF(p.x, p.y, yellow, int32_t(yellow), p.scale, "%s", p.text);
+            sparks->SetAlignment(CKEMFont::kAlignLeft);
+            sparks->DrawText(p.x, p.y, combo, int32_t(combo), p.scale, "%s", p.text2);
+        } else {
+            sparks->SetAlignment(CKEMFont::kAlignCentre);
+            sparks->DrawTextScaledF(p.x, p.y, yellow, p.scale, "%s", p.text);
+        }
     }
 }
 
 // The three words of a countdown overlap: each shows from its start (0, s,
 // 2s) for s and then fades; the first frame of each plays its sound.
-void FLevel::UpdateCountdown(float c, float duration, int32_t* stage)
+void FLevel::UpdateCountdown(float c, float duration, int32_t* stage, const char* const words[3])
 {
     const float s = (duration - 0.5f) * 0.33f;
     const bool shown[3] = {c < s + 0.5f, s < c && c < 2.0f * s + 0.5f, c > 2.0f * s};
@@ -556,6 +644,22 @@ void FLevel::UpdateCountdown(float c, float duration, int32_t* stage)
             PlayGameSound(sounds[word]);
             ++*stage;
         }
+    CKEMFont* big = Font(bigFont);
+    if (!big)
+        return;
+    big->SetAlignment(CKEMFont::kAlignCentre);
+    for (int32_t word = 0; word < 3; ++word) {
+        if (!shown[word])
+            continue;
+        // Each word grows from nothing about the middle of the screen, then fades.
+        const float start = float(word) * s;
+        const float t = (c - start) / s;
+        float alpha = 255.0f;
+        if (c > start + s)
+            alpha = word < 2 ? (1.0f - 2.0f * (c - start - s)) * 255.0f : (1.0f - (c - 3.0f * s) / 0.6f) * 255.0f;
+        const uint32_t colour = uint32_t(std::clamp(Whole(alpha), 0, 255)) << 24 | 0xFFFFFF;
+        big->DrawTextScaledF(400.0f, 300.0f - t * float(big->GetHeight()) / 2.0f, colour, t, "%s", words[word]);
+    }
 }
 
 // The HUD's score runs toward the target, faster the further it has to go.

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+class CKEMFont;
 class FLevelHost;
 class FLevelSettings;
 class FModelBase;
@@ -177,8 +178,14 @@ protected:
     void DeveloperKeys();
     void GrowForMisses();
     void ShowHints();
-    void UpdateCountdown(float c, float duration, int32_t* stage);
+    // Plays each word's sound on its first frame and draws the words.
+    void UpdateCountdown(float c, float duration, int32_t* stage, const char* const words[3]);
     void UpdateScoreCounter(float dt);
+    // The head-up display: top bar, score counter, task progress.
+    void DrawHud(float dt);
+    void DrawParticles();
+    // The font of an id, or null when it is missing.
+    static CKEMFont* Font(int32_t id);
 
     FModelBase* model = nullptr;
     FStatistics stats;
@@ -218,8 +225,7 @@ protected:
     int32_t resumeStage = 0;
     bool diagnostics = false; // developer key E
 
-    // Fonts and textures of the drawing; -1 when missing (the fonts wait for
-    // the resource manager to read them).
+    // Fonts and textures of the drawing; -1 when missing.
     int32_t scoreFont = -1;
     int32_t bigFont = -1;
     int32_t counterFont = -1;

@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""Draws the running level's head-up display images with Pillow.
+
+game_top.png (800 x 64): the bar across the top of the screen, drawn at 0, 0
+in its own size. Its trough on the left holds the task's progress bar (the
+fill is drawn at 119, 14) and the progress line (at 144, 18); the box on the
+right holds the score counter, whose last digit ends at x = 760, y = 30.
+progres_bar_fill.png (364 x 33): the progress bar, cut from the left as the
+task advances; the game draws it 3 pixels shorter than the image.
+
+Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
+Usage: make-hud.py [data folder]   (default: the repository's data/)
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette  # noqa: E402
+
+WIDTH, HEIGHT = 800, 64
+TROUGH = (115, 10, 486, 48)  # holds the fill at 119, 14 (364 x 30)
+SCORE_BOX = (596, 10, 780, 54)
+FILL_SIZE = (364, 33)
+
+
+def vertical_gradient(size, top, bottom):
+    w, h = size
+    image = Image.new("RGBA", size)
+    draw = ImageDraw.Draw(image)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        colour = tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+        draw.line([(0, y), (w - 1, y)], fill=colour + (255,))
+    return image
+
+
+def game_top():
+    panel = vertical_gradient((WIDTH, HEIGHT), palette.PANEL_LIGHT, palette.PANEL_DARK)
+    mask = Image.new("L", (WIDTH, HEIGHT), 0)
+    r = palette.CORNER_RADIUS * 2
+    ImageDraw.Draw(mask).rounded_rectangle((0, -r, WIDTH - 1, HEIGHT - 1), radius=r, fill=230)
+    image = Image.new("RGBA", (WIDTH, HEIGHT), (0, 0, 0, 0))
+    image.paste(panel, (0, 0), mask)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, -r, WIDTH - 1, HEIGHT - 1), radius=r, outline=palette.lighter(palette.PANEL_LIGHT) +
+                           (255,), width=palette.BORDER_WIDTH)
+    for box in (TROUGH, SCORE_BOX):
+        draw.rounded_rectangle(box, radius=palette.CORNER_RADIUS, fill=palette.OUTLINE + (220,),
+                               outline=palette.darker(palette.PANEL_DARK) + (255,), width=1)
+    return image
+
+
+def progress_fill():
+    w, h = FILL_SIZE
+    image = vertical_gradient(FILL_SIZE, palette.lighter(palette.ACCENT, 0.4), palette.darker(palette.ACCENT, 0.2))
+    draw = ImageDraw.Draw(image)
+    # A highlight along the top, and the left end rounded (the right end is cut as the task advances).
+    draw.line([(2, 2), (w - 1, 2)], fill=palette.lighter(palette.ACCENT, 0.7) + (255,))
+    mask = Image.new("L", FILL_SIZE, 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, w + palette.CORNER_RADIUS, h - 4), radius=palette.CORNER_RADIUS - 2,
+                                           fill=255)
+    image.putalpha(mask)
+    return image
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                 "data")
+    out = os.path.join(data, "media", "images")
+    os.makedirs(out, exist_ok=True)
+    game_top().save(os.path.join(out, "game_top.png"), optimize=True)
+    progress_fill().save(os.path.join(out, "progres_bar_fill.png"), optimize=True)
+
+
+if __name__ == "__main__":
+    main()
