@@ -8,6 +8,7 @@ PACKAGES=(
   libpugixml-dev libstb-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick sox
+  python3 python3-pil
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
