@@ -5,6 +5,7 @@
 
 #include "platform/win32/Win32Types.h"
 #include "tests/engine/ui/UITestControls.h"
+#include "tests/engine/ui/UITestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -472,4 +473,57 @@ TEST(CKEMRect, OffsetAndContainsWithEdges)
     EXPECT_TRUE(r.Contains(15, 26));
     EXPECT_FALSE(r.Contains(15.01f, 10));
     EXPECT_FALSE(r.Contains(4.99f, 10));
+}
+
+namespace {
+
+class ElementDrawing : public UITestFolder {
+protected:
+    void SetUp() override
+    {
+        UITestFolder::SetUp();
+        renderer = new CKEMRenderer();
+        g_pRenderDevice = &device;  // the renderer's constructor leaves the device as it was
+        Image("frame");
+        manager->LoadTexture("frame", &element.texture);
+        element.src = CKEMRect{0, 0, 16, 16};
+        element.divrect = CKEMRect{4, 4, 12, 12};
+        element.texColor.current = 0x80FF0000;
+    }
+    void TearDown() override
+    {
+        g_pRenderDevice = nullptr;  // not the renderer's to delete
+        delete renderer;
+        UITestFolder::TearDown();
+    }
+
+    CKEMRenderer* renderer = nullptr;
+    CKEMUIElement element;
+    TestControl control{nullptr};
+};
+
+} // namespace
+
+TEST_F(ElementDrawing, ImagesAndNineSlicesDrawWithTheCurrentColourUnlessTransparentOrMissing)
+{
+    const CKEMRect dst{10, 20, 110, 70};
+    ASSERT_EQ(control.DrawElementImage(&element, dst, 0), 0);
+    ASSERT_EQ(device.draws.size(), 1u);
+    for (const CKEMScreenVertex& v : device.draws[0].vertices)
+        EXPECT_EQ(v.diffuse, 0x80FF0000u);
+
+    ASSERT_EQ(control.DrawElementNineSlice(&element, dst, 0), 0);
+    ASSERT_EQ(device.draws.size(), 2u);
+    EXPECT_EQ(device.draws[1].vertices.size(), 54u) << "nine cells of two triangles";
+
+    element.texColor.current = 0x00FFFFFF;
+    EXPECT_EQ(control.DrawElementImage(&element, dst, 0), 0);
+    EXPECT_EQ(control.DrawElementNineSlice(&element, dst, 0), 0);
+    EXPECT_EQ(device.draws.size(), 2u) << "a transparent element draws nothing";
+
+    element.texColor.current = 0xFFFFFFFF;
+    element.texture = -1;
+    EXPECT_EQ(control.DrawElementImage(&element, dst, 0), E_FAIL);
+    EXPECT_EQ(control.DrawElementNineSlice(&element, dst, 0), E_FAIL);
+    EXPECT_EQ(device.draws.size(), 2u);
 }
