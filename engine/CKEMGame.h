@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CKEMCore.h"
+#include "engine/ui/CKEMUI.h"
 #include "platform/win32/Win32.h"
 
 class CKEMRenderer;
@@ -56,6 +57,8 @@ public:
     int32_t CreateMainWindow();
     static LRESULT WndProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    CKEMUI& GetUI() { return ui; }
+
     // The one application object, or null.
     static CKEMGame* GetGame();
 
@@ -89,6 +92,8 @@ protected:
     CKEMInput* input;
     CKEMSoundManagerBase* soundManager;
     CKEMResourceManager* resourceManager;
+    // Declared before the log: destroyed after it, as the last of the application's services.
+    CKEMUI ui;
     CKEMLog log;
     int32_t updatesPerSecond;
     int32_t maxUpdatesPerFrame;

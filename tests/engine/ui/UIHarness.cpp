@@ -30,10 +30,8 @@ UIHarness::UIHarness() : CKEMGame(nullptr)
     CopyInto(source + "/tests/engine/ui/data", "media/dialogs");
     Win32Hook_SetManualClock(true);
     InitLog();
-    Init();
-    // The application base's start-up of the interface.
-    ui.CreateDefaultSkins();
-    startResult = ui.LoadDefaults("media\\dialogs\\ui_default.xml");
+    // The application base's start-up ends with the interface's default looks.
+    startResult = Init();
     CKEMUILoader::ClearCache();
     CKEMUILoader::SetDialogFolder("media\\dialogs\\");
     if (input)

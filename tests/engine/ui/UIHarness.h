@@ -73,7 +73,6 @@ private:
     void OnInput(CKEMInputEvent* event) override;
     void SetDrawingStates();
 
-    CKEMUI ui;
     std::unique_ptr<CKEMUIControl> dialog;
     int32_t startResult = 0;
     std::vector<uint32_t> pixels;
