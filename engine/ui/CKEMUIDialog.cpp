@@ -72,7 +72,7 @@ void CKEMUIDialog::SetTransition(int32_t kind, CKEMUITransitionBase* transition)
         delete transition;
         return;
     }
-    if (currentTransition == transitions[kind])
+    if (currentTransition && currentTransition == transitions[kind])
         currentTransition = transition;
     delete transitions[kind];
     transitions[kind] = transition;

@@ -33,6 +33,8 @@ std::string Name(int32_t type, const CKEMUIMessage* message)
 } // namespace
 
 CKEMUI_IMPLEMENT_CLASS(RecordingDialog, "TestRecordingDialog", CKEMUI_KIND_DIALOG);
+CKEMUI_IMPLEMENT_CLASS(TestPresser, "TestPresser", CKEMUI_KIND_BUTTON);
+CKEMUIControl* TestPresser::lastHandledBy = nullptr;
 
 std::vector<std::string>& Journal()
 {
@@ -70,6 +72,22 @@ int32_t RecordingDialog::OnMessage(CKEMUIMessage* message)
     if (message->type == CKEMUI_MSG_NOTIFY && static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED)
         return takePresses;
     return CKEMUIDialog::OnMessage(message);
+}
+
+int32_t TestPresser::OnMessage(CKEMUIMessage* message)
+{
+    if (message->type == CKEMUI_MSG_MOUSE_KEY_DOWN)
+        return 1;
+    if (message->type != CKEMUI_MSG_MOUSE_KEY_UP)
+        return CKEMUIControl::OnMessage(message);
+    const auto* up = static_cast<CKEMUIMouseKeyUp*>(message);
+    if (!HitTest(up->x, up->y))
+        return 0;
+    CKEMUINotifyPressed pressed(this);
+    if (parent)
+        parent->Notify(&pressed);
+    lastHandledBy = pressed.handledBy;
+    return 1;
 }
 
 } // namespace uitest

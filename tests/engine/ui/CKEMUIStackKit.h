@@ -34,6 +34,17 @@ public:
     int32_t takePresses = 0;
 };
 
+// "TestPresser" in dialog files: takes a button going down, and tells its parent of a press when the
+// button goes up over it, as a button does.
+class TestPresser : public CKEMUIControl {
+public:
+    explicit TestPresser(CKEMUIControl* parent) : CKEMUIControl(parent) {}
+    CKEMUI_DECLARE_CLASS();
+    int32_t OnMessage(CKEMUIMessage* message) override;
+    // The handledBy of the last press notification once it came back.
+    static CKEMUIControl* lastHandledBy;
+};
+
 // Fixed-step frames as the application base runs them: Update, then Draw.
 class FrameClock {
 public:

@@ -295,3 +295,24 @@ TEST(LoadTransition, GivesNoTransitionForFilesThatAreNotTransitions)
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->IsFinished());
 }
+
+TEST(LoadTransition, EveryBundledTransitionLoadsAndEnds)
+{
+    const std::string folder = std::string(getenv("QUILLMERE_SOURCE_DIR")) + "/data/media/dialogs/";
+    for (const char* name : {"trans_in_left.xml", "trans_out_right.xml", "trans_back_in_right.xml",
+                             "trans_back_out_left.xml", "trans_pop_in.xml", "trans_pop_out.xml", "trans_hint_in.xml",
+                             "trans_hint_out.xml"}) {
+        std::unique_ptr<CKEMUITransitionBase> base(LoadTransition((folder + name).c_str()));
+        auto* transition = dynamic_cast<CKEMUITransitionGeneric*>(base.get());
+        ASSERT_NE(transition, nullptr) << name;
+        ASSERT_EQ(transition->GetAnimations().size(), 1u) << name;
+        // A 300 x 200 dialog in the middle of the screen; each is over within a second.
+        CKEMUITransAnimBase* animation = transition->GetAnimations()[0];
+        animation->StartAt({250, 200}, {300, 200}, kScreen);
+        EXPECT_FALSE(transition->IsFinished()) << name;
+        CKEMUITransState state;
+        for (int frame = 0; frame < 20; ++frame)
+            animation->Apply(Step(0.05f), nullptr, state);
+        EXPECT_TRUE(transition->IsFinished()) << name;
+    }
+}
