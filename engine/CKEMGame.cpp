@@ -18,6 +18,7 @@ const char* const kWindowClass = "CKEMWindowClass";
 const char* const kWindowTitle = "Quillmere";
 const DWORD kWindowStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
 
+const char* const kUIDefaultsFile = "media\\dialogs\\ui_default.xml";
 const char* const kRenderPlugIn = "CKEMRenderDeviceD3D7.dll";
 const char* const kHardwareErrorCaption = "HARDWARE ERROR";
 const char* const kHardwareErrorText =
@@ -57,7 +58,7 @@ CKEMGame::CKEMGame(HINSTANCE instance)
       stepAccumulator(0), drawAccumulator(0), secondTimer(0), updateTimeThisSecond(0), updateTimeLastSecond(0),
       updateTimeTotal(0), updateTimeAverage(0), updateSeconds(0), fps(0), framesThisSecond(0), framesTotal(0),
       fpsAverage(0), fpsSeconds(0), renderer(nullptr), input(nullptr), soundManager(nullptr),
-      resourceManager(nullptr), log(), updatesPerSecond(30), maxUpdatesPerFrame(3), quit(0), paused(0),
+      resourceManager(nullptr), ui(), log(), updatesPerSecond(30), maxUpdatesPerFrame(3), quit(0), paused(0),
       musicPausedByFocus(0), fullScreen(0), width(800), height(600), clearColor(0xFFFFFFFF)
 {
     SetThreadAffinityMask(GetCurrentThread(), 1);
@@ -80,7 +81,8 @@ int32_t CKEMGame::Init()
     InitScreen();
     InitInput();
     InitResourceManager();
-    return 0;
+    ui.CreateDefaultSkins();
+    return ui.LoadDefaults(kUIDefaultsFile);
 }
 
 void CKEMGame::InitScreen()
@@ -125,6 +127,7 @@ void CKEMGame::InitInput()
         RECT clip = {0, 0, width, height};
         g_pInputDevice->Init(instance, window, DeviceFullScreen(), 1, &clip);
     }
+    input->SetListener(&ui);
 }
 
 void CKEMGame::InitResourceManager()
@@ -249,11 +252,12 @@ void CKEMGame::Update(float dt)
     if (input)
         input->Update(dt);
     OnUpdate();
+    ui.Update(dt);
 }
 
 void CKEMGame::OnUpdate() {}
 
-void CKEMGame::Render(float, float) {}
+void CKEMGame::Render(float dt, float) { ui.Draw(dt); }
 
 void CKEMGame::SetPaused(int32_t p) { paused = p; }
 
@@ -303,6 +307,9 @@ void CKEMGame::Frame()
             soundManager->PauseMusic();
             musicPausedByFocus = 1;
         }
+        // Nothing stops the global clock once the loop has started it, so this runs every inactive frame.
+        if (!clock->IsStopped())
+            ui.AppLostFocus();
     } else {
         if (musicPausedByFocus) {
             musicPausedByFocus = 0;

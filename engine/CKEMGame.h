@@ -7,6 +7,7 @@
 
 #include "core/CKEMCore.h"
 #include "engine/CKEMStringTable.h"
+#include "engine/ui/CKEMUI.h"
 #include "platform/win32/Win32.h"
 
 class CKEMRenderer;
@@ -57,6 +58,8 @@ public:
     int32_t CreateMainWindow();
     static LRESULT WndProcThunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    CKEMUI& GetUI() { return ui; }
+
     // The one application object, or null.
     static CKEMGame* GetGame();
 
@@ -90,6 +93,8 @@ protected:
     CKEMInput* input;
     CKEMSoundManagerBase* soundManager;
     CKEMResourceManager* resourceManager;
+    // Declared before the log: destroyed after it, as the last of the application's services.
+    CKEMUI ui;
     CKEMLog log;
     CKEMStringTable strings;
     int32_t updatesPerSecond;

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Draws the interface toolkit's built-in skin images into data/media/images/:
+
+  controls.png      256 x 256 atlas; each piece lies where the built-in looks
+                    take it from (the table PIECES below)
+  slider.png        213 x 21 track of the horizontal scroll bar
+  slider_track.png  27 x 29 thumb of the horizontal scroll bar
+
+Pieces are drawn light and nearly neutral: controls tint them with their
+state colours. Run with --check to draw into a scratch folder and compare.
+"""
+import filecmp
+import os
+import sys
+import tempfile
+
+from PIL import Image, ImageDraw
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "data", "media", "images")
+
+# Tones (RGBA) and measures of the skin.
+PANEL = (236, 240, 246, 255)
+PANEL_DARK = (200, 210, 224, 255)
+OUTLINE = (52, 64, 92, 255)
+BORDER_LIGHT = (255, 255, 255, 255)
+ACCENT = (64, 132, 220, 255)
+ACCENT_LIGHT = (120, 178, 244, 255)
+FIELD = (252, 252, 252, 255)
+TRACK = (176, 186, 204, 255)
+ARROW = (52, 64, 92, 255)
+BORDER = 2
+RADIUS = 3
+
+# name: (left, top, right, bottom) in the atlas, exclusive right and bottom.
+PIECES = {
+    "button": (29, 10, 39, 33),
+    "edit": (1, 37, 210, 65),
+    "list": (4, 71, 208, 212),
+    "caption": (8, 216, 198, 241),
+    "track": (213, 94, 235, 105),  # the built-in look samples its row 94
+    "up": (215, 75, 232, 93),
+    "down": (215, 105, 232, 123),
+    "thumb": (237, 71, 254, 114),
+}
+
+
+def gradient(draw, box, top, bottom):
+    left, y0, right, y1 = box
+    height = max(1, y1 - y0)
+    for y in range(y0, y1):
+        t = (y - y0) / max(1, height - 1)
+        colour = tuple(round(a + (b - a) * t) for a, b in zip(top, bottom))
+        draw.line([(left, y), (right - 1, y)], fill=colour)
+
+
+def frame(draw, box, fill_top, fill_bottom, outline=OUTLINE, border=1, radius=RADIUS):
+    left, top, right, bottom = box
+    draw.rounded_rectangle([left, top, right - 1, bottom - 1], radius=radius, fill=outline)
+    inner = (left + border, top + border, right - border, bottom - border)
+    gradient(draw, inner, fill_top, fill_bottom)
+
+
+def arrow(draw, box, up):
+    left, top, right, bottom = box
+    frame(draw, box, PANEL, PANEL_DARK)
+    cx = (left + right - 1) / 2
+    if up:
+        points = [(cx, top + 5), (left + 4, bottom - 6), (right - 5, bottom - 6)]
+    else:
+        points = [(cx, bottom - 6), (left + 4, top + 5), (right - 5, top + 5)]
+    draw.polygon(points, fill=ARROW)
+
+
+def controls():
+    image = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    frame(draw, PIECES["button"], BORDER_LIGHT, PANEL_DARK, radius=2)
+    frame(draw, PIECES["edit"], FIELD, FIELD, border=BORDER)
+    # The list panel doubles as the framed panel of dialogs: a clear border, a light inside.
+    frame(draw, PIECES["list"], PANEL, PANEL, border=BORDER)
+    frame(draw, PIECES["caption"], ACCENT_LIGHT, ACCENT, outline=ACCENT, radius=6)
+    left, top, right, bottom = PIECES["track"]
+    # A groove across the width, the same on every row: any one row draws it whole.
+    for x in range(left, right):
+        edge = x in (left, right - 1)
+        draw.line([(x, top), (x, bottom - 1)], fill=OUTLINE if edge else TRACK)
+    arrow(draw, PIECES["up"], True)
+    arrow(draw, PIECES["down"], False)
+    frame(draw, PIECES["thumb"], PANEL, PANEL_DARK)
+    tl, tt, tr, tb = PIECES["thumb"]
+    for y in range((tt + tb) // 2 - 4, (tt + tb) // 2 + 5, 4):
+        draw.line([(tl + 4, y), (tr - 5, y)], fill=OUTLINE)
+    return image
+
+
+def slider():
+    image = Image.new("RGBA", (213, 21), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    frame(draw, (0, 6, 213, 15), TRACK, PANEL_DARK, radius=4)
+    return image
+
+
+def slider_thumb():
+    image = Image.new("RGBA", (27, 29), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    frame(draw, (2, 1, 25, 28), BORDER_LIGHT, PANEL_DARK, radius=5)
+    for x in (10, 13, 16):
+        draw.line([(x, 9), (x, 19)], fill=OUTLINE)
+    return image
+
+
+def write_all(folder):
+    os.makedirs(folder, exist_ok=True)
+    images = {"controls.png": controls(), "slider.png": slider(), "slider_track.png": slider_thumb()}
+    for name, image in images.items():
+        image.save(os.path.join(folder, name), optimize=False)
+    return list(images)
+
+
+def main():
+    if "--check" in sys.argv:
+        with tempfile.TemporaryDirectory() as scratch:
+            names = write_all(scratch)
+            stale = [n for n in names if not filecmp.cmp(os.path.join(scratch, n), os.path.join(OUT, n), shallow=False)]
+        if stale:
+            print("out of date: " + ", ".join(stale), file=sys.stderr)
+            return 1
+        return 0
+    write_all(OUT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
