@@ -6,5 +6,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+// Four times the largest side the game ships or a texture of the render
+// device can take; a larger side is refused before anything is allocated.
+#define STBI_MAX_DIMENSIONS 4096
 #include <stb_image.h>
