@@ -7,20 +7,30 @@
 
 #include <unistd.h>
 
+namespace {
+
+// Removes the folder when the process ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+} // namespace
+
 const std::string& FuzzFolder()
 {
-    static const std::string folder = [] {
+    static const ScratchFolder folder = [] {
         const char* tmp = getenv("TMPDIR");
         std::filesystem::path path = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") /
                                      ("quillmere-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(FuzzFolder(), ignored);
-        });
-        return path.string();
+        return ScratchFolder{path.string()};
     }();
-    return folder;
+    return folder.path;
 }
 
 std::string FuzzWrite(const char* name, const uint8_t* data, size_t size)

@@ -333,6 +333,15 @@ const HostileFile kHostileFiles[] = {
          return LoadImage("sides.png");
      },
      "refused", nullptr},
+    // A chunk of a 100-byte file that claims 2 GB.
+    {"PngChunkClaimingGigabytes",
+     [] {
+         std::string png = Png(16, 16);
+         png.replace(png.find("IDAT") - 4, 4, BigEndian(0x7C000027));
+         ScratchFolder::Write("claim.png", png);
+         return LoadImage("claim.png");
+     },
+     "refused", nullptr},
     {"PngOfLargestSide",
      [] {
          ScratchFolder::Write("side.png", Png(4096, 16));
