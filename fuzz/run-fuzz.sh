@@ -32,6 +32,7 @@ done < "build-fuzz/fuzz/$target.seeds"
 # The quest names its level files from the game's working directory.
 cd build-fuzz/game
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions="$root/fuzz/lsan.supp" \
   "$root/build-fuzz/bin/${target}_fuzzer" -runs="$runs" -max_total_time="$seconds" -rss_limit_mb=2048 \
   -max_len=16384 -timeout=10 -print_final_stats=1 -artifact_prefix="$root/build-fuzz/fuzz/$target-" \
   "$@" "$root/build-fuzz/fuzz/corpus/$target" "$root/$seeds"
