@@ -17,8 +17,8 @@ inline void FuzzSoundSource(const uint8_t* data, size_t size, audiere::FileForma
     audiere::SampleFormat sampleFormat = audiere::SF_S16;
     source->getFormat(channels, rate, sampleFormat);
     std::vector<uint8_t> buffer(size_t(1024) * channels * audiere::AdrGetSampleSize(sampleFormat));
-    // A bounded number of reads: a source that never ends must not stall the fuzzer.
-    for (int reads = 0; reads < 4096 && source->read(1024, buffer.data()) > 0; ++reads) {
+    // Six seconds of 44100 Hz at most: a long source tells nothing new and would stall the fuzzer.
+    for (int reads = 0; reads < 256 && source->read(1024, buffer.data()) > 0; ++reads) {
     }
     source->setPosition(source->getLength() / 2);
     source->read(1024, buffer.data());
