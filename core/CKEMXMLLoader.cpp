@@ -139,10 +139,9 @@ int CKEMXMLLoader::GetChildNode(pug::xml_node node, const char* name, pug::xml_n
 
 int CKEMXMLLoader::GetNextChildNode(pug::xml_node node, const char* name, pug::xml_node& inout)
 {
-    pug::xml_node current = node.first_child();
-    while (!current.empty() && current != inout)
-        current = current.next_sibling();
-    inout = current.empty() ? pug::xml_node() : FindFrom(current.next_sibling(), name);
+    // Asking the node for its parent keeps a walk over many siblings linear.
+    const bool child = !inout.empty() && !node.empty() && inout.parent() == node;
+    inout = child ? FindFrom(inout.next_sibling(), name) : pug::xml_node();
     return !inout.empty();
 }
 

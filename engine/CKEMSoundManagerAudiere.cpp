@@ -15,6 +15,10 @@ namespace {
 
 constexpr size_t kCacheHeaderSize = 46;
 constexpr size_t kConvertBlockBytes = 4096;
+// The most an effect may hold decoded: a minute and a half of 44100 Hz stereo,
+// where the game's effects last a second or two. A longer one (or a small
+// file that decodes to a huge one) is refused rather than held in memory.
+constexpr uint64_t kMaxEffectBytes = 16u << 20;
 
 CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
 
@@ -99,10 +103,24 @@ int32_t CKEMSoundManagerAudiere::LoadSound(const char* file, const char* name, i
 
     std::string chosen = file;
     std::string cachePath;
-    if (CachePathOf(file, &cachePath) && (CanRead(cachePath) || ConvertToCache(file, cachePath)))
+    bool tooLong = false;
+    if (CachePathOf(file, &cachePath) && (CanRead(cachePath) || ConvertToCache(file, cachePath, &tooLong)))
         chosen = cachePath;
 
-    SampleSourcePtr source(AdrOpenSampleSource(chosen.c_str()));
+    SampleSourcePtr source(tooLong ? nullptr : AdrOpenSampleSource(chosen.c_str()));
+    if (source) {
+        int channels = 0, rate = 0;
+        SampleFormat format = SF_S16;
+        source->getFormat(channels, rate, format);
+        tooLong = uint64_t(source->getLength()) * uint64_t(channels) * uint64_t(AdrGetSampleSize(format)) >
+                  kMaxEffectBytes;
+    }
+    if (tooLong) {
+        if (CKEMLog* log = Log())
+            log->PrintError("[SOUND] %s decodes to more than %u MB, too long for an effect; not loaded", file,
+                            unsigned(kMaxEffectBytes >> 20));
+        return E_FAIL;
+    }
     OutputStreamPtr stream(source ? AdrOpenSound(m_device.get(), source.get(), false) : nullptr);
     if (!stream)
         return E_FAIL;
@@ -112,10 +130,16 @@ int32_t CKEMSoundManagerAudiere::LoadSound(const char* file, const char* name, i
     return S_OK;
 }
 
-bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string& cachePath)
+bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string& cachePath, bool* tooLong)
 {
     SampleSourcePtr source(AdrOpenSampleSource(file));
     if (!source)
+        return false;
+    int channels = 0, rate = 0;
+    SampleFormat format = SF_S16;
+    source->getFormat(channels, rate, format);
+    // Only 8- and 16-bit sources are cached; wider WAV samples play from their own file.
+    if (format != SF_U8 && format != SF_S16)
         return false;
     if (CKEMLog* log = Log())
         log->PrintLog("Converting... %s", file);
@@ -123,13 +147,10 @@ bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string
     if (!out)
         return false;
 
-    int channels = 0, rate = 0;
-    SampleFormat format = SF_S16;
-    source->getFormat(channels, rate, format);
     const int sampleSize = AdrGetSampleSize(format);
     // The cache always holds 16-bit samples: 8-bit ones are widened on the way.
     const uint64_t declared = uint64_t(source->getLength()) * uint64_t(channels) * 2;
-    const uint32_t kMaxData = 0xFFFFFFFFu - 38;
+    const uint32_t kMaxData = uint32_t(kMaxEffectBytes);
     uint8_t header[kCacheHeaderSize];
     MakeCacheHeader(header, channels, rate, uint32_t(declared > kMaxData ? kMaxData : declared));
 
@@ -153,7 +174,9 @@ bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string
         ok = fwrite(data, 2, samples, out) == samples;
         written += samples * 2;
         ok = ok && written <= kMaxData;
+        *tooLong = written > kMaxData;
     }
+    *tooLong = *tooLong || declared > kMaxData;
     // A source that decodes to another length than it announced (a damaged
     // Ogg) gets the sizes it really has, so the header never lies.
     if (ok && written != declared) {

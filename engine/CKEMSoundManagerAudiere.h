@@ -37,8 +37,9 @@ private:
         int32_t playing = 0; // from PlayMusic until StopMusic, paused or not
     };
 
-    // Decodes file into the cache file; false leaves no cache file behind.
-    static bool ConvertToCache(const char* file, const std::string& cachePath);
+    // Decodes file into the cache file; false leaves no cache file behind,
+    // and sets tooLong when the sound decodes to more than an effect may hold.
+    static bool ConvertToCache(const char* file, const std::string& cachePath, bool* tooLong);
 
     audiere::AudioDevicePtr m_device; // declared first: the streams go before it
     // The application sets values from 0 to 1 right after creating the manager.

@@ -1,6 +1,7 @@
 #include "engine/FIniFile.h"
 
 #include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,6 +9,10 @@
 #include <strings.h>
 
 namespace {
+
+// The game's ini tables are a few kilobytes; a megabyte leaves room for any
+// hand-edited one and keeps a damaged file from filling the memory.
+constexpr uint64_t kMaxIniBytes = 1u << 20;
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 
@@ -31,18 +36,9 @@ void WriteLine(FILE* f, const std::string& line)
 int32_t FIniFile::Load(const char* path)
 {
     sections.clear();
-    FILE* f = path ? fopen(NativePath(path).c_str(), "rb") : nullptr;
-    if (!f)
-        return 0;
+    // Regular files only (a folder could not be opened on Windows either).
     std::string text;
-    char buffer[512];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    // A folder opens here but cannot be read, as it could not be opened on Windows.
-    const bool unreadable = ferror(f) != 0;
-    fclose(f);
-    if (unreadable)
+    if (!ReadRegularFile(path, kMaxIniBytes, text))
         return 0;
 
     Section* current = nullptr;

@@ -1,7 +1,7 @@
 #include "game/FFormHolderBase.h"
 
 #include "engine/FIniFile.h"
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,18 +10,15 @@ namespace {
 
 const char* const kHolderSection = "holder";
 
-// The file's bytes; empty when it cannot be opened.
+// The largest shape file the formats can describe: a voxel block of 127 x 127 x
+// 127 cells behind its three sizes (a picture of a board is far smaller).
+constexpr uint64_t kMaxShapeBytes = 4u << 20;
+
+// The file's bytes; empty when it cannot be opened, is no regular file or is too large.
 std::vector<uint8_t> ReadBytes(const char* path)
 {
     std::vector<uint8_t> bytes;
-    FILE* f = fopen(NativePath(path).c_str(), "rb");
-    if (!f)
-        return bytes;
-    uint8_t buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    fclose(f);
+    ReadRegularFile(path, kMaxShapeBytes, bytes);
     return bytes;
 }
 

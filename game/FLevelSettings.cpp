@@ -20,6 +20,8 @@ constexpr float kCellSize = 13.0f;
 // More than any level shows; a damaged count must not exhaust the memory.
 constexpr int32_t kMaxTasks = 100;
 constexpr int32_t kMaxBoards = 100;
+// Two boards of the largest size, as the arcade set-up may make.
+constexpr int64_t kMaxLevelCells = 2 * 50 * 50 * 50;
 
 CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
 
@@ -121,6 +123,19 @@ bool FLevelSettings::Load(const char* name)
         FIniFile boardFile;
         boardFile.Load(ini.GetString(section.c_str(), "model_file", ""));
         entry.params.Load(boardFile);
+    }
+    // Each board is kept to 50 x 50 x 50 cells, but a level of many such boards
+    // would take seconds and gigabytes to build; the bundled levels hold a
+    // thousand cells at most.
+    int64_t cells = 0;
+    for (const FModelEntry& entry : boards)
+        cells += int64_t(entry.params.width) * entry.params.height * entry.params.depth;
+    if (cells > kMaxLevelCells) {
+        if (CKEMLog* log = Log())
+            log->PrintError("%s: the boards hold %lld cells together, more than %lld; the level is refused",
+                            path.c_str(), static_cast<long long>(cells), static_cast<long long>(kMaxLevelCells));
+        Reset();
+        return false;
     }
 
     hugeGroup = ini.GetInt(kLevel, "huge_group", -1);

@@ -42,7 +42,8 @@ public:
     FLevelSettings& operator=(const FLevelSettings&) = delete;
 
     // Reads name + ".lvl" and the board files it names. False when the level
-    // file cannot be read; the settings are then reset (no task, one default board).
+    // file cannot be read, or its boards together hold too many cells (logged);
+    // the settings are then reset (no task, one default board).
     bool Load(const char* name);
     // No tasks and one board of constructor values; the other values stay.
     void Reset();

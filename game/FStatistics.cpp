@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,12 @@ void PutLE(unsigned char* at, uint32_t value)
 uint32_t GetLE(const unsigned char* at)
 {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + b;
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t Bits(int32_t value) { return uint32_t(value); }
@@ -112,23 +119,19 @@ void FStatistics::Assign(const FStatistics& other)
 
 void FStatistics::Accumulate(const FStatistics& other)
 {
-    score += other.score;
-    reserved1 += other.reserved1;
-    reserved2 += other.reserved2;
-    reserved3 += other.reserved3;
-    cubes += other.cubes;
-    lines += other.lines;
-    perfects += other.perfects;
-    combos += other.combos;
-    panics += other.panics;
-    misses += other.misses;
-    grows += other.grows;
-    clicks += other.clicks;
+    // A profile's totals stop at the 32-bit limits instead of wrapping.
+    const std::pair<int32_t*, int32_t> sums[] = {
+        {&score, other.score}, {&reserved1, other.reserved1}, {&reserved2, other.reserved2},
+        {&reserved3, other.reserved3}, {&cubes, other.cubes}, {&lines, other.lines},
+        {&perfects, other.perfects}, {&combos, other.combos}, {&panics, other.panics},
+        {&misses, other.misses}, {&grows, other.grows}, {&clicks, other.clicks}};
+    for (auto [total, part] : sums)
+        *total = SaturatingAdd(*total, part);
     time += other.time;
     biggestGroup = std::max(biggestGroup, other.biggestGroup);
     longestCombo = std::max(longestCombo, other.longestCombo);
     for (int i = 0; i < FCOLOR_COUNT; ++i) {
-        cubesByColor[i] += other.cubesByColor[i];
+        cubesByColor[i] = SaturatingAdd(cubesByColor[i], other.cubesByColor[i]);
         biggestGroupByColor[i] = std::max(biggestGroupByColor[i], other.biggestGroupByColor[i]);
         longestComboByColor[i] = std::max(longestComboByColor[i], other.longestComboByColor[i]);
     }

@@ -84,3 +84,5 @@ done
 sox -R -n -r "$RATE" -c 1 -C 3 "$FIXTURES/tone.ogg" synth 0.5 sine 440 vol 0.5
 head -c 200 "$FIXTURES/tone.ogg" > "$FIXTURES/cut_header.ogg"
 head -c "$(( $(stat -c %s "$FIXTURES/tone.ogg") / 2 ))" "$FIXTURES/tone.ogg" > "$FIXTURES/cut_half.ogg"
+# Two minutes of silence: a small file that decodes past what an effect may hold.
+sox -R -n -r 44100 -c 2 -C -1 "$FIXTURES/long_silence.ogg" synth 120 sine 440 vol 0

@@ -2,7 +2,7 @@
 // create and free images on this library's side.
 #include "devices/imageloader/CKEMImageLoader.h"
 
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <cstdio>
 #include <memory>
@@ -12,15 +12,15 @@
 
 namespace {
 
-bool ReadWholeFile(const char* file, std::vector<unsigned char>& bytes) {
-    std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(NativePath(file).c_str(), "rb"), &std::fclose);
-    if (!stream)
-        return false;
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    return !std::ferror(stream.get()) && !bytes.empty() && bytes.size() <= size_t(INT32_MAX);
+// Room for a picture at the largest side the decoder accepts stored without
+// any compression (4096 x 4096 x 4 bytes and the format's overhead).
+constexpr uint64_t kMaxImageFileBytes = 80u << 20;
+
+constexpr int kMaxJpegTableSegments = 1024;
+
+bool ReadWholeFile(const char* file, std::vector<unsigned char>& bytes)
+{
+    return ReadRegularFile(file, kMaxImageFileBytes, bytes) && !bytes.empty();
 }
 
 // The JPEG decoder builds each Huffman table in a 257-entry array without
@@ -29,12 +29,25 @@ bool ReadWholeFile(const char* file, std::vector<unsigned char>& bytes) {
 // first: each FF C4 sequence is read as the decoder reads a table segment. A
 // stray FF C4 inside other data may refuse a sound file, never pass a bad one.
 bool JpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    // The decoder takes a file for a JPEG when its first marker, after any
+    // number of FF fill bytes, is the start of image.
+    if (bytes.empty() || bytes[0] != 0xFF)
+        return true;
+    size_t start = 1;
+    while (start < bytes.size() && bytes[start] == 0xFF)
+        ++start;
+    if (start >= bytes.size() || bytes[start] != 0xD8)
         return true;
     auto byteAt = [&](size_t i) -> unsigned { return i < bytes.size() ? bytes[i] : 0; };  // 0 past the end, as the decoder
-    for (size_t marker = 2; marker + 1 < bytes.size(); ++marker) {
+    // A picture holds a few tables (its thumbnails a few more) and its coded
+    // data escapes every FF; far more FF C4 sequences than that are refused
+    // rather than each walked through up to 64 KB of table data.
+    int tableSegments = 0;
+    for (size_t marker = start; marker + 1 < bytes.size(); ++marker) {
         if (bytes[marker] != 0xFF || bytes[marker + 1] != 0xC4)
             continue;
+        if (++tableSegments > kMaxJpegTableSegments)
+            return false;
         size_t pos = marker + 2;
         long left = long(byteAt(pos) << 8 | byteAt(pos + 1)) - 2;
         pos += 2;

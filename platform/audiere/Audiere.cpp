@@ -6,8 +6,8 @@
 // SDL calls the device's mixer on its own audio thread. The mixer and every
 // stream operation take the device's mutex, so a stream's state never
 // changes halfway through a mix. Each stream converts its source (any rate,
-// 1 to 8 channels, 8 or 16 bits) into the device's format through an
-// SDL_AudioStream; repeating feeds the source's start into the same
+// 1 to 8 channels, any sample format of the library) into the device's
+// format through an SDL_AudioStream; repeating feeds the source's start into the same
 // converter, so a loop has no seam.
 #include "AudiereInternal.h"
 #include "TestHooks.h"
@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -31,6 +32,9 @@ constexpr int kOutputFrames = 1024; // per call of the mixer: about 23 ms
 // when one put is large against a high rate ratio; 256 is safe for every
 // rate from 1000 to 384000 Hz.
 constexpr int kReadFrames = 256;
+// A fully loaded source keeps at most this much: a minute and a half of
+// 44100 Hz stereo at 32 bits, far beyond any effect. Longer ones are cut.
+constexpr size_t kMaxLoadedBytes = 32u << 20;
 
 std::atomic<bool> g_failOpenDevice{false};
 std::atomic<long long> g_mixedFrames{0};
@@ -115,9 +119,11 @@ private:
     SDL_AudioStream* m_convert = nullptr;
     int m_rate = 0;
     int m_frameBytes = 0;
-    bool m_eightBit = false;
+    SampleFormat m_format = SF_S16;
     std::vector<uint8_t> m_read;
     std::vector<int16_t> m_widened;
+    std::vector<int32_t> m_widened32;
+    std::vector<float> m_floats;
     std::vector<float> m_pull;
 
     bool m_playing = false;
@@ -212,8 +218,12 @@ Stream* Stream::Open(Device* device, SampleSource* source, bool streaming)
     stream->m_rate = rate;
     stream->m_frameBytes = channels * sampleSize;
     stream->m_read.resize(size_t(kReadFrames) * stream->m_frameBytes);
-    stream->m_eightBit = format == SF_U8;
-    stream->m_convert = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(channels), rate, AUDIO_F32SYS, kOutputChannels,
+    stream->m_format = format;
+    // 8-bit samples reach the converter as 16-bit ones and 24-bit as 32-bit (see Put).
+    const SDL_AudioFormat input = format == SF_F32 ? AUDIO_F32LSB
+                                  : (format == SF_S24 || format == SF_S32) ? AUDIO_S32LSB
+                                                                            : AUDIO_S16LSB;
+    stream->m_convert = SDL_NewAudioStream(input, Uint8(channels), rate, AUDIO_F32SYS, kOutputChannels,
                                            kOutputRate);
     if (!stream->m_convert) {
         delete stream;
@@ -264,17 +274,41 @@ void Stream::Fill(int bytes)
 
 void Stream::Put(int frames)
 {
-    if (!m_eightBit) {
-        SDL_AudioStreamPut(m_convert, m_read.data(), frames * m_frameBytes);
+    const int samples = frames * m_frameBytes / AdrGetSampleSize(m_format);
+    switch (m_format) {
+    case SF_U8:
+        // Widened here: SDL pads the end of a stream with zero bytes, which in
+        // unsigned 8-bit is the loudest negative sample, not silence.
+        m_widened.resize(size_t(samples));
+        for (int i = 0; i < samples; ++i)
+            m_widened[size_t(i)] = int16_t((int(m_read[size_t(i)]) - 128) << 8);
+        SDL_AudioStreamPut(m_convert, m_widened.data(), samples * int(sizeof(int16_t)));
         return;
+    case SF_S24:
+        // SDL has no packed 24-bit format: each sample goes into the top of a 32-bit one.
+        m_widened32.resize(size_t(samples));
+        for (int i = 0; i < samples; ++i) {
+            const uint8_t* p = &m_read[size_t(i) * 3];
+            m_widened32[size_t(i)] = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
+        }
+        SDL_AudioStreamPut(m_convert, m_widened32.data(), samples * int(sizeof(int32_t)));
+        return;
+    case SF_F32:
+        // Kept within full scale, and NaN or infinity made silent: the converter's
+        // filter would spread them, and the mixer cannot turn them into samples.
+        m_floats.resize(size_t(samples));
+        for (int i = 0; i < samples; ++i) {
+            float v;
+            memcpy(&v, &m_read[size_t(i) * 4], 4);
+            m_floats[size_t(i)] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        }
+        SDL_AudioStreamPut(m_convert, m_floats.data(), samples * int(sizeof(float)));
+        return;
+    case SF_S16:
+    case SF_S32:
+        break;
     }
-    // Widened here: SDL pads the end of a stream with zero bytes, which in
-    // unsigned 8-bit is the loudest negative sample, not silence.
-    const int samples = frames * m_frameBytes;
-    m_widened.resize(size_t(samples));
-    for (int i = 0; i < samples; ++i)
-        m_widened[size_t(i)] = int16_t((int(m_read[size_t(i)]) - 128) << 8);
-    SDL_AudioStreamPut(m_convert, m_widened.data(), samples * int(sizeof(int16_t)));
+    SDL_AudioStreamPut(m_convert, m_read.data(), frames * m_frameBytes);
 }
 
 void Stream::MixInto(float* out, int frames)
@@ -329,7 +363,8 @@ MemorySource::MemorySource(SampleSource* source, std::string fileName) : SourceB
     std::vector<uint8_t> block(size_t(kReadFrames) * m_frameBytes);
     for (;;) {
         int frames = source->read(kReadFrames, block.data());
-        if (frames <= 0 || m_frames > INT32_MAX - frames)
+        if (frames <= 0 || m_frames > INT32_MAX - frames ||
+            m_data.size() + size_t(frames) * m_frameBytes > kMaxLoadedBytes)
             break;
         m_data.insert(m_data.end(), block.begin(), block.begin() + ptrdiff_t(frames) * m_frameBytes);
         m_frames += frames;
@@ -399,6 +434,11 @@ int AdrGetSampleSize(SampleFormat format)
         return 1;
     case SF_S16:
         return 2;
+    case SF_S24:
+        return 3;
+    case SF_S32:
+    case SF_F32:
+        return 4;
     }
     return 0;
 }

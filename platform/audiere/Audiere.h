@@ -11,6 +11,9 @@ namespace audiere {
 enum SampleFormat {
     SF_U8,  // unsigned 8-bit
     SF_S16, // signed 16-bit, little-endian
+    SF_S24, // signed 24-bit, little-endian, packed in 3 bytes (WAV only)
+    SF_S32, // signed 32-bit, little-endian (WAV only)
+    SF_F32, // 32-bit float, little-endian, full scale at -1 and 1 (WAV only)
 };
 
 enum FileFormat {

@@ -42,7 +42,7 @@ SourceBase* OpenOggSource(const char* fileName);
 // A whole source read into memory: what a fully loaded sound plays from.
 class MemorySource final : public SourceBase {
 public:
-    // Reads source from its current position to its end.
+    // Reads source from its current position to its end, or to 32 MB of samples.
     explicit MemorySource(SampleSource* source, std::string fileName);
 
     void getFormat(int& channelCount, int& sampleRate, SampleFormat& sampleFormat) override;

@@ -2,7 +2,7 @@
 // as they are read.
 #include "AudiereInternal.h"
 
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -13,6 +13,9 @@
 
 namespace audiere {
 namespace {
+
+// Music streams from the file as it plays; the cap only keeps out what no sound of the game could be.
+constexpr uint64_t kMaxOggBytes = uint64_t(1) << 32;
 
 size_t ReadFile(void* buffer, size_t size, size_t count, void* file)
 {
@@ -100,7 +103,7 @@ private:
 
 SourceBase* OpenOggSource(const char* fileName)
 {
-    FILE* file = fopen(NativePath(fileName).c_str(), "rb");
+    FILE* file = OpenRegularFile(fileName, kMaxOggBytes);
     if (!file)
         return nullptr;
     const ov_callbacks callbacks = {ReadFile, SeekFile, CloseFile, TellFile};

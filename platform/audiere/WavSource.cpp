@@ -1,11 +1,12 @@
-// RIFF WAV files with 8- or 16-bit PCM samples, read from the file as they
-// are needed. The format chunk may be longer than its 16 basic bytes (the
+// RIFF WAV files with 8-, 16-, 24- or 32-bit PCM or 32-bit float samples
+// (also in the extensible format chunk sound editors write for them), read
+// from the file as they are needed. The format chunk may be longer than its 16 basic bytes (the
 // decoded sound cache writes 18). A data chunk that claims more bytes than
 // the file holds is cut to what is there, so a file that was cut short still
 // plays what it has; anything else out of order is refused.
 #include "AudiereInternal.h"
 
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <sys/types.h>
 
@@ -70,17 +71,43 @@ struct WavFormat {
     uint16_t bits = 0;
 };
 
-bool Plausible(const WavFormat& f)
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+// The extensible chunk names its sample kind by a GUID: the format tag, then these bytes.
+const uint8_t kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Samples are read from the file as they play, so the cap is only the most a RIFF size can describe.
+constexpr uint64_t kMaxWavBytes = uint64_t(UINT32_MAX) + 8;
+
+bool Plausible(const WavFormat& f, SampleFormat* sampleFormat)
 {
-    return f.found && f.tag == 1 && f.channels >= 1 && f.channels <= 8 && (f.bits == 8 || f.bits == 16) &&
-           f.rate >= 1000 && f.rate <= 384000 && f.blockAlign == f.channels * f.bits / 8;
+    if (!f.found || f.channels < 1 || f.channels > 8 || f.rate < 1000 || f.rate > 384000 ||
+        f.blockAlign != f.channels * f.bits / 8)
+        return false;
+    if (f.tag == kTagFloat && f.bits == 32)
+        *sampleFormat = SF_F32;
+    else if (f.tag != kTagPcm)
+        return false;
+    else if (f.bits == 8)
+        *sampleFormat = SF_U8;
+    else if (f.bits == 16)
+        *sampleFormat = SF_S16;
+    else if (f.bits == 24)
+        *sampleFormat = SF_S24;
+    else if (f.bits == 32)
+        *sampleFormat = SF_S32;
+    else
+        return false;
+    return true;
 }
 
 } // namespace
 
 SourceBase* OpenWavSource(const char* fileName)
 {
-    FILE* file = fopen(NativePath(fileName).c_str(), "rb");
+    FILE* file = OpenRegularFile(fileName, kMaxWavBytes);
     if (!file)
         return nullptr;
     auto fail = [file]() -> SourceBase* { fclose(file); return nullptr; };
@@ -112,15 +139,22 @@ SourceBase* OpenWavSource(const char* fileName)
             format.rate = ReadLE32(body + 4);
             format.blockAlign = ReadLE16(body + 12);
             format.bits = ReadLE16(body + 14);
+            uint8_t extension[24];
+            if (format.tag == kTagExtensible) {
+                if (size < 40 || fread(extension, 1, 24, file) != 24 ||
+                    memcmp(extension + 10, kSubFormatTail, sizeof kSubFormatTail) != 0)
+                    return fail();
+                format.tag = ReadLE16(extension + 8);
+            }
         } else if (memcmp(header, "data", 4) == 0) {
-            if (!Plausible(format))
+            SampleFormat sampleFormat = SF_S16;
+            if (!Plausible(format, &sampleFormat))
                 return fail();
             off_t available = fileSize - bodyStart;
             off_t bytes = off_t(size) < available ? off_t(size) : available;
             off_t frames = bytes / format.blockAlign;
             if (frames > INT_MAX)
                 frames = INT_MAX;
-            SampleFormat sampleFormat = format.bits == 8 ? SF_U8 : SF_S16;
             return new WavSource(fileName, file, format.channels, int(format.rate), sampleFormat, bodyStart,
                                  int(frames));
         }

@@ -17,6 +17,7 @@ pugi::xml_node Wrap(pugi::xml_node_struct* node) { return pugi::xml_node(node); 
 // Declarations, comments, processing instructions and the document type are
 // left out of the tree; text is trimmed and kept as bytes.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_trim_pcdata;
+constexpr off_t kMaxDocumentBytes = 16 << 20;
 
 } // namespace
 
@@ -72,6 +73,7 @@ xml_node xml_node::child(unsigned index) const
 
 xml_node xml_node::first_child() const { return xml_node(Wrap(node_).first_child().internal_object()); }
 xml_node xml_node::next_sibling() const { return xml_node(Wrap(node_).next_sibling().internal_object()); }
+xml_node xml_node::parent() const { return xml_node(Wrap(node_).parent().internal_object()); }
 
 unsigned xml_node::attributes() const
 {
@@ -109,10 +111,11 @@ bool xml_parser::parse_file(const char* path, unsigned long optmsk)
     if (!path)
         return false;
     // Only regular files: a folder opens for reading on Linux and reports an
-    // absurd size.
+    // absurd size. The game's documents are tens of kilobytes; the cap keeps
+    // a huge file from taking the memory its tree would need.
     std::string native = NativePath(path);
     struct stat info;
-    if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxDocumentBytes)
         return false;
     pugi::xml_parse_result result = document_->load_file(native.c_str(), kParseOptions, pugi::encoding_utf8);
     if (!result) {

@@ -65,6 +65,7 @@ public:
     xml_node child(unsigned index) const; // the null node past the end
     xml_node first_child() const;
     xml_node next_sibling() const;
+    xml_node parent() const; // the null node for the document node
 
     unsigned attributes() const;
     bool has_attribute(const char* name) const; // exact, case-sensitive name
