@@ -12,11 +12,16 @@
 #include "AudiereInternal.h"
 #include "TestHooks.h"
 
+#include "platform/win32/Win32Internal.h"
+
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -61,6 +66,7 @@ public:
 
 private:
     Device() = default;
+    static Device* OpenQuietly(std::string* why);
     static void SDLCALL Callback(void* user, Uint8* out, int length);
     void Mix(int16_t* out, int frames);
 
@@ -133,12 +139,56 @@ private:
     bool m_readSinceRewind = false; // an empty source must not loop forever
 };
 
+// The sound libraries under SDL write their own complaints to stderr while they look for a device (ALSA
+// alone writes eight lines when there is no card). Those lines are no use to a player: they go nowhere
+// while the device opens, and one line says what it means.
+class QuietStderr {
+public:
+    QuietStderr()
+    {
+        fflush(stderr);
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        m_saved = nowhere >= 0 ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+        if (m_saved >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStderr()
+    {
+        if (m_saved < 0)
+            return;
+        fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 Device* Device::Open()
 {
     if (g_failOpenDevice)
         return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    std::string why;
+    Device* device = OpenQuietly(&why);
+    if (!device && !win32::Headless()) {
+        fprintf(stderr, "No sound device (%s): the game runs without sound.\n", why.c_str());
+        fflush(stderr);
+    }
+    return device;
+}
+
+Device* Device::OpenQuietly(std::string* why)
+{
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = SDL_GetError();
         return nullptr;
+    }
     Device* device = new Device;
     SDL_AudioSpec want{};
     want.freq = kOutputRate;
@@ -151,6 +201,7 @@ Device* Device::Open()
     // No changes allowed: SDL converts for hardware that differs, so the mixer has one format.
     device->m_id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device->m_id == 0) {
+        *why = SDL_GetError();
         delete device;
         return nullptr;
     }

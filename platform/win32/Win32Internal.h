@@ -26,6 +26,9 @@ namespace win32 {
 // Starts SDL's video and event parts once; false when no display can be had.
 bool EnsureVideo();
 
+// The player's explanation of the last failed EnsureVideo, naming the display; empty when none failed.
+const std::string& DisplayFailure();
+
 // Frame metrics of the synthetic window borders.
 void FrameInsets(DWORD style, RECT* insets);
 

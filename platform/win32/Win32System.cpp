@@ -107,9 +107,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     g_lastBox.caption = caption ? caption : "";
     g_lastBox.type = type;
     g_lastBox.count++;
-    fprintf(stderr, "[%s] %s\n", g_lastBox.caption.c_str(), g_lastBox.text.c_str());
+    // A box needs a display. When the display could not be opened, that is what the player must read.
+    const std::string& noDisplay = win32::DisplayFailure();
+    fprintf(stderr, "[%s] %s\n", g_lastBox.caption.c_str(), (noDisplay.empty() ? g_lastBox.text : noDisplay).c_str());
     fflush(stderr);
-    if (win32::Headless())
+    if (win32::Headless() || !noDisplay.empty())
         return IDOK;
     Uint32 flags = (type & MB_ICONHAND) ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
     // No display (or no SDL video) means nobody could answer the box; carry on as if OK was pressed.

@@ -4,6 +4,9 @@
 #include "Win32Internal.h"
 #include "Win32Sdl.h"
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -36,6 +39,14 @@ uint64_t g_mouseEnd = 0;
 int g_mouseX = 0, g_mouseY = 0;
 bool g_mouseKnown = false;
 uint32_t g_buttons = 0;
+
+// Why the display could not be opened; empty while it could, or was never tried.
+std::string g_displayFailure;
+
+// A termination signal waiting to become the window's close request, and whether one already did.
+volatile sig_atomic_t g_closeSignal = 0;
+volatile sig_atomic_t g_closeRequested = 0;
+bool g_closeSignalsInstalled = false;
 
 std::string Lower(const char* s)
 {
@@ -209,8 +220,73 @@ void Translate(const SDL_Event& e)
     }
 }
 
+// A logout, a closed terminal or Ctrl+C asks the game to close as its close button would, so it
+// leaves through its own shutdown. A second signal, or one with no window to ask, ends it at once.
+void OnCloseSignal(int sig)
+{
+    if (g_closeSignal || g_closeRequested) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+        return;
+    }
+    g_closeSignal = sig;
+}
+
+void InstallCloseSignals()
+{
+    if (g_closeSignalsInstalled)
+        return;
+    g_closeSignalsInstalled = true;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction old = {};
+        sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) // nohup and background jobs keep their choice
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = OnCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+void DeliverCloseSignal()
+{
+    const int sig = g_closeSignal;
+    if (!sig)
+        return;
+    if (HWND w = FirstWindow()) {
+        g_closeRequested = 1;
+        g_closeSignal = 0;
+        Post(w, WM_CLOSE, 0, 0);
+        return;
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+// Outside text for a message line: printable characters only, and not too many.
+std::string Printable(const char* text)
+{
+    std::string out;
+    for (const char* c = text; *c && out.size() < 80; ++c)
+        out += (unsigned char)*c < 0x20 || *c == 0x7F ? '?' : *c;
+    return out;
+}
+
+std::string DescribeDisplayFailure()
+{
+    const char* x11 = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* named = x11 && *x11 ? x11 : wayland && *wayland ? wayland : nullptr;
+    std::string text = named ? "Cannot open the display \"" + Printable(named) + "\": no display server answers there."
+                             : std::string("No display to open: DISPLAY is not set.");
+    return text + " Start the game from a desktop session, or under xvfb-run.";
+}
+
 void PumpSdl()
 {
+    DeliverCloseSignal();
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     SDL_Event e;
@@ -229,8 +305,21 @@ bool EnsureVideo()
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    // Without a display SDL falls back to drawing off screen, where a game runs that nobody sees.
+    // Unless SDL_VIDEODRIVER names a driver, only the real display servers are tried.
+    if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        g_displayFailure.clear();
+        return true;
+    }
+    g_displayFailure = DescribeDisplayFailure();
+    return false;
 }
+
+const std::string& DisplayFailure() { return g_displayFailure; }
 
 void FrameInsets(DWORD style, RECT* insets)
 {
@@ -388,6 +477,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->clientWidth = cw;
     w->clientHeight = ch;
     g_windows.push_back(w);
+    InstallCloseSignals();
     SendMessageA(w, WM_CREATE, 0, 0);
     if (style & WS_VISIBLE)
         ShowWindow(w, SW_SHOWNORMAL);

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <string.h>
+
+#include <optional>
+
 using namespace testsupport;
 
 namespace {
@@ -86,4 +91,104 @@ TEST(EntryPointDisplay, AKilledGameDoesNotBlockTheNextStart)
     ASSERT_FALSE(window.empty()) << next.Stderr();
     SendCloseRequest(window);
     EXPECT_EQ(next.WaitForExit(), 0);
+}
+
+namespace {
+
+struct NoDisplayCase {
+    const char* name;
+    std::optional<std::string> display; // nullopt: not set at all
+    const char* named;                  // what the message must say about it
+};
+
+// Test names carry the case's name, not its bytes.
+void PrintTo(const NoDisplayCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryPointNoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+} // namespace
+
+// Each start refused a display must end at once, say which display, and leave the lock free; the
+// next start on the real display then opens its window.
+TEST_P(EntryPointNoDisplay, EndsWithinTwoSecondsNamingTheDisplayAndTheNextStartRuns)
+{
+    ScratchDir dir(std::string("nodisplay_") + GetParam().name);
+    Program game(GameExe(), dir);
+    game.SetEnv("DISPLAY", GetParam().display);
+    game.SetEnv("WAYLAND_DISPLAY", std::nullopt);
+    game.SetEnv("SDL_VIDEODRIVER", std::nullopt);
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitForExit(2), 1) << game.Stderr();
+    const std::string err = game.Stderr();
+    EXPECT_NE(err.find(GetParam().named), std::string::npos) << err;
+    EXPECT_NE(err.find("[HARDWARE ERROR]"), std::string::npos) << err;
+    EXPECT_EQ(err.find("video card"), std::string::npos) << err;
+
+    Program next(GameExe(), dir);
+    ASSERT_TRUE(next.Start());
+    std::string window = next.WaitForWindow();
+    ASSERT_FALSE(window.empty()) << next.Stderr();
+    SendCloseRequest(window);
+    EXPECT_EQ(next.WaitForExit(), 0) << next.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, EntryPointNoDisplay,
+                         ::testing::Values(NoDisplayCase{"Unset", std::nullopt, "DISPLAY is not set"},
+                                           NoDisplayCase{"NoServer", ":4711", "\":4711\""},
+                                           NoDisplayCase{"Garbage", "garbage", "\"garbage\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class EntryPointSignalDisplay : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+// A logout, a closed terminal or Ctrl+C closes the window the way its close button does: the game
+// returns from its main loop, shuts down and exits with 0 (a killed process would report the signal),
+// and the lock is free for the next start.
+TEST_P(EntryPointSignalDisplay, EndsThroughTheNormalShutdown)
+{
+    ScratchDir dir("signal");
+    Program game(GameExe(), dir);
+    ASSERT_TRUE(game.Start());
+    ASSERT_FALSE(game.WaitForWindow().empty()) << game.Stderr();
+    game.Signal(GetParam());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+    EXPECT_EQ(game.Stderr().find("Only one instance"), std::string::npos) << game.Stderr();
+
+    Program next(GameExe(), dir);
+    ASSERT_TRUE(next.Start());
+    ASSERT_FALSE(next.WaitForWindow().empty()) << next.Stderr();
+    next.Signal(SIGTERM);
+    EXPECT_EQ(next.WaitForExit(), 0) << next.Stderr();
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, EntryPointSignalDisplay, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// With no sound card the game plays silently: one line says so, and the sound libraries' own
+// complaints stay off the terminal.
+TEST(EntryPointDisplay, AFailingSoundDriverLeavesOneWithoutSoundLineAndNoLibraryNoise)
+{
+    ScratchDir dir("nosound");
+    Program game(GameExe(), dir);
+    game.SetEnv("CKEM_HEADLESS", "0");
+    game.SetEnv("SDL_AUDIODRIVER", "alsa");
+    game.SetEnv("AUDIODEV", "hw:NoSuchCard"); // ALSA reports a missing card at length
+    ASSERT_TRUE(game.Start());
+    std::string window = game.WaitForWindow();
+    ASSERT_FALSE(window.empty()) << game.Stderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(game.Running());
+    ASSERT_TRUE(SendCloseRequest(window));
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+
+    const std::string err = game.Stderr();
+    size_t lines = 0;
+    for (char c : err)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_NE(err.find("the game runs without sound."), std::string::npos) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
 }

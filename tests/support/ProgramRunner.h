@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,24 +77,48 @@ public:
         }
     }
 
+    // Sets one variable of the program's environment for the next starts; nullopt removes it.
+    void SetEnv(const std::string& name, std::optional<std::string> value) { envOverrides_[name] = value; }
+
     bool Start()
     {
         stderrPath_ = (dir_.Run() / ("stderr_" + std::to_string(starts_++))).string();
-        std::vector<std::string> env;
+        std::map<std::string, std::string> vars;
         for (char** e = environ; *e; ++e) {
             std::string s = *e;
-            if (s.rfind("HOME=", 0) == 0 || s.rfind("XDG_", 0) == 0)
+            size_t eq = s.find('=');
+            if (eq == std::string::npos || s.rfind("HOME=", 0) == 0 || s.rfind("XDG_", 0) == 0)
                 continue;
-            env.push_back(s);
+            vars[s.substr(0, eq)] = s.substr(eq + 1);
         }
-        env.push_back("HOME=" + dir_.Home().string());
-        env.push_back("XDG_DATA_HOME=" + (dir_.Home() / "data").string());
-        env.push_back("XDG_RUNTIME_DIR=" + dir_.Run().string());
-        env.push_back("CKEM_HEADLESS=1");
+        vars["HOME"] = dir_.Home().string();
+        vars["XDG_DATA_HOME"] = (dir_.Home() / "data").string();
+        vars["XDG_RUNTIME_DIR"] = dir_.Run().string();
+        vars["CKEM_HEADLESS"] = "1";
+        for (const auto& [name, value] : envOverrides_) {
+            if (value)
+                vars[name] = *value;
+            else
+                vars.erase(name);
+        }
+        std::vector<std::string> env;
+        for (const auto& [name, value] : vars)
+            env.push_back(name + "=" + value);
         std::vector<char*> envp;
         for (std::string& s : env)
             envp.push_back(s.data());
         envp.push_back(nullptr);
+
+        // A test run in the background inherits ignored interrupt signals; the game gets the defaults a
+        // player's terminal gives it.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&defaults, sig);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
@@ -100,8 +126,9 @@ public:
         posix_spawn_file_actions_addopen(&fa, 2, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::string exe = exe_;
         char* argv[] = {exe.data(), nullptr};
-        int rc = posix_spawn(&pid_, exe.c_str(), &fa, nullptr, argv, envp.data());
+        int rc = posix_spawn(&pid_, exe.c_str(), &fa, &attr, argv, envp.data());
         posix_spawn_file_actions_destroy(&fa);
+        posix_spawnattr_destroy(&attr);
         return rc == 0;
     }
 
@@ -145,6 +172,11 @@ public:
             pid_ = -1;
         }
     }
+    void Signal(int sig)
+    {
+        if (pid_ > 0)
+            kill(pid_, sig);
+    }
     pid_t Pid() const { return pid_; }
 
     std::string Stderr() const
@@ -161,6 +193,7 @@ private:
     pid_t pid_ = -1;
     int starts_ = 0;
     std::string stderrPath_;
+    std::map<std::string, std::optional<std::string>> envOverrides_;
 };
 
 // Asks the window to close as the close button would: WM_DELETE_WINDOW from the window manager.
