@@ -89,7 +89,8 @@ def task_lines(kind, difficulty, step, world, level, colours, seconds):
     colour = (world + level + step) % colours
     d = difficulty
     if kind == TIME:
-        return {"time": int(min(seconds, lerp(30, 100, d) * (0.6, 0.8, 1.0)[step]))}
+        # Survive half the level, three quarters of it, or all of it.
+        return {"time": int(seconds * (0.5, 0.75, 1.0)[step])}
     if kind == CUBES:
         return {"color": ANY_COLOUR if step == 0 else colour, "cubes": int(lerp(30, 160, d) * factor)}
     if kind == SCORES:
