@@ -4,6 +4,7 @@
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
 #include "game/FLevel.h"
+#include "game/FLevelHost.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FSaveFolder.h"
@@ -19,6 +20,7 @@ Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance)
 Brevant::~Brevant()
 {
     DeleteRunningLevel();
+    delete levelHost;
     delete quest;
     delete arcadeList;
     for (FProfile* p : profiles)

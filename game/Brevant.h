@@ -12,6 +12,7 @@
 
 class FArcadeList;
 class FLevel;
+class FLevelHost;
 class FProfile;
 class FQuest;
 
@@ -121,6 +122,9 @@ public:
     void PlayWorldMusic();
 
 private:
+    class LevelHost;
+    FLevelHost* CreateLevelHost();
+
     // The profile file path for a new profile: the first number not in use.
     std::string NewProfilePath() const;
     // Books a quest attempt: the task's best, its completion and what it opens.
@@ -147,4 +151,6 @@ private:
     int32_t newCubeState = 0;
     std::string saveFolder = ".";
     int32_t levelEnded = 0;
+    // What every level the application creates asks of it; owned.
+    FLevelHost* levelHost = CreateLevelHost();
 };

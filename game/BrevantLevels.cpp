@@ -7,6 +7,7 @@
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
 #include "game/FLevel.h"
+#include "game/FLevelHost.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FTaskBase.h"
@@ -30,6 +31,48 @@ void LogWarning(const char* text, int32_t world, int32_t level)
 }
 
 } // namespace
+
+// The application's answers to the running level: the game mode and the
+// current profile. The settings of "config.ini" and the screens' state keep
+// their stand-alone answers until the application reads and keeps them.
+class Brevant::LevelHost : public FLevelHost {
+public:
+    explicit LevelHost(Brevant& app) : app(app) {}
+
+    int32_t GetGameMode() override { return app.gameMode; }
+    bool GetProfilePosition(int32_t* world, int32_t* level) override
+    {
+        if (!app.profile)
+            return false;
+        app.profile->GetPosition(world, level, nullptr);
+        return true;
+    }
+    int32_t GetProfileTotalScore() override
+    {
+        return app.profile ? app.profile->GetTotalStatistics()->GetScore() : 0;
+    }
+    int32_t GetProfileFlag(int32_t index) override { return app.profile ? app.profile->GetFlag(index) : 0; }
+    void SetProfileFlag(int32_t index, int32_t value) override
+    {
+        if (app.profile)
+            app.profile->SetFlag(index, value);
+    }
+    void SaveProfile() override
+    {
+        if (app.profile)
+            app.profile->Save();
+    }
+    void SetLevelEnded(int32_t ended) override { app.levelEnded = ended; }
+    float GetDrawnTime() override { return app.GetDrawnTime(); }
+
+private:
+    Brevant& app;
+};
+
+FLevelHost* Brevant::CreateLevelHost()
+{
+    return new LevelHost(*this);
+}
 
 int32_t Brevant::GetLastScore()
 {
@@ -128,7 +171,7 @@ void Brevant::StartLevel()
     levelEnded = 0;
     ResetLevelState();
     levelSettings.PrepareTry();
-    level = new FLevel(&levelSettings);
+    level = new FLevel(&levelSettings, levelHost);
     level->SetPanicCount(1);
     paused = 0;
     PlayWorldMusic();
@@ -263,7 +306,7 @@ void Brevant::FinishQuestLevel(uint8_t rebook)
     // The record keeps ten task slots; an index beyond them books no task.
     if (task && t >= 0 && t < FProfileLevelRecord::kTaskSlots) {
         FProfileLevelRecord* record = profile->AddLevelRecord(world, levelId);
-        task->UpdateBest(&record->tasks[t].best, level->GetStatistics());
+        task->UpdateBest(&record->tasks[t].best, level);
         if (task->IsDone()) {
             if ((t > 0 && record->tasks[t - 1].done == 0) || lastLevel)
                 levelUpgraded = 1;

@@ -16,8 +16,9 @@ void FCountTask::Reset()
     current = target;
 }
 
-void FCountTask::Update(float dt, const FStatistics* stats)
+void FCountTask::Update(float dt, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     (void)dt;
     if (!stats)
         return;

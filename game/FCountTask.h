@@ -8,7 +8,7 @@ class FCountTask : public FTargetTask {
 public:
     void Reset() override;
     // current = what is still missing; done when nothing is.
-    void Update(float dt, const FStatistics* stats) override;
+    void Update(float dt, FLevel* level) override;
     void FormatProgress(std::string* out) override;
 
     int32_t GetRemaining() const { return current; }

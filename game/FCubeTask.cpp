@@ -29,9 +29,9 @@ void FCubeTask::Reset()
     shown = float(target);
 }
 
-void FCubeTask::Update(float dt, const FStatistics* stats)
+void FCubeTask::Update(float dt, FLevel* level)
 {
-    FCountTask::Update(dt, stats);
+    FCountTask::Update(dt, level);
     if (done)
         shown = 0.0f;
     else if (float(current) < shown)
@@ -43,10 +43,11 @@ int32_t FCubeTask::Counted(const FStatistics& stats) const
     return stats.GetCubes(colour);
 }
 
-void FCubeTask::GetDescription(std::string* out, const FStatistics* stats)
+void FCubeTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     if (colour == FCOLOR_ANY)
-        return FTargetTask::GetDescription(out, stats);
+        return FTargetTask::GetDescription(out, level);
     FormatGameString(out, stats ? "task_cubes_color_p2" : "task_cubes_color_p", NumberText(Shown(stats)).c_str(),
                      GetColorName(colour));
 }

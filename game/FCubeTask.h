@@ -9,8 +9,8 @@ public:
     FCubeTask();
 
     void Reset() override;
-    void Update(float dt, const FStatistics* stats) override;
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void Update(float dt, FLevel* level) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void FormatProgress(std::string* out) override;
 

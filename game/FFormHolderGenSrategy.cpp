@@ -1,9 +1,10 @@
 #include "game/FFormHolderGenSrategy.h"
 
 #include "game/FFormHolderBase.h"
+#include "game/FGameSound.h"
+#include "game/FLevel.h"
 #include "game/FModelBase.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
 #include "game/FRandom.h"
 
 #include <climits>
@@ -127,10 +128,14 @@ void FFormHolderGenSrategy::Grow(Container& container, float dt, int32_t force, 
 }
 
 // ---- Calls out ----
-// A strategy in a test may have no board; the statistics are the running
-// level's, reached through the board services.
+// A strategy in a test may have no board, and a board no level; the
+// statistics are the running level's.
 
-void FFormHolderGenSrategy::CountGrownRow() { FModelServices::Get().AddLines(1); }
+void FFormHolderGenSrategy::CountGrownRow()
+{
+    if (FLevel* level = board ? board->GetLevel() : nullptr)
+        level->GetStatistics()->AddLines(1);
+}
 
 bool FFormHolderGenSrategy::BoardInDanger() const { return board && board->IsDanger(); }
 
@@ -141,7 +146,7 @@ void FFormHolderGenSrategy::HoldBackPanic()
         board->SetPanicTime(1.0f);
 }
 
-void FFormHolderGenSrategy::PlaySound(const char* name) { PlayBoardSound(name); }
+void FFormHolderGenSrategy::PlaySound(const char* name) { PlayGameSound(name); }
 
 void FFormHolderGenSrategy::PlayDangerSound()
 {

@@ -1,9 +1,9 @@
 // FLevel: construction, the fixed step, the per-frame input, the per-frame
 // state of the drawing (clock, countdowns, end message, danger, particles,
-// score counter) and the services it gives its boards and the scoring.
+// score counter) and what it answers its boards and the scoring.
 #include "game/FLevel.h"
 
-#include "game/FAttemptServices.h"
+#include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FLevelHost.h"
 #include "game/FLevelSettings.h"
@@ -62,7 +62,7 @@ int32_t Whole(float v)
 void PlayOneOf(const char* prefix)
 {
     std::string name = prefix + std::to_string(RandomInt(0, 2));
-    PlayBoardSound(name.c_str());
+    PlayGameSound(name.c_str());
 }
 
 void CopyText(char* out, const char* text)
@@ -72,67 +72,19 @@ void CopyText(char* out, const char* text)
 
 } // namespace
 
-// ---- What the boards reach through the level ----
-
-class FLevel::BoardServices : public FAttemptServices {
-public:
-    explicit BoardServices(FLevel& level) : FAttemptServices(level.stats), level(level) { Install(); }
-
-    float GetGrowthFactor() override { return level.growthFactor; }
-    float GetFallSpeedFactor() override { return level.fallSpeedFactor; }
-    float GetAutoRotationFactor() override { return level.autoRotationFactor; }
-    bool IsWon() override { return level.won; }
-    bool IsClickTaken() override { return level.clickTaken; }
-    float GetElapsed() override { return level.elapsed; }
-    float GetTimeLimit() override { return level.GetTimeLimit(); }
-    void AddFloatingText(const char* text, float x, float y) override { level.AddFloatingText(text, x, y); }
-    void EmitScoreSpark(float x, float y, const char* number, const char* combo) override
-    {
-        level.scoreSparks.Emit(x, y, 1.0f, number, combo, static_cast<uint8_t>(level.lastColour), 1.0f);
-    }
-
-    bool IsClickFallOn() override { return FLevelHost::Get().IsClickFallOn(); }
-    bool IsSmoothOn() override { return FLevelHost::Get().IsSmoothOn(); }
-    float GetBrevantModif() override { return FLevelHost::Get().GetBrevantModif(); }
-    float GetDangerCountdown() override { return FLevelHost::Get().GetDangerCountdown(); }
-    int32_t GetGameMode() override { return FLevelHost::Get().GetGameMode(); }
-    bool IsBoardHighlighted() override { return FLevelHost::Get().IsBoardHighlighted(); }
-    void GetArrowHeights(int32_t* a1, int32_t* a2) override { FLevelHost::Get().GetArrowHeights(a1, a2); }
-    float GetDrawnTime() override { return FLevelHost::Get().GetDrawnTime(); }
-    void CountDrawnCubes(int32_t n) override { FLevelHost::Get().CountDrawnCubes(n); }
-    void CountParticleCubes(int32_t opaque, int32_t translucent) override
-    {
-        FLevelHost::Get().CountParticleCubes(opaque, translucent);
-    }
-    int32_t GetCurrentWorld() override
-    {
-        int32_t world = 0, levelNumber = 0;
-        return FLevelHost::Get().GetProfilePosition(&world, &levelNumber) ? world : 0;
-    }
-
-private:
-    FLevel& level;
-};
-
 // ---- What the scoring reads of the level ----
 
 class FLevel::ScoringRules : public FScoringRules {
 public:
-    ScoringRules(FLevel& level, const FLevelSettings& settings) : level(level)
+    ScoringRules(FLevel& level, const FLevelSettings& settings, FLevelHost& host) : level(level)
     {
         bigGroup = settings.GetBigGroup();
         hugeGroup = settings.GetHugeGroup();
         minScoreFx = settings.GetMinScoreFx();
         perfectsEnabled = settings.IsPerfectsEnabled();
         levelDropDawn = settings.GetXcomboDropDawn();
-        configDropDawn = FLevelHost::Get().GetXComboDropDown();
-        configDecSpeed = FLevelHost::Get().GetXComboDecSpeed();
-        SetScoringRules(this);
-    }
-    ~ScoringRules() override
-    {
-        if (&GetScoringRules() == this)
-            SetScoringRules(nullptr);
+        configDropDawn = host.GetXComboDropDown();
+        configDecSpeed = host.GetXComboDecSpeed();
     }
 
     void NoteRemovedColor(int32_t colour) override { level.NoteRemovedColor(colour); }
@@ -199,10 +151,11 @@ void FLevel::ScoreSystem::InitParticle(Particle& p)
 
 // ---- Construction ----
 
-FLevel::FLevel(FLevelSettings* levelSettings) : settings(levelSettings)
+FLevel::FLevel(FLevelSettings* levelSettings, FLevelHost* levelHost)
+    : settings(levelSettings)
+    , host(levelHost ? levelHost : &FLevelHost::StandAlone())
 {
-    boardServices = new BoardServices(*this);
-    scoringRules = new ScoringRules(*this, *settings);
+    scoringRules = new ScoringRules(*this, *settings, *host);
 
     // A level without boards cannot be played: it gets one default board.
     if (settings->GetModelCount() < 1)
@@ -226,14 +179,13 @@ FLevel::FLevel(FLevelSettings* levelSettings) : settings(levelSettings)
         g_pResourceManager->LoadTexture("progres_bar_fill", &barTexture);
     }
 
-    scoreShown = IsQuestMode() ? FLevelHost::Get().GetProfileTotalScore() : 0;
+    scoreShown = IsQuestMode() ? host->GetProfileTotalScore() : 0;
 }
 
 FLevel::~FLevel()
 {
     delete model;
     delete scoringRules;
-    delete boardServices;
 }
 
 FModelBase* FLevel::CreateModel(FModelParams* params)
@@ -251,7 +203,7 @@ float FLevel::GetTimeLimit() const
 
 bool FLevel::IsQuestMode() const
 {
-    return FLevelHost::Get().GetGameMode() == kQuestMode;
+    return host->GetGameMode() == kQuestMode;
 }
 
 bool FLevel::IsFirstBoardUpsideDown() const
@@ -271,7 +223,7 @@ void FLevel::UsePanic()
 {
     if (panics <= 0)
         return;
-    PlayBoardSound("panic");
+    PlayGameSound("panic");
     --panics;
     stats.AddPanics(1);
     model->Panic(0.75f);
@@ -284,9 +236,26 @@ void FLevel::StartResumeCountdown()
     resumeStage = 0;
 }
 
+// ---- What the boards report ----
+
+int32_t FLevel::ScoreGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text)
+{
+    return stats.AddGroup(board, size, colour, text, *scoringRules);
+}
+
+const char* FLevel::GetComboText()
+{
+    return stats.GetComboText();
+}
+
 void FLevel::AddFloatingText(const char* text, float x, float)
 {
     floatingTexts.Emit(x, IsFirstBoardUpsideDown() ? 70.0f : 500.0f, 0.7f, text, "", 0, 1.0f);
+}
+
+void FLevel::EmitScoreSpark(float x, float y, const char* number, const char* combo)
+{
+    scoreSparks.Emit(x, y, 1.0f, number, combo, static_cast<uint8_t>(lastColour), 1.0f);
 }
 
 // ---- The fixed step ----
@@ -294,21 +263,21 @@ void FLevel::AddFloatingText(const char* text, float x, float)
 void FLevel::Update(float dt)
 {
     if (startSoundPending) {
-        PlayBoardSound("start");
+        PlayGameSound("start");
         startSoundPending = false;
     }
     if (over)
         return;
     if (!readyActive && !endMessageActive && !resumeActive) {
         elapsed += dt;
-        settings->UpdateCurrentTask(dt, &stats);
+        settings->UpdateCurrentTask(dt, this);
     }
     model->Update(resumeActive ? 0.0f : dt);
     CheckEnd();
     if (over)
         return;
     if (!readyActive && !resumeActive)
-        stats.AddTime(dt);
+        stats.AddTime(dt, *scoringRules);
 }
 
 void FLevel::CheckEnd()
@@ -329,7 +298,7 @@ void FLevel::CheckEnd()
     if (won || !quest)
         PlayOneOf("task_comp");
     else
-        PlayBoardSound("task_failed");
+        PlayGameSound("task_failed");
 }
 
 void FLevel::StartEndMessage()
@@ -363,14 +332,14 @@ void FLevel::HandleInput(float dt)
     if (!readyActive && !endMessageActive && !resumeActive) {
         if (Pressed(CKEM_INPUT_MOUSE, kLeftButton))
             stats.AddClicks(1);
-        if (Pressed(CKEM_INPUT_MOUSE, kRightButton) && !(FLevelHost::Get().GetDangerCountdown() > 0.0f)) {
+        if (Pressed(CKEM_INPUT_MOUSE, kRightButton) && !(host->GetDangerCountdown() > 0.0f)) {
             model->Grow(0);
             stats.AddGrows(1);
             model->ResetUpdate();
         }
         if (Pressed(CKEM_INPUT_KEYBOARD, kSpace) && !settings->GetModel(0)->IsFixed()) {
             int32_t world = 0, levelNumber = 0;
-            const bool inWorldOne = !FLevelHost::Get().GetProfilePosition(&world, &levelNumber) || world <= 1;
+            const bool inWorldOne = !host->GetProfilePosition(&world, &levelNumber) || world <= 1;
             if (!IsQuestMode() || !inWorldOne)
                 UsePanic();
         }
@@ -422,15 +391,14 @@ void FLevel::DeveloperKeys()
 
 void FLevel::GrowForMisses()
 {
-    FLevelHost& host = FLevelHost::Get();
-    const int32_t perLine = host.GetMissesPerLine();
+    const int32_t perLine = host->GetMissesPerLine();
     const int32_t misses = stats.GetMisses();
     // A setting below 1 switches the growth for misses off.
     if (perLine < 1 || misses <= missesHandled || misses % perLine != 0)
         return;
     missesHandled = misses;
-    int32_t rows = settings->GetLinesPerMiss() >= 0 ? settings->GetLinesPerMiss() : host.GetLinesPerMisses();
-    if (host.IsMissesDisabled())
+    int32_t rows = settings->GetLinesPerMiss() >= 0 ? settings->GetLinesPerMiss() : host->GetLinesPerMisses();
+    if (host->IsMissesDisabled())
         rows = 0;
     for (int32_t i = 0; i < rows; ++i)
         model->Grow(1);
@@ -438,7 +406,7 @@ void FLevel::GrowForMisses()
 
 void FLevel::ShowHints()
 {
-    FLevelHost& host = FLevelHost::Get();
+    FLevelHost& host = *this->host;
     // Each hint once per profile: its flag turns 0 when it is shown.
     auto hint = [&](int32_t flag, const char* dialog, bool pauseGame) {
         if (host.GetProfileFlag(flag) == 0)
@@ -514,8 +482,7 @@ void FLevel::ApplyCameraAndLights(const CKEMCamera& camera)
 
 void FLevel::Render(float dt, float alpha)
 {
-    FLevelHost& host = FLevelHost::Get();
-    if (!host.IsGamePaused())
+    if (!host->IsGamePaused())
         clock += dt;
 
     ApplyCameraAndLights(camera);
@@ -560,7 +527,7 @@ void FLevel::Render(float dt, float alpha)
     if (endMessageActive) {
         if (clock > endStart + 1.5f) {
             if (won)
-                host.SetLevelEnded(1);
+                host->SetLevelEnded(1);
             else
                 endMessageActive = false;
         }
@@ -586,7 +553,7 @@ void FLevel::UpdateCountdown(float c, float duration, int32_t* stage)
     static const char* const sounds[3] = {"combo1", "combo2", "combo3"};
     for (int32_t word = 0; word < 3; ++word)
         if (*stage == word && shown[word]) {
-            PlayBoardSound(sounds[word]);
+            PlayGameSound(sounds[word]);
             ++*stage;
         }
 }
@@ -596,7 +563,7 @@ void FLevel::UpdateScoreCounter(float dt)
 {
     if (counterFont < 0)
         return;
-    int32_t total = IsQuestMode() ? FLevelHost::Get().GetProfileTotalScore() : 0;
+    int32_t total = IsQuestMode() ? host->GetProfileTotalScore() : 0;
     if (!IsFinished())
         total += stats.GetScore();
     const int32_t target = std::max(scoreTarget, total);

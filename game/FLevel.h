@@ -3,12 +3,16 @@
 // misses that grow the board, panics, danger, hints, floating texts and score
 // sparks, the end message and the short countdown when play resumes.
 //
-// The application builds one from its level settings when a level starts and
-// drives it: Update on every fixed step (1/30 s) and HandleInput once per
+// The application builds one from its level settings and its host when a
+// level starts and drives it: Update on every fixed step (1/30 s) and HandleInput once per
 // drawn frame, both only while the game runs, and Render once per drawn
 // frame. Render also moves the level's clock, on which every countdown runs.
 // The in-game dialog watches IsIdle, IsFinished, IsWon, the panics and the
 // statistics.
+//
+// The level answers its boards: their speed factors, flags and clock, the
+// scoring of their groups into the attempt, their texts and sparks, and,
+// through its host, the application's settings.
 #pragma once
 
 #include "core/CKEMCore.h"
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <string>
 
+class FLevelHost;
 class FLevelSettings;
 class FModelBase;
 class FModelParams;
@@ -79,7 +84,8 @@ public:
         void InitParticle(Particle& p) override;
     };
 
-    explicit FLevel(FLevelSettings* settings);
+    // host answers for the application; without one, the stand-alone answers.
+    explicit FLevel(FLevelSettings* settings, FLevelHost* host = nullptr);
     virtual ~FLevel();
     FLevel(const FLevel&) = delete;
     FLevel& operator=(const FLevel&) = delete;
@@ -96,6 +102,7 @@ public:
     FModelBase* GetModel() { return model; }
     FStatistics* GetStatistics() { return &stats; }
     FLevelSettings* GetSettings() { return settings; }
+    FLevelHost& GetHost() { return *host; }
     float GetElapsed() const { return elapsed; }
     float GetTimeLimit() const;
     // No countdown, no end message, not over: the board takes input.
@@ -116,8 +123,18 @@ public:
     void StartResumeCountdown();
     // The in-game interface took this frame's click: no miss for it.
     void SetClickTaken(bool taken) { clickTaken = taken; }
+
+    // ---- What the boards report to their level ----
+    // Scores one removed group into the attempt under the level's rules;
+    // text receives "BIG!", "HUGE!", "CLEARED!" or nothing. The points added.
+    virtual int32_t ScoreGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text);
+    // The text of the last combo (" X2"), shown with the score spark.
+    virtual const char* GetComboText();
     // A floating text at x; its height is fixed by the board's tilt.
-    void AddFloatingText(const char* text, float x, float y);
+    virtual void AddFloatingText(const char* text, float x, float y);
+    // A score spark at the screen position with the points and the combo
+    // text, in the colour of the last chain.
+    virtual void EmitScoreSpark(float x, float y, const char* number, const char* combo);
 
     TextSystem& GetFloatingTexts() { return floatingTexts; }
     ScoreSystem& GetScoreSparks() { return scoreSparks; }
@@ -148,8 +165,7 @@ public:
     float GetBarShown() const { return barShown; }
     int32_t GetScoreShown() const { return scoreShown; }
 
-private:
-    class BoardServices;
+protected:
     class ScoringRules;
 
     FModelBase* CreateModel(FModelParams* params);
@@ -168,9 +184,9 @@ private:
     FStatistics stats;
     TextSystem floatingTexts;
     ScoreSystem scoreSparks;
-    BoardServices* boardServices = nullptr;
     ScoringRules* scoringRules = nullptr;
     FLevelSettings* settings; // not owned
+    FLevelHost* host;         // not owned
 
     CKEMCamera camera;
     float clock = 0.0f;

@@ -1,21 +1,13 @@
 #include "game/FLevelHost.h"
 
-namespace {
-
-FLevelHost* installed = nullptr;
-
-} // namespace
-
-FLevelHost::~FLevelHost()
-{
-    if (installed == this)
-        installed = nullptr;
-}
-
-void FLevelHost::Install() { installed = this; }
-
-FLevelHost& FLevelHost::Get()
+FLevelHost& FLevelHost::StandAlone()
 {
     static FLevelHost standAlone;
-    return installed ? *installed : standAlone;
+    return standAlone;
+}
+
+int32_t FLevelHost::GetCurrentWorld()
+{
+    int32_t world = 0, level = 0;
+    return GetProfilePosition(&world, &level) ? world : 0;
 }

@@ -236,10 +236,10 @@ FTaskBase* FLevelSettings::GetCurrentTask() const
     return currentTask >= 0 && currentTask < static_cast<int32_t>(tasks.size()) ? tasks[currentTask] : nullptr;
 }
 
-void FLevelSettings::UpdateCurrentTask(float dt, const FStatistics* stats)
+void FLevelSettings::UpdateCurrentTask(float dt, FLevel* level)
 {
     if (FTaskBase* task = GetCurrentTask())
-        task->Update(dt, stats);
+        task->Update(dt, level);
 }
 
 bool FLevelSettings::IsCurrentTaskDone() const

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+class FLevel;
 class FTaskBase;
-class FStatistics;
 
 // A record of "groups.ini": the big and huge group thresholds for a number of
 // colours, as percentages of the board's cells or as cube counts.
@@ -66,8 +66,8 @@ public:
     void SetCurrentTask(int32_t index) { currentTask = index; }
     // Null when currentTask lies outside the list.
     FTaskBase* GetCurrentTask() const;
-    // One fixed step of the current task from the attempt's statistics.
-    void UpdateCurrentTask(float dt, const FStatistics* stats);
+    // One fixed step of the current task in the running level.
+    void UpdateCurrentTask(float dt, FLevel* level);
     bool IsCurrentTaskDone() const;
     // The first scores task (type 2) or null; index gets the number of tasks
     // before it (all of them when there is none).

@@ -40,8 +40,9 @@ bool FMatchCountTask::GetParam(int32_t index, Param* param)
     return true;
 }
 
-void FMatchCountTask::GetDescription(std::string* out, const FStatistics* stats)
+void FMatchCountTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     if (colour == FCOLOR_ANY)
         FormatGameString(out, stats ? "task_match_times_p2" : "task_match_times_p", Shown(stats), match);
     else

@@ -8,7 +8,7 @@ class FMatchCountTask : public FCountTask {
 public:
     FMatchCountTask();
 
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     int32_t GetSecondParam() override { return match; }
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void Save(const char* section, FIniFile& ini) override;

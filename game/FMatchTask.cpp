@@ -24,10 +24,11 @@ int32_t FMatchTask::Counted(const FStatistics& stats) const
     return stats.GetBiggestGroupByColor(colour);
 }
 
-void FMatchTask::GetDescription(std::string* out, const FStatistics* stats)
+void FMatchTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     if (colour == FCOLOR_ANY)
-        return FTargetTask::GetDescription(out, stats);
+        return FTargetTask::GetDescription(out, level);
     FormatGameString(out, stats ? "task_cubes_color_combo_p2" : "task_cubes_color_combo_p",
                      NumberText(Shown(stats)).c_str(), GetColorName(colour));
 }

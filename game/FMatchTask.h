@@ -8,7 +8,7 @@ class FMatchTask : public FTargetTask {
 public:
     FMatchTask();
 
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void FormatProgress(std::string* out) override;
 

@@ -9,8 +9,10 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
+#include "game/FGameSound.h"
+#include "game/FLevel.h"
+#include "game/FLevelHost.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
 #include "game/FRandom.h"
 
 #include <algorithm>
@@ -90,20 +92,17 @@ private:
 
 } // namespace
 
-#define FMODEL_TEMPLATE template <class Container, class GenStrategy, class UpdateStrategy>
-#define FMODEL FModel<Container, GenStrategy, UpdateStrategy>
-
 // ---- Construction and set-up ----
 
-FMODEL_TEMPLATE
-FMODEL::FModel()
+template <class Container, class GenStrategy, class UpdateStrategy>
+FModel<Container, GenStrategy, UpdateStrategy>::FModel()
 {
     selection.reserve(100);
     LoadCubeTextures();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::LoadCubeTextures()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::LoadCubeTextures()
 {
     // One texture for all colours, one rectangle per colour; without the
     // table or the texture the rectangles stay at 0 or in texels.
@@ -132,8 +131,8 @@ void FMODEL::LoadCubeTextures()
     g_pResourceManager->LoadTexture("danger_arrow", &dangerArrowTexture);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Init(FModelParams* boardParams, FLevel* runningLevel)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Init(FModelParams* boardParams, FLevel* runningLevel)
 {
     params = boardParams;
     level = runningLevel;
@@ -161,8 +160,8 @@ void FMODEL::Init(FModelParams* boardParams, FLevel* runningLevel)
     BuildMatrices(0.0f);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BuildMatrices(float blend)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BuildMatrices(float blend)
 {
     const float a = paused ? angle : angle + (targetAngle - angle) * blend;
     const float tilt = params ? Radians(params->rotationX) : 0.0f;
@@ -183,12 +182,12 @@ void FMODEL::BuildMatrices(float blend)
 
 // ---- The fixed step ----
 
-FMODEL_TEMPLATE
-void FMODEL::Update(float dt)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Update(float dt)
 {
     if (!params)
         return;
-    FModelServices& services = FModelServices::Get();
+    FLevelHost& host = Host();
     if (panicTime > 0.0f)
         panicTime -= dt;
 
@@ -209,19 +208,20 @@ void FMODEL::Update(float dt)
         return;
     angle = targetAngle;
 
-    const float limit = services.GetTimeLimit();
-    const float elapsed = services.GetElapsed();
+    // A board without a level has no time limit and runs at its own speed.
+    const float limit = level ? level->GetTimeLimit() : 0.0f;
+    const float elapsed = level ? level->GetElapsed() : 0.0f;
     float speed = static_cast<float>(params->maxSpeed);
     if (limit > elapsed)
         speed = params->minSpeed + (params->maxSpeed - params->minSpeed) * elapsed / limit;
-    speed *= services.GetGrowthFactor();
+    speed *= level ? level->growthFactor : 1.0f;
     genStrategy.SetGrowInterval(speed > 0.0f ? 20.0f / speed * 0.6f : 0.0f);
-    debris.SetSpeedFactor(services.GetBrevantModif() * speed + 1.0f);
+    debris.SetSpeedFactor(host.GetBrevantModif() * speed + 1.0f);
 
     updateStrategy.Update(container, dt);
     // A fixed board never grows, whatever its speeds say: a timed row would
     // lift the whole puzzle and lay its shape again underneath.
-    if (!params->IsFixed() && !(services.GetDangerCountdown() > 0.0f))
+    if (!params->IsFixed() && !(host.GetDangerCountdown() > 0.0f))
         genStrategy.Grow(container, dt, 0, 0);
     if (turnState != 0)
         TurnStep();
@@ -231,20 +231,22 @@ void FMODEL::Update(float dt)
 
     const int32_t count = static_cast<int32_t>(container.liveCubes.size());
     if (!params->IsFixed() && count == 1 && previousLiveCount != 1) {
-        services.AddFloatingText("+250", 400.0f, 300.0f);
-        services.AddScore(250);
-        PlayBoardSound(FRand() % 2 ? "perfect1" : "perfect0");
+        if (level) {
+            level->AddFloatingText("+250", 400.0f, 300.0f);
+            level->GetStatistics()->AddScore(250);
+        }
+        PlayGameSound(FRand() % 2 ? "perfect1" : "perfect0");
     }
     previousLiveCount = count;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Refill()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Refill()
 {
     // Rows near the top, from where they fall; world 1 of the quest gets a
     // fuller board back.
-    FModelServices& services = FModelServices::Get();
-    if (services.GetGameMode() == 1 && services.GetCurrentWorld() == 1) {
+    FLevelHost& host = Host();
+    if (host.GetGameMode() == 1 && host.GetCurrentWorld() == 1) {
         for (int32_t i = 1; i <= container.H / 2 - 1; ++i)
             genStrategy.Grow(container, 0.0f, 1, -i);
     } else {
@@ -256,15 +258,15 @@ void FMODEL::Refill()
 
 // ---- Rotation ----
 
-FMODEL_TEMPLATE
-void FMODEL::Wrap()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Wrap()
 {
     if (angle <= -2.0f * kPi || angle >= 2.0f * kPi)
         angle = std::fmod(angle, 2.0f * kPi);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Rotate(float input)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Rotate(float input)
 {
     if (paused)
         return;
@@ -272,8 +274,8 @@ void FMODEL::Rotate(float input)
     targetAngle = angle + rotationFactor * input;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::SetAngle(float delta)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::SetAngle(float delta)
 {
     if (paused)
         return;
@@ -281,12 +283,12 @@ void FMODEL::SetAngle(float delta)
     targetAngle = angle + delta;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::StartTurn(int32_t direction)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::StartTurn(int32_t direction)
 {
     if (turnState != 0)
         return;
-    PlayBoardSound("rotation");
+    PlayGameSound("rotation");
     turnBase = targetAngle;
     turnState = direction;
     turnProgress = 0.0f;
@@ -294,8 +296,8 @@ void FMODEL::StartTurn(int32_t direction)
     TurnStep();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::TurnStep()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::TurnStep()
 {
     // Overshoots to 100 degrees, swings back and lands on exactly 90.
     const float sign = turnState == 1 ? 1.0f : -1.0f;
@@ -312,10 +314,9 @@ void FMODEL::TurnStep()
     }
 }
 
-FMODEL_TEMPLATE
-void FMODEL::RotateByType(float dt)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::RotateByType(float dt)
 {
-    FModelServices& services = FModelServices::Get();
     const int32_t type = params->rotationType;
     if (type == 0 || type == 1) {
         // The mouse at the screen's edges turns the board.
@@ -344,9 +345,9 @@ void FMODEL::RotateByType(float dt)
         }
     } else if (type == 2 || type == 3) {
         const float turn = dt * 0.03f * static_cast<float>(params->autoRotationSpeed) *
-                           services.GetAutoRotationFactor() * rotationFactor;
+                           (level ? level->autoRotationFactor : 1.0f) * rotationFactor;
         autoRotation += type == 2 ? turn : -turn;
-        if (services.IsSmoothOn() && params->rotateSmooth) {
+        if (Host().IsSmoothOn() && params->rotateSmooth) {
             SetAngle(autoRotation);
             autoRotation = 0.0f;
         } else if (autoRotation > kHalfPi) {
@@ -361,31 +362,31 @@ void FMODEL::RotateByType(float dt)
 
 // ---- Growth, panic and the end burst ----
 
-FMODEL_TEMPLATE
-void FMODEL::Grow(int32_t now)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Grow(int32_t now)
 {
     if (paused || !params || params->IsFixed())
         return;
     const FFormHolderBase* shape = genStrategy.GetShape();
     if (!shape || !shape->CanGrow())
         return;
-    PlayBoardSound("grow");
+    PlayGameSound("grow");
     if (now)
         genStrategy.Grow(container, 0.0f, 1, 0);
     else
         ++pendingGrows; // handed over by the next input pass
 }
 
-FMODEL_TEMPLATE
-void FMODEL::SetStartFillTime(float seconds)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::SetStartFillTime(float seconds)
 {
     startFillTime = seconds;
     startFillElapsed = 0.0f;
     startRowsAdded = 0;
 }
 
-FMODEL_TEMPLATE
-CKEMVector3 FMODEL::LaunchPosition(const FCube* cube) const
+template <class Container, class GenStrategy, class UpdateStrategy>
+CKEMVector3 FModel<Container, GenStrategy, UpdateStrategy>::LaunchPosition(const FCube* cube) const
 {
     CKEMVector3 p = cube->previousOffset;
     if (cube->cell)
@@ -394,8 +395,8 @@ CKEMVector3 FMODEL::LaunchPosition(const FCube* cube) const
     return (p * cubeSize) * boardMatrix;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Panic(float fraction)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Panic(float fraction)
 {
     const std::vector<FCube*>& live = container.liveCubes;
     // Shares beyond 0..1 would only add draws that find no cube.
@@ -422,14 +423,13 @@ void FMODEL::Panic(float fraction)
     container.RemoveCubes(picked);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BurstAllCubes()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BurstAllCubes()
 {
-    FModelServices& services = FModelServices::Get();
     angle = targetAngle;
     const float rotationX = params ? params->rotationX : 0.0f;
     const float up = IsTilted(rotationX) ? -1.0f : 1.0f;
-    const bool won = services.IsWon();
+    const bool won = level && level->IsWon();
     const std::vector<FCube*>& live = container.liveCubes;
     for (size_t i = 0; i < live.size(); i += 2) {
         const FCube* cube = live[i];
@@ -454,16 +454,16 @@ void FMODEL::BurstAllCubes()
 
 // ---- State queries ----
 
-FMODEL_TEMPLATE
-bool FMODEL::IsOver()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::IsOver()
 {
     if (params && params->IsFixed())
         return !HasCubes(); // solved
     return container.LayerHasCube(container.H - 1);
 }
 
-FMODEL_TEMPLATE
-bool FMODEL::IsDanger()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::IsDanger()
 {
     if (!params || params->IsFixed())
         return false;
@@ -477,8 +477,8 @@ bool FMODEL::IsDanger()
     return false;
 }
 
-FMODEL_TEMPLATE
-bool FMODEL::CanPanic()
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::CanPanic()
 {
     if (!params || params->IsFixed() || panicTime > 0.0f)
         return false;
@@ -490,15 +490,15 @@ bool FMODEL::CanPanic()
 
 // ---- Picking and group removal ----
 
-FMODEL_TEMPLATE
-bool FMODEL::GetMouse(float* x, float* y) const
+template <class Container, class GenStrategy, class UpdateStrategy>
+bool FModel<Container, GenStrategy, UpdateStrategy>::GetMouse(float* x, float* y) const
 {
     *x = *y = 0.0f;
     return g_pInputDevice && g_pInputDevice->GetMousePosition(CKEM_INPUT_MOUSE, x, y) >= 0;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::HandleInput(float)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::HandleInput(float)
 {
     BuildPickRay();
 #ifdef QUILLMERE_CHEATS
@@ -514,8 +514,8 @@ void FMODEL::HandleInput(float)
     pendingGrows = 0;
 }
 
-FMODEL_TEMPLATE
-void FMODEL::BuildPickRay()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::BuildPickRay()
 {
     CKEMRenderDevice* render = g_pRenderDevice;
     float x, y;
@@ -538,13 +538,13 @@ void FMODEL::BuildPickRay()
     Pick(origin, direction, g_pInputDevice->IsPressed(CKEM_INPUT_MOUSE, 0));
 }
 
-FMODEL_TEMPLATE
-void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32_t click)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Pick(const CKEMVector3& origin, const CKEMVector3& direction,
+                                                          int32_t click)
 {
-    FModelServices& services = FModelServices::Get();
     // While cubes settle the last highlight stays and clicks do nothing,
     // unless "click_fall" lets them through.
-    if (container.settling && !services.IsClickFallOn())
+    if (container.settling && !Host().IsClickFallOn())
         return;
 
     missedClick = 0;
@@ -579,8 +579,9 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
 
     if (!best) {
         cursorOnCube = 0;
-        if (click && !services.IsClickTaken()) {
-            services.AddMisses(1);
+        if (click && !(level && level->IsClickTaken())) {
+            if (level)
+                level->GetStatistics()->AddMisses(1);
             missedClick = 1;
         }
         return;
@@ -589,7 +590,7 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
     FloodFill(best->cube, best->cube->colour);
     if (static_cast<int32_t>(selection.size()) < minMatch) {
         if (click)
-            PlayBoardSound("invalid_click");
+            PlayGameSound("invalid_click");
         return;
     }
     if (!click) {
@@ -600,8 +601,8 @@ void FMODEL::Pick(const CKEMVector3& origin, const CKEMVector3& direction, int32
     RemoveSelection();
 }
 
-FMODEL_TEMPLATE
-void FMODEL::FloodFill(FCube* cube, int32_t colour)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::FloodFill(FCube* cube, int32_t colour)
 {
     // Depth first through the six faces in direction order, exactly as the
     // recursive walk would visit them; a cube of another colour is marked
@@ -634,10 +635,9 @@ void FMODEL::FloodFill(FCube* cube, int32_t colour)
     }
 }
 
-FMODEL_TEMPLATE
-void FMODEL::RemoveSelection()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::RemoveSelection()
 {
-    FModelServices& services = FModelServices::Get();
     const int32_t size = static_cast<int32_t>(selection.size());
     const int32_t colour = selection.front()->colour;
 
@@ -658,21 +658,19 @@ void FMODEL::RemoveSelection()
     container.RemoveCubes(selection);
 
     std::string text;
-    const int32_t points = services.AddGroup(this, size, colour, &text);
+    // A board without a level scores nothing and shows nothing.
+    const int32_t points = level ? level->ScoreGroup(this, size, colour, &text) : 0;
     if (points > 0) {
         float x, y;
         GetMouse(&x, &y);
         char number[16] = "";
         if (points > 10)
             std::snprintf(number, sizeof number, "%d", points);
-        services.EmitScoreSpark(x, y, number, services.GetComboText());
-        services.AddFloatingText(text.c_str(), x, y - 20.0f);
+        level->EmitScoreSpark(x, y, number, level->GetComboText());
+        level->AddFloatingText(text.c_str(), x, y - 20.0f);
     }
     paused = 0;
     container.settling = 1; // settling starts at the next step
 }
-
-#undef FMODEL
-#undef FMODEL_TEMPLATE
 
 template class FModel<FCubeContainer<FSimpleGenerator>, FFormHolderGenSrategy, FSimpleUpdateSrategy>;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class FLevel;
+class FLevelHost;
 class FModelParams;
 
 class FModelBase {
@@ -72,7 +73,11 @@ public:
     int32_t IsClickMissed() const { return missedClick; }
 
 protected:
-    FLevel* level = nullptr; // not owned
+    // The application's answers: the level's host, or the stand-alone ones
+    // for a board without a level.
+    FLevelHost& Host() const;
+
+    FLevel* level = nullptr; // not owned; null for a board alone
     int32_t cursorOnCube = 0;
     int32_t missedClick = 0;
 };

@@ -9,7 +9,7 @@
 #include "game/FCubeGeometry.h"
 #include "game/FMeshCache.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
+#include "game/FLevelHost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,13 +72,10 @@ CKEMMatrix44 Scaling(float s)
 
 } // namespace
 
-#define FMODEL_TEMPLATE template <class Container, class GenStrategy, class UpdateStrategy>
-#define FMODEL FModel<Container, GenStrategy, UpdateStrategy>
-
 // ---- Set-up ----
 
-FMODEL_TEMPLATE
-void FMODEL::InitDrawing()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::InitDrawing()
 {
     CKEMMatrix44 launch;
     launch.RotationX(Radians(params->rotationX));
@@ -95,8 +92,8 @@ void FMODEL::InitDrawing()
 
 // ---- Drawing ----
 
-FMODEL_TEMPLATE
-void FMODEL::Render(float dt, float blend)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::Render(float dt, float blend)
 {
     BuildMatrices(blend);
     CKEMRenderDevice* device = g_pRenderDevice;
@@ -132,8 +129,8 @@ void FMODEL::Render(float dt, float blend)
     device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_CCW);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::RenderDebris(float dt, float)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::RenderDebris(float dt, float)
 {
     CKEMRenderDevice* device = g_pRenderDevice;
     debris.StepWithGravity(dt);
@@ -154,14 +151,14 @@ void FMODEL::RenderDebris(float dt, float)
     device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_TRUE);
 }
 
-FMODEL_TEMPLATE
-const CKEMVector4& FMODEL::ColourRect(int32_t colour) const
+template <class Container, class GenStrategy, class UpdateStrategy>
+const CKEMVector4& FModel<Container, GenStrategy, UpdateStrategy>::ColourRect(int32_t colour) const
 {
     return colourRects[std::clamp(colour, 0, 5)];
 }
 
-FMODEL_TEMPLATE
-void FMODEL::DrawCubes(float, float blend, const std::vector<FCube*>& cubes)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::DrawCubes(float, float blend, const std::vector<FCube*>& cubes)
 {
     CKEMRenderDevice* device = g_pRenderDevice;
     if (!device)
@@ -186,11 +183,11 @@ void FMODEL::DrawCubes(float, float blend, const std::vector<FCube*>& cubes)
     }
     if (gathered > 0)
         DrawTriangles(device, vertexScratch.data(), gathered);
-    FModelServices::Get().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
+    Host().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
 }
 
-FMODEL_TEMPLATE
-void FMODEL::DrawParticles(FCubeParticles& pool, float)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::DrawParticles(FCubeParticles& pool, float)
 {
     CKEMRenderDevice* device = g_pRenderDevice;
     if (!device || pool.count == 0)
@@ -214,11 +211,11 @@ void FMODEL::DrawParticles(FCubeParticles& pool, float)
         DrawTriangles(device, vertices, 1);
         opaque += p.opaque ? 1 : 0;
     }
-    FModelServices::Get().CountParticleCubes(opaque, pool.count - opaque);
+    Host().CountParticleCubes(opaque, pool.count - opaque);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::DrawBase(float dt)
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::DrawBase(float dt)
 {
     const float shiftX = container.W % 2 == 0 ? -halfCube : 0.0f;
     const float shiftZ = container.D % 2 == 0 ? -halfCube : 0.0f;
@@ -238,8 +235,8 @@ void FMODEL::DrawBase(float dt)
         baseMesh->Render(&matrix, nullptr);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::DrawLamp()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::DrawLamp()
 {
     CKEMRenderDevice* device = g_pRenderDevice;
     const float f = std::min(1.0f, 2.0f * fadeFactor);
@@ -270,11 +267,11 @@ void FMODEL::DrawLamp()
     device->SetRenderState(CKEM_RS_DEPTH_WRITE_ENABLE, CKEM_RSV_TRUE);
 }
 
-FMODEL_TEMPLATE
-void FMODEL::DrawDangerArrow()
+template <class Container, class GenStrategy, class UpdateStrategy>
+void FModel<Container, GenStrategy, UpdateStrategy>::DrawDangerArrow()
 {
-    FModelServices& services = FModelServices::Get();
-    if (!g_pRenderer || !g_pResourceManager || !IsDanger() || !services.IsBoardHighlighted())
+    FLevelHost& host = Host();
+    if (!g_pRenderer || !g_pResourceManager || !IsDanger() || !host.IsBoardHighlighted())
         return;
     CKEMTexture* arrow = g_pResourceManager->GetTexture(dangerArrowTexture);
     if (!arrow)
@@ -287,9 +284,9 @@ void FMODEL::DrawDangerArrow()
     // The arrow points at the board it stands over: its coordinate is where the level placed the board.
     const float coordinate = position.x;
     int32_t a1 = 200, a2 = 200;
-    services.GetArrowHeights(&a1, &a2);
+    host.GetArrowHeights(&a1, &a2);
     const float x = 400.0f + 2.5f * coordinate;
-    const float y = static_cast<float>(coordinate <= 10.0f ? a1 : a2) + 10.0f * std::sin(3.0f * services.GetDrawnTime());
+    const float y = static_cast<float>(coordinate <= 10.0f ? a1 : a2) + 10.0f * std::sin(3.0f * host.GetDrawnTime());
     const float w = static_cast<float>(arrow->imageWidth), h = static_cast<float>(arrow->imageHeight);
     const float src[4] = {0.0f, 0.0f, w, h};
     const float dst[4] = {-w * 0.5f, -h * 0.5f, w * 0.5f, h * 0.5f};

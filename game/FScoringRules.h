@@ -1,9 +1,8 @@
 // What the group scoring reads of the game around it: the running level's
 // thresholds and cleared-board bonus, the combo settings of "config.ini", and
-// the running level that is told the colour of every chain. The application
-// installs the rules of the level it starts; without any, the scoring uses
-// those of a fresh level of the default board with the defaults of
-// "groups.ini" and "config.ini".
+// the running level that is told the colour of every chain. The caller of the
+// scoring hands them in; default-constructed, they are those of a fresh level
+// of the default board with the defaults of "groups.ini" and "config.ini".
 #pragma once
 
 #include <cstdint>
@@ -27,7 +26,3 @@ public:
     float configDecSpeed = 0.0f; // "xcombo_dec_speed": multiplier lost per second
 };
 
-// The rules in force: the installed ones, else the defaults.
-FScoringRules& GetScoringRules();
-// Installs rules that the caller keeps alive; null returns to the defaults.
-void SetScoringRules(FScoringRules* rules);

@@ -57,8 +57,9 @@ void FSequenceTask::Reset()
     nextCheck = 0;
 }
 
-void FSequenceTask::Update(float dt, const FStatistics* stats)
+void FSequenceTask::Update(float dt, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     (void)dt;
     if (!stats)
         return;
@@ -79,8 +80,9 @@ int32_t FSequenceTask::Counted(const FStatistics& stats) const
     return matched;
 }
 
-void FSequenceTask::GetDescription(std::string* out, const FStatistics* stats)
+void FSequenceTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     FormatGameString(out, stats ? "task_seq_p2" : "task_seq_p", stats ? matched : target, text.c_str());
 }
 

@@ -12,8 +12,8 @@ public:
     FSequenceTask();
 
     void Reset() override;
-    void Update(float dt, const FStatistics* stats) override;
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void Update(float dt, FLevel* level) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void Save(const char* section, FIniFile& ini) override;
     int32_t Load(const char* section, FIniFile& ini) override;

@@ -1,7 +1,8 @@
 #include "game/FSimpleUpdateSrategy.h"
 
+#include "game/FGameSound.h"
+#include "game/FLevel.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void FSimpleUpdateSrategy::Update(Container& container, float dt)
     } else {
         // At rest: look for the next movement, holes before x before z.
         container.settling = 0;
-        const float lf = FModelServices::Get().GetFallSpeedFactor();
+        const float lf = FallSpeedFactor();
         const float jump = params ? params->cubeJumpModif : 1.0f;
         if (FindHoles(container)) {
             container.settling = 1;
@@ -85,9 +86,14 @@ void FSimpleUpdateSrategy::Update(Container& container, float dt)
     }
 }
 
+float FSimpleUpdateSrategy::FallSpeedFactor() const
+{
+    return level ? level->fallSpeedFactor : 1.0f;
+}
+
 void FSimpleUpdateSrategy::Move(Container& container, int32_t list, float dt)
 {
-    const float lf = FModelServices::Get().GetFallSpeedFactor();
+    const float lf = FallSpeedFactor();
     const int32_t direction = kDirection[list];
     const int32_t axis = kAxis[list];
     const float s = kSign[list];
@@ -149,7 +155,7 @@ void FSimpleUpdateSrategy::Move(Container& container, int32_t list, float dt)
 
 void FSimpleUpdateSrategy::Bounce(int32_t list, float dt)
 {
-    const float lf = FModelServices::Get().GetFallSpeedFactor();
+    const float lf = FallSpeedFactor();
     const int32_t axis = kAxis[list];
     const float s = kSign[list];
     bool landed = false;
@@ -169,7 +175,7 @@ void FSimpleUpdateSrategy::Bounce(int32_t list, float dt)
     }
     cubes.resize(kept);
     if (landed)
-        PlayBoardSound("cube_bounce");
+        PlayGameSound("cube_bounce");
 }
 
 bool FSimpleUpdateSrategy::FindHoles(Container& container)

@@ -46,6 +46,8 @@ private:
     // Queues the columns beyond an emptied column, seen from the middle, of
     // one horizontal axis (0 x, 2 z); true when any.
     bool FindGaps(Container& container, int32_t axis, int32_t lowList, int32_t highList);
+    // The running level's fall-speed factor; 1 without a level.
+    float FallSpeedFactor() const;
 
     FModelParams* params = nullptr;
     FLevel* level = nullptr;

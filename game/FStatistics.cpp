@@ -180,10 +180,10 @@ float FStatistics::AddMultiplier(float delta)
     return multiplier;
 }
 
-void FStatistics::AddTime(float dt)
+void FStatistics::AddTime(float dt, const FScoringRules& rules)
 {
     time += dt;
-    AddMultiplier(-GetScoringRules().configDecSpeed * dt);
+    AddMultiplier(-rules.configDecSpeed * dt);
 }
 
 int32_t FStatistics::GetCubes(int32_t colour) const
@@ -237,11 +237,10 @@ int32_t FStatistics::ChainLength() const
     return chain;
 }
 
-void FStatistics::ScoreChain(int32_t colour)
+void FStatistics::ScoreChain(int32_t colour, FScoringRules& rules)
 {
     static const char* const kComboSounds[] = {"combo0", "combo1", "combo2", "combo3",
                                                "combo4", "combo5", "combo6", "combo7"};
-    FScoringRules& rules = GetScoringRules();
     const int32_t chain = ChainLength();
 
     if (multiplier + 1.0 < 1.5) {
@@ -267,14 +266,14 @@ void FStatistics::ScoreChain(int32_t colour)
     ++combos;
 }
 
-int32_t FStatistics::AddGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text)
+int32_t FStatistics::AddGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text,
+                              FScoringRules& rules)
 {
     static const char* const kClickSounds[] = {"click0", "click1", "click2", "click3", "click4", "click5"};
     static const char* const kPerfectSounds[] = {"perfect0", "perfect1"};
     std::string ignored;
     if (!text)
         text = &ignored;
-    const FScoringRules& rules = GetScoringRules();
 
     text->clear();
     PlayOneOf(kClickSounds);
@@ -306,7 +305,7 @@ int32_t FStatistics::AddGroup(FModelBase* board, int32_t size, int32_t colour, s
         PlayOneOf(kPerfectSounds);
         ++combos;
     } else if (recentGroups.size() > 1) {
-        ScoreChain(colour);
+        ScoreChain(colour, rules);
     }
 
     cubes += size;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FModelBase;
+class FScoringRules;
 
 // One removed group.
 struct FGroupRecord {
@@ -42,10 +43,10 @@ public:
     bool Write(FILE* file) const;
     bool Read(FILE* file);
 
-    // Scores one removed group of size cubes of colour (0..5) from board,
-    // plays its sounds and writes "BIG!", "HUGE!", "CLEARED!" or nothing to
-    // text; returns the points added.
-    int32_t AddGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text);
+    // Scores one removed group of size cubes of colour (0..5) from board under
+    // rules, plays its sounds and writes "BIG!", "HUGE!", "CLEARED!" or
+    // nothing to text; returns the points added.
+    int32_t AddGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text, FScoringRules& rules);
     void AddScore(int32_t n) { score += n; }
     int32_t AddLines(int32_t n) { return lines += n; }
     int32_t AddPerfect() { return ++perfects; }
@@ -59,8 +60,9 @@ public:
     // holds it (decayActive 0). Returns the multiplier.
     float AddMultiplier(float delta);
     float AddRawTime(float dt) { return time += dt; }
-    // Play time, and the multiplier's fall with it once a chain is broken.
-    void AddTime(float dt);
+    // Play time, and the multiplier's fall with it (rules' configDecSpeed)
+    // once a chain is broken.
+    void AddTime(float dt, const FScoringRules& rules);
 
     int32_t GetScore() const { return score; }
     int32_t GetLines() const { return lines; }
@@ -102,7 +104,7 @@ private:
     // The chain that the newest record closes: 1 plus the records of its
     // colour right before it, at most maxChain.
     int32_t ChainLength() const;
-    void ScoreChain(int32_t colour);
+    void ScoreChain(int32_t colour, FScoringRules& rules);
     template <typename Self, typename Field>
     static void ForEachStored(Self& self, Field field);
 

@@ -14,8 +14,9 @@ FTargetTask::FTargetTask(int32_t type, int32_t colour, int32_t target, const Kin
 {
 }
 
-void FTargetTask::Update(float dt, const FStatistics* stats)
+void FTargetTask::Update(float dt, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     (void)dt;
     if (!stats)
         return;
@@ -28,8 +29,9 @@ void FTargetTask::Update(float dt, const FStatistics* stats)
     }
 }
 
-void FTargetTask::UpdateBest(int32_t* best, const FStatistics* stats)
+void FTargetTask::UpdateBest(int32_t* best, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     if (best && stats)
         *best = std::max(*best, Counted(*stats));
 }
@@ -45,8 +47,9 @@ const char* FTargetTask::GetTitle()
     return GetGameString(kind->title);
 }
 
-void FTargetTask::GetDescription(std::string* out, const FStatistics* stats)
+void FTargetTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     FormatNumber(out, stats ? kind->reached : kind->goal, Shown(stats), kind->descriptionAsText);
 }
 

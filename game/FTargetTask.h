@@ -31,13 +31,13 @@ public:
     };
 
     // Reached once the statistic comes up to the target.
-    void Update(float dt, const FStatistics* stats) override;
-    void UpdateBest(int32_t* best, const FStatistics* stats) override;
+    void Update(float dt, FLevel* level) override;
+    void UpdateBest(int32_t* best, FLevel* level) override;
     void SetTarget(const int32_t* value) override;
     int32_t GetTarget() override { return target; }
     const char* GetTitle() override;
     // The kind's description of the attempt's value or the target.
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     void FormatBest(std::string* out, const int32_t* best) override;
     void Save(const char* section, FIniFile& ini) override;
     int32_t Load(const char* section, FIniFile& ini) override;

@@ -6,6 +6,7 @@
 #include "game/FCombosTask.h"
 #include "game/FCubeTask.h"
 #include "game/FGameText.h"
+#include "game/FLevel.h"
 #include "game/FLinesTask.h"
 #include "game/FMatchCountTask.h"
 #include "game/FMatchTask.h"
@@ -120,6 +121,11 @@ int32_t FTaskBase::Load(const char* section, FIniFile& ini)
     dialogBefore = ini.GetString(section, "dialog_before", "");
     dialogAfter = ini.GetString(section, "dialog_after", "");
     return 1;
+}
+
+const FStatistics* FTaskBase::StatisticsOf(FLevel* level)
+{
+    return level ? level->GetStatistics() : nullptr;
 }
 
 int32_t FTaskBase::LoadFont(const char* name)

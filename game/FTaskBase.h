@@ -1,7 +1,7 @@
 // A task: the goal of one level attempt (survive a time, remove cubes, reach
 // a score, ...). A level owns its tasks, read from its ".lvl" file; the
-// running level updates the current one every fixed step from the attempt's
-// statistics and draws its progress line; level control records the best
+// running level updates the current one every fixed step, the task reading
+// the attempt's statistics from it, and draws its progress line; level control records the best
 // value of each in the profile; the screens show titles, descriptions,
 // targets and bests; the arcade set-up creates tasks and steps their
 // parameters. Every text comes from the string table by key.
@@ -11,6 +11,7 @@
 #include <string>
 
 class FIniFile;
+class FLevel;
 class FStatistics;
 
 enum FTaskType : int32_t {
@@ -33,21 +34,21 @@ public:
 
     // At the start of each attempt: nothing reached yet.
     virtual void Reset();
-    // One fixed step of play; stats is the attempt's record. Only the current
-    // task is updated. done, once set, stays until Reset.
-    virtual void Update(float dt, const FStatistics* stats) = 0;
+    // One fixed step of play in the running level. Only the current task is
+    // updated. done, once set, stays until Reset.
+    virtual void Update(float dt, FLevel* level) = 0;
     // The in-game progress line at (x, y) in white; nothing is drawn without
     // its font. Always 1.
     virtual int32_t DrawProgress(float x, float y, int32_t alignment);
     virtual const char* GetTitle() = 0;
-    // With the attempt's record, what it has reached; with null, the goal.
-    virtual void GetDescription(std::string* out, const FStatistics* stats) = 0;
+    // With the running level, what its attempt has reached; with null, the goal.
+    virtual void GetDescription(std::string* out, FLevel* level) = 0;
     // "%d" of value, or of the target when value is null.
     virtual void FormatTarget(std::string* out, const int32_t* value);
     // The profile's best value of this task as text.
     virtual void FormatBest(std::string* out, const int32_t* best) = 0;
-    // Raises the profile's best value with this attempt's.
-    virtual void UpdateBest(int32_t* best, const FStatistics* stats) = 0;
+    // Raises the profile's best value with the level's attempt's.
+    virtual void UpdateBest(int32_t* best, FLevel* level) = 0;
     virtual void SetTarget(const int32_t* value) = 0;
     virtual int32_t GetTarget() { return -1; }
     virtual int32_t GetSecondParam() { return -1; }
@@ -110,6 +111,8 @@ protected:
     virtual bool GetParam(int32_t index, Param* param);
     void StepParam(int32_t index, int32_t direction);
 
+    // The attempt's record of level; null without a level.
+    static const FStatistics* StatisticsOf(FLevel* level);
     // A font by name through the resource manager; -1 when it is missing.
     static int32_t LoadFont(const char* name);
     // v truncated toward zero, held within the integer range.

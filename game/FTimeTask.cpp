@@ -31,9 +31,9 @@ void FTimeTask::Reset()
     elapsed = 0.0f;
 }
 
-void FTimeTask::Update(float dt, const FStatistics* stats)
+void FTimeTask::Update(float dt, FLevel* level)
 {
-    (void)stats;
+    (void)level;
     elapsed += dt;
     if (target > elapsed) {
         progress = elapsed / target;
@@ -48,9 +48,9 @@ const char* FTimeTask::GetTitle()
     return GetGameString("time");
 }
 
-void FTimeTask::GetDescription(std::string* out, const FStatistics* stats)
+void FTimeTask::GetDescription(std::string* out, FLevel* level)
 {
-    if (stats)
+    if (level)
         FormatGameString(out, "task_time_min_p2", Whole(elapsed));
     else
         FormatGameString(out, "task_time_min_p", Whole(target));
@@ -61,9 +61,9 @@ void FTimeTask::FormatBest(std::string* out, const int32_t* best)
     FormatGameString(out, "task_best_time_p", int32_t(int64_t(Whole(best ? SecondsOf(*best) : 0.0f)) * 100));
 }
 
-void FTimeTask::UpdateBest(int32_t* best, const FStatistics* stats)
+void FTimeTask::UpdateBest(int32_t* best, FLevel* level)
 {
-    (void)stats;
+    (void)level;
     if (!best)
         return;
     const float seconds = std::max(SecondsOf(*best), elapsed);

@@ -9,12 +9,12 @@ public:
     FTimeTask();
 
     void Reset() override;
-    void Update(float dt, const FStatistics* stats) override;
+    void Update(float dt, FLevel* level) override;
     const char* GetTitle() override;
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     // best holds seconds as the bits of a float.
     void FormatBest(std::string* out, const int32_t* best) override;
-    void UpdateBest(int32_t* best, const FStatistics* stats) override;
+    void UpdateBest(int32_t* best, FLevel* level) override;
     void SetTarget(const int32_t* value) override;
     int32_t GetTarget() override;
     FTaskBase* Clone() const override { return CloneTask(*this); }

@@ -32,10 +32,11 @@ bool FXComboTask::GetParam(int32_t index, Param* param)
     return true;
 }
 
-void FXComboTask::GetDescription(std::string* out, const FStatistics* stats)
+void FXComboTask::GetDescription(std::string* out, FLevel* level)
 {
+    const FStatistics* stats = StatisticsOf(level);
     if (colour == FCOLOR_ANY)
-        return FTargetTask::GetDescription(out, stats);
+        return FTargetTask::GetDescription(out, level);
     FormatGameString(out, stats ? "task_combo_color_x_p2" : "task_combo_color_x_p", Shown(stats),
                      GetColorName(colour));
 }

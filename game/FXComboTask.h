@@ -8,7 +8,7 @@ class FXComboTask : public FTargetTask {
 public:
     FXComboTask();
 
-    void GetDescription(std::string* out, const FStatistics* stats) override;
+    void GetDescription(std::string* out, FLevel* level) override;
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void FormatProgress(std::string* out) override;
 

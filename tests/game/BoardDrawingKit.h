@@ -20,7 +20,7 @@
 namespace boarddraw {
 
 // Counts the drawing's frame statistics and answers the arrow's questions.
-struct DrawServices : RecordingServices {
+struct DrawServices : RecordingLevel {
     bool IsBoardHighlighted() override { return boardHighlighted; }
     void GetArrowHeights(int32_t* a1, int32_t* a2) override
     {
@@ -91,7 +91,7 @@ public:
     {
         params = p;
         board = std::make_unique<FBoardModel>();
-        board->Init(&params, nullptr);
+        board->Init(&params, &services);
         return *board;
     }
     void Fill(int32_t fromLayer, int32_t toLayer, int32_t (*colourOf)(int32_t x, int32_t y, int32_t z))

@@ -1,23 +1,60 @@
-// What a board reaches around it, for tests: services that record every call
-// and answer with values the test sets, and a render device that holds a real
-// left-handed camera (the matrices the render plug-in builds), so that the
+// What a board reaches around it, for tests: a running level that records
+// what its boards report and answers with values the test sets, and a render
+// device that holds a real left-handed camera (the matrices the render plug-in builds), so that the
 // board's picking ray can be aimed at a cube by projecting its centre.
 #pragma once
 
 #include "devices/BareRenderDevice.h"
 #include "game/FFormHolderBase.h"
 #include "game/FModel.h"
+#include "game/FLevel.h"
+#include "game/FLevelHost.h"
+#include "game/FLevelSettings.h"
 #include "game/FModelParams.h"
-#include "game/FModelServices.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-class RecordingServices : public FModelServices {
-public:
-    RecordingServices() { Install(); }
+// The world around a board under test: a running level of its own settings
+// (one default board, which the test leaves alone, and no time limit) whose
+// host is itself, answering with values the test sets. Boards initialised
+// with it score into its statistics.
+struct TestLevelSettings {
+    TestLevelSettings() { ownSettings.SetTime(0.0f); }
+    FLevelSettings ownSettings;
+};
 
+class TestLevel : public FLevelHost, public TestLevelSettings, public FLevel {
+public:
+    TestLevel() : FLevel(&ownSettings, this) {}
+
+    using FLevel::clickTaken;
+    using FLevel::elapsed;
+    using FLevel::won;
+
+    bool IsClickFallOn() override { return clickFall; }
+    bool IsSmoothOn() override { return smooth; }
+    float GetBrevantModif() override { return brevantModif; }
+    float GetDangerCountdown() override { return dangerCountdown; }
+    int32_t GetGameMode() override { return gameMode; }
+    bool GetProfilePosition(int32_t* w, int32_t* l) override
+    {
+        *w = world;
+        *l = 1;
+        return true;
+    }
+    FStatistics& Stats() { return *GetStatistics(); }
+
+    bool clickFall = true, smooth = true;
+    float brevantModif = 1.0f, dangerCountdown = -1.0f;
+    int32_t gameMode = 0, world = 0;
+};
+
+// A test level that records what its boards report and answers their
+// scoring with values the test sets.
+class RecordingLevel : public TestLevel {
+public:
     struct Group {
         int32_t size;
         int32_t colour;
@@ -31,46 +68,26 @@ public:
         float x, y;
     };
 
-    float GetGrowthFactor() override { return growthFactor; }
-    float GetFallSpeedFactor() override { return fallSpeedFactor; }
-    float GetAutoRotationFactor() override { return autoRotationFactor; }
-    bool IsWon() override { return won; }
-    bool IsClickTaken() override { return clickTaken; }
-    float GetElapsed() override { return elapsed; }
-    float GetTimeLimit() override { return timeLimit; }
     void AddFloatingText(const char* text, float x, float y) override { texts.push_back({text, x, y}); }
     void EmitScoreSpark(float x, float y, const char* number, const char* combo) override
     {
         sparks.push_back({x, y, number, combo});
     }
-    int32_t AddGroup(FModelBase*, int32_t size, int32_t colour, std::string* text) override
+    int32_t ScoreGroup(FModelBase*, int32_t size, int32_t colour, std::string* text) override
     {
         groups.push_back({size, colour});
         *text = groupText;
         return groupPoints;
     }
     const char* GetComboText() override { return comboText.c_str(); }
-    void AddMisses(int32_t n) override { misses += n; }
-    void AddLines(int32_t n) override { lines += n; }
-    void AddScore(int32_t n) override { score += n; }
-    bool IsClickFallOn() override { return clickFall; }
-    bool IsSmoothOn() override { return smooth; }
-    float GetBrevantModif() override { return brevantModif; }
-    float GetDangerCountdown() override { return dangerCountdown; }
-    int32_t GetGameMode() override { return gameMode; }
-    int32_t GetCurrentWorld() override { return world; }
+
     // Answers
-    float growthFactor = 1.0f, fallSpeedFactor = 1.0f, autoRotationFactor = 1.0f;
-    bool won = false, clickTaken = false, clickFall = true, smooth = true;
-    float elapsed = 0.0f, timeLimit = 0.0f, brevantModif = 1.0f, dangerCountdown = -1.0f;
-    int32_t gameMode = 0, world = 0;
     int32_t groupPoints = 0;
     std::string groupText, comboText;
     // Records
     std::vector<Group> groups;
     std::vector<Spark> sparks;
     std::vector<Text> texts;
-    int32_t misses = 0, lines = 0, score = 0;
 };
 
 // What a board launched, read back from its particle pools in launch order

@@ -36,7 +36,6 @@ struct AppTest : LevelTest {
     {
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data");
-        host.gameMode = 1;
     }
     ~AppTest() override
     {
@@ -269,6 +268,27 @@ TEST_F(AppTest, QuestLevelsMoveTheirTaskWithinTheLevel)
     Profile()->SetPosition(9, 1, 0);
     app->StartQuestLevel(0);
     EXPECT_EQ(app->GetLevel(), nullptr);
+}
+
+TEST_F(AppTest, TheLevelAsksTheApplication)
+{
+    FProfile* p = MakePlayer();
+    p->SetPosition(1, 1, 0);
+    app->StartQuestLevel(0);
+    ASSERT_NE(app->GetLevel(), nullptr);
+    FLevelHost& levelHost = app->GetLevel()->GetHost();
+    EXPECT_EQ(levelHost.GetGameMode(), Brevant::MODE_QUEST);
+    int32_t w = 0, l = 0;
+    EXPECT_TRUE(levelHost.GetProfilePosition(&w, &l));
+    EXPECT_EQ(w * 10 + l, 11);
+    EXPECT_NE(levelHost.GetProfileFlag(7), 0); // a new player's hints are still to be shown
+    levelHost.SetProfileFlag(7, 0);
+    EXPECT_EQ(p->GetFlag(7), 0);
+    p->GetTotalStatistics()->AddScore(55);
+    EXPECT_EQ(levelHost.GetProfileTotalScore(), 55);
+    app->SelectProfile(-1);
+    EXPECT_FALSE(levelHost.GetProfilePosition(&w, &l));
+    EXPECT_EQ(levelHost.GetProfileFlag(7), 0);
 }
 
 TEST_F(AppTest, BookingTheFirstTask)

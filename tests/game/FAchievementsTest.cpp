@@ -3,6 +3,7 @@
 #include "core/ScratchFolder.h"
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
+#include "game/FScoringRules.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ struct Awards : ::testing::Test {
     static void WinWithGroup(FProfile& profile, int32_t size, int32_t colour)
     {
         FStatistics attempt;
-        attempt.AddGroup(nullptr, size, colour, nullptr);
+        FScoringRules rules;
+        attempt.AddGroup(nullptr, size, colour, nullptr, rules);
         profile.AddLevelResult(1, 1, 1, attempt, nullptr);
     }
 };

@@ -11,7 +11,7 @@
 
 namespace {
 
-using PickingTest = PickingBoard<RecordingServices>;
+using PickingTest = PickingBoard<RecordingLevel>;
 
 } // namespace
 
@@ -72,7 +72,7 @@ TEST_F(PickingTest, AGroupOfTheMinimumMatchIsRemovedAndOneFewerIsRefused)
         EXPECT_EQ(sound.Count("invalid_click") - refusals, c.removed ? 0 : 1);
         EXPECT_EQ(services.groups.size(), c.removed ? 1u : 0u);
         EXPECT_EQ(board->IsFalling(), c.removed ? 1 : 0);
-        EXPECT_EQ(services.misses, 0);
+        EXPECT_EQ(services.Stats().GetMisses(), 0);
     }
 }
 
@@ -170,8 +170,8 @@ TEST_F(PickingTest, ClicksWhileCubesSettleCountOnlyWithClickFall)
         board->container.settling = 1;
         Aim(5, 0, 0); // off the board
         Click();
-        EXPECT_EQ(services.misses, clickFall ? 1 : 0);
-        services.misses = 0;
+        EXPECT_EQ(services.Stats().GetMisses(), clickFall ? 1 : 0);
+        services.Stats().Reset();
         Aim(0, 0, 0);
         Click();
         EXPECT_EQ(board->HasCubes(), !clickFall);
@@ -186,21 +186,21 @@ TEST_F(PickingTest, AClickTheInterfaceTookCountsNoMiss)
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "taken" : "free");
         services.clickTaken = taken;
-        services.misses = 0;
+        services.Stats().Reset();
         Make(QuietParams(3, 2, 1), 3);
         Put(0, 0, 0, 0);
         Aim(0, 1, 0); // the empty cell above the cube
         Hover();
         EXPECT_EQ(board->IsCursorOnCube(), 0);
-        EXPECT_EQ(services.misses, 0) << "no click, no miss";
+        EXPECT_EQ(services.Stats().GetMisses(), 0) << "no click, no miss";
         Click();
-        EXPECT_EQ(services.misses, taken ? 0 : 1);
+        EXPECT_EQ(services.Stats().GetMisses(), taken ? 0 : 1);
         EXPECT_EQ(board->IsClickMissed(), taken ? 0 : 1);
         Aim(0, 0, 0);
         Click(); // a group too small is no miss either
         EXPECT_EQ(board->IsClickMissed(), 0);
         EXPECT_EQ(board->IsCursorOnCube(), 1);
-        EXPECT_EQ(services.misses, taken ? 0 : 1);
+        EXPECT_EQ(services.Stats().GetMisses(), taken ? 0 : 1);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(PickingTest, NoRayBeforeTheCameraIsSet)
     Aim(0, 0, 0);
     Click();
     EXPECT_EQ(board->IsCursorOnCube(), 0);
-    EXPECT_EQ(services.misses, 0);
+    EXPECT_EQ(services.Stats().GetMisses(), 0);
     EXPECT_TRUE(board->HasCubes());
 
     g_pRenderDevice = nullptr;

@@ -24,7 +24,7 @@ struct BoardTest : ::testing::Test {
         FSeedRand(5);
         params = p;
         board = std::make_unique<Board>();
-        board->Init(&params, nullptr);
+        board->Init(&params, &services);
     }
     int32_t Cubes() const { return static_cast<int32_t>(board->container.liveCubes.size()); }
     void Steps(int32_t n, float dt = kStep)
@@ -46,7 +46,7 @@ struct BoardTest : ::testing::Test {
     }
 
     RecordingSound sound;
-    RecordingServices services;
+    RecordingLevel services;
     FModelParams params;
     std::unique_ptr<Board> board;
 };
@@ -71,8 +71,8 @@ TEST_F(BoardTest, StartFillSpreadsTheStartRowsOverTheFillTime)
         const std::vector<int32_t> expected = {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4,
                                                5, 5, 5, 5, 5, 5, 5, 5};
         EXPECT_EQ(rowsAfter, expected);
-        EXPECT_EQ(services.lines, 5);
-        services.lines = 0;
+        EXPECT_EQ(services.Stats().GetLines(), 5);
+        services.Stats().Reset();
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(BoardTest, AFixedBoardIsBuiltOnceAndNeverGrowsRefillsOrWarns)
     board->HandleInput(kStep);
     Steps(30);
     EXPECT_EQ(board->container.liveCubes, before);
-    EXPECT_EQ(services.lines, 1);
+    EXPECT_EQ(services.Stats().GetLines(), 1);
     EXPECT_FALSE(board->IsDanger());
     EXPECT_FALSE(board->CanPanic());
     EXPECT_FALSE(board->IsOver());
@@ -168,7 +168,7 @@ TEST_F(BoardTest, TheGrowthIntervalFollowsTheLevelClock)
         p.maxSpeed = c.maxSpeed;
         Make(p);
         board->container.AddCube(0, 0, 0, 0);
-        services.timeLimit = c.limit;
+        services.GetSettings()->SetTime(c.limit);
         services.elapsed = c.elapsed;
         services.growthFactor = c.factor;
         board->Update(kStep);
@@ -180,13 +180,13 @@ TEST_F(BoardTest, BothSpeedsZeroMeanNoTimedGrowthAtAll)
 {
     Make(QuietParams(3, 6, 3));
     FillLayers(0, 0);
-    services.timeLimit = 60.0f;
+    services.GetSettings()->SetTime(60.0f);
     for (int32_t i = 0; i < 3000; ++i) {
         services.elapsed = i * kStep;
         board->Update(kStep);
     }
     EXPECT_EQ(Cubes(), 9);
-    EXPECT_EQ(services.lines, 0);
+    EXPECT_EQ(services.Stats().GetLines(), 0);
 }
 
 TEST_F(BoardTest, TimedRowsWaitForTheDangerNotice)
@@ -224,13 +224,13 @@ TEST_F(BoardTest, AnEmptiedBoardIsRefilledNearTheTop)
         Make(QuietParams(3, c.height, 3));
         board->Update(kStep); // refilled: the board started empty
         board->container.Clear();
-        services.lines = 0;
+        services.Stats().Reset();
         board->Update(kStep);
         for (int32_t y = 0; y < c.height; ++y) {
             const bool filled = std::find(c.layers.begin(), c.layers.end(), y) != c.layers.end();
             EXPECT_EQ(board->container.LayerHasCube(y), filled) << "layer " << y;
         }
-        EXPECT_EQ(services.lines, static_cast<int32_t>(c.layers.size()));
+        EXPECT_EQ(services.Stats().GetLines(), static_cast<int32_t>(c.layers.size()));
         EXPECT_FLOAT_EQ(board->panicTime, 1.0f);
         EXPECT_EQ(board->genStrategy.GetGrowTimer(), 0.0f);
 
@@ -249,17 +249,17 @@ TEST_F(BoardTest, TheLastCubeLeftGivesTheBonusOnce)
     FCube* a = board->container.AddCube(-1, 0, 0, 0);
     board->container.AddCube(1, 0, 0, 1);
     Steps(2);
-    EXPECT_EQ(services.score, 0);
+    EXPECT_EQ(services.Stats().GetScore(), 0);
     board->container.RemoveCube(a);
     Steps(1);
     ASSERT_EQ(services.texts.size(), 1u);
     EXPECT_EQ(services.texts[0].text, "+250");
     EXPECT_EQ(services.texts[0].x, 400.0f);
     EXPECT_EQ(services.texts[0].y, 300.0f);
-    EXPECT_EQ(services.score, 250);
+    EXPECT_EQ(services.Stats().GetScore(), 250);
     EXPECT_EQ(sound.Count("perfect0") + sound.Count("perfect1"), 1);
     Steps(30);
-    EXPECT_EQ(services.score, 250);
+    EXPECT_EQ(services.Stats().GetScore(), 250);
     EXPECT_EQ(services.texts.size(), 1u);
 }
 

@@ -15,13 +15,13 @@ constexpr float kStep = 1.0f / 30.0f;
 
 // A grid and its settling, as the board sets them up, without the board.
 struct Settling {
-    Settling(int32_t w, int32_t h, int32_t d, int32_t gravity = 15)
+    Settling(int32_t w, int32_t h, int32_t d, int32_t gravity = 15, FLevel* level = nullptr)
     {
         params = QuietParams(w, h, d);
         params.gravity = gravity;
         container.Init(w, h, d);
         container.columnMask.assign(static_cast<size_t>(w) * d, 1);
-        strategy.Init(&params, nullptr);
+        strategy.Init(&params, level);
     }
 
     FCube* Put(int32_t x, int32_t y, int32_t z) { return container.AddCube(x, y, z, 0); }
@@ -237,9 +237,9 @@ TEST(FSimpleUpdateSrategy, ACubeRemovedWhileItMovesIsDroppedSilently)
 TEST(FSimpleUpdateSrategy, TheLevelsFallSpeedFactorQuickensTheFall)
 {
     auto stepsToRest = [](float factor) {
-        RecordingServices services;
-        services.fallSpeedFactor = factor;
-        Settling s(1, 8, 1);
+        TestLevel level;
+        level.fallSpeedFactor = factor;
+        Settling s(1, 8, 1, 15, &level);
         s.Put(0, 7, 0);
         return s.Settle().size();
     };

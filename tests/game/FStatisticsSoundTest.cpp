@@ -1,6 +1,7 @@
 // The scoring's sounds as the sound manager plays them.
 #include "engine/CKEMSoundManagerAudiere.h"
 #include "game/FColors.h"
+#include "game/FScoringRules.h"
 #include "game/FStatistics.h"
 #include "tests/engine/CKEMSoundManagerTestFixture.h"
 
@@ -49,9 +50,10 @@ TEST_F(FStatisticsSoundTest, ChainOfTwoPlaysItsComboSound)
     LoadAll(*manager, combos);
 
     FStatistics stats;
-    stats.AddGroup(nullptr, 3, FCOLOR_RED, nullptr);
+    FScoringRules rules;
+    stats.AddGroup(nullptr, 3, FCOLOR_RED, nullptr, rules);
     EXPECT_EQ(Playing(combos), std::set<std::string>{});
     EXPECT_EQ(Playing(clicks).size(), 1u);
-    stats.AddGroup(nullptr, 3, FCOLOR_RED, nullptr);
+    stats.AddGroup(nullptr, 3, FCOLOR_RED, nullptr, rules);
     EXPECT_EQ(Playing(combos), std::set<std::string>{"combo2"});
 }

@@ -14,11 +14,12 @@
 
 namespace {
 
+// The rules of a fresh level, for tests that set none.
+FScoringRules plainRules;
+
 // Rules a test sets, noting the colours the running level is told.
 class TestRules : public FScoringRules {
 public:
-    TestRules() { SetScoringRules(this); }
-    ~TestRules() override { SetScoringRules(nullptr); }
     void NoteRemovedColor(int32_t colour) override { noted.push_back(colour); }
 
     std::vector<int32_t> noted;
@@ -32,7 +33,7 @@ protected:
     int32_t Remove(int32_t size, int32_t colour)
     {
         sound.played.clear();
-        return stats.AddGroup(nullptr, size, colour, &text);
+        return stats.AddGroup(nullptr, size, colour, &text, rules);
     }
     // The played sounds other than the click every removal makes.
     std::vector<std::string> Heard() const
@@ -104,7 +105,7 @@ TEST_F(ScoringTest, FirstGroupScoresItsCurveValue)
     const std::pair<int32_t, int32_t> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 6}, {10, 46}, {50, 2071}};
     for (const auto& [size, points] : cases) {
         FStatistics fresh;
-        EXPECT_EQ(fresh.AddGroup(nullptr, size, FCOLOR_RED, &text), points) << size;
+        EXPECT_EQ(fresh.AddGroup(nullptr, size, FCOLOR_RED, &text, rules), points) << size;
         EXPECT_EQ(fresh.GetScore(), points);
         EXPECT_EQ(fresh.GetCubes(FCOLOR_RED), size);
         EXPECT_EQ(fresh.GetCubes(FCOLOR_ANY), size);
@@ -158,7 +159,7 @@ TEST_F(ScoringTest, BrokenChainDropsTheMultiplierAndLetsItDecay)
     Remove(4, FCOLOR_RED);
     Remove(4, FCOLOR_RED);
     ASSERT_FLOAT_EQ(stats.GetMultiplier(), 2.5f);
-    stats.AddTime(1.0f); // a held chain does not decay
+    stats.AddTime(1.0f, rules); // a held chain does not decay
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 2.5f);
     EXPECT_FLOAT_EQ(stats.GetTime(), 1.0f);
 
@@ -169,18 +170,18 @@ TEST_F(ScoringTest, BrokenChainDropsTheMultiplierAndLetsItDecay)
     EXPECT_EQ(Heard(), Sounds{});
     EXPECT_EQ(rules.noted.back(), FCOLOR_GREEN);
 
-    stats.AddTime(1.0f);
+    stats.AddTime(1.0f, rules);
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 1.0f);
     // A chain of two keeps a multiplier of 0.5 or more as it is, and holds it.
     EXPECT_EQ(Remove(4, FCOLOR_GREEN), 12);
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 1.0f);
     EXPECT_FALSE(stats.IsDecayActive());
-    stats.AddTime(10.0f);
+    stats.AddTime(10.0f, rules);
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 1.0f);
     // Broken again: the drop and then the decay stop at 0.
     Remove(4, FCOLOR_WHITE);
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 0.0f);
-    stats.AddTime(3.0f);
+    stats.AddTime(3.0f, rules);
     EXPECT_FLOAT_EQ(stats.GetMultiplier(), 0.0f);
     EXPECT_FLOAT_EQ(stats.GetTime(), 15.0f);
     // Below 0.5 a chain of two starts the multiplier at 1.5 again.
@@ -202,7 +203,7 @@ TEST_F(ScoringTest, LevelDropOverridesTheSetting)
         rules.levelDropDawn = c.level;
         FStatistics fresh;
         for (int32_t colour : {FCOLOR_RED, FCOLOR_RED, FCOLOR_RED, FCOLOR_BLUE})
-            fresh.AddGroup(nullptr, 4, colour, &text);
+            fresh.AddGroup(nullptr, 4, colour, &text, rules);
         EXPECT_FLOAT_EQ(fresh.GetMultiplier(), c.expected);
     }
 }
@@ -330,11 +331,11 @@ TEST(FStatistics, SequenceMatchesOnlyTheNewestRemovals)
     const std::vector<int32_t> redBlue = {FCOLOR_RED, FCOLOR_BLUE};
     FStatistics a;
     for (int32_t c : {FCOLOR_GREEN, FCOLOR_RED, FCOLOR_BLUE})
-        a.AddGroup(nullptr, 2, c, nullptr);
+        a.AddGroup(nullptr, 2, c, nullptr, plainRules);
     EXPECT_TRUE(a.MatchesColorSequence(redBlue));
     FStatistics b;
     for (int32_t c : {FCOLOR_GREEN, FCOLOR_BLUE, FCOLOR_RED})
-        b.AddGroup(nullptr, 2, c, nullptr);
+        b.AddGroup(nullptr, 2, c, nullptr, plainRules);
     EXPECT_FALSE(b.MatchesColorSequence(redBlue));
     EXPECT_FALSE(FStatistics().MatchesColorSequence({FCOLOR_RED}));
 }
@@ -347,7 +348,7 @@ FStatistics PlayedRecord()
     FStatistics s;
     const std::pair<int32_t, int32_t> removals[] = {{3, 0}, {4, 0}, {5, 1}, {30, 2}, {2, 3}, {7, 4}, {8, 4}, {6, 5}};
     for (const auto& [size, colour] : removals)
-        s.AddGroup(nullptr, size, colour, nullptr);
+        s.AddGroup(nullptr, size, colour, nullptr, plainRules);
     s.AddLines(17);
     s.AddPerfect();
     s.AddPanics(2);
@@ -490,14 +491,14 @@ TEST(FStatistics, AccumulateSumsCountersAndKeepsMaxima)
 {
     FStatistics total;
     FStatistics a;
-    a.AddGroup(nullptr, 12, FCOLOR_RED, nullptr);
-    a.AddGroup(nullptr, 3, FCOLOR_RED, nullptr);
-    a.AddGroup(nullptr, 3, FCOLOR_RED, nullptr);
+    a.AddGroup(nullptr, 12, FCOLOR_RED, nullptr, plainRules);
+    a.AddGroup(nullptr, 3, FCOLOR_RED, nullptr, plainRules);
+    a.AddGroup(nullptr, 3, FCOLOR_RED, nullptr, plainRules);
     a.AddRawTime(10.0f);
     a.AddClicks(4);
     FStatistics b;
-    b.AddGroup(nullptr, 5, FCOLOR_RED, nullptr);
-    b.AddGroup(nullptr, 20, FCOLOR_BLUE, nullptr);
+    b.AddGroup(nullptr, 5, FCOLOR_RED, nullptr, plainRules);
+    b.AddGroup(nullptr, 20, FCOLOR_BLUE, nullptr, plainRules);
     b.AddRawTime(2.5f);
     b.AddMisses(-1);
     total.Accumulate(a);

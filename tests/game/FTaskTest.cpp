@@ -2,8 +2,11 @@
 #include "game/FColors.h"
 #include "game/FCubeTask.h"
 #include "game/FGameText.h"
+#include "game/FLevel.h"
+#include "game/FLevelSettings.h"
 #include "game/FMatchCountTask.h"
 #include "game/FSequenceTask.h"
+#include "game/FScoringRules.h"
 #include "game/FStatistics.h"
 #include "game/FTaskBase.h"
 #include "game/FTimeTask.h"
@@ -117,8 +120,8 @@ protected:
     // Removes a group and gives the task its fixed step.
     void Remove(FTaskBase& task, int32_t size, int32_t colour, float dt = 1.0f / 30.0f)
     {
-        stats.AddGroup(nullptr, size, colour, nullptr);
-        task.Update(dt, &stats);
+        stats.AddGroup(nullptr, size, colour, nullptr, rules);
+        task.Update(dt, &level);
     }
     static std::string Line(FTaskBase& task)
     {
@@ -126,14 +129,18 @@ protected:
         task.FormatProgress(&line);
         return line;
     }
-    static std::string Description(FTaskBase& task, const FStatistics* stats)
+    static std::string Description(FTaskBase& task, FLevel* level)
     {
         std::string text;
-        task.GetDescription(&text, stats);
+        task.GetDescription(&text, level);
         return text;
     }
 
-    FStatistics stats;
+    // The running level whose attempt the tasks read.
+    FLevelSettings settings;
+    FLevel level{&settings};
+    FStatistics& stats = *level.GetStatistics();
+    FScoringRules rules;
 };
 
 int32_t SecondsSlot(float seconds)
@@ -204,10 +211,10 @@ TEST_F(TaskTest, CubeTaskCountsItsColourDownSmoothly)
     EXPECT_NEAR(task->GetShownCount(), 100.0f - 80.0f / 30.0f, 1e-4);
     EXPECT_EQ(Line(*task), "Red cubes left 97");
     for (int step = 0; step < 10; ++step)
-        task->Update(1.0f / 30.0f, &stats);
+        task->Update(1.0f / 30.0f, &level);
     EXPECT_NEAR(task->GetShownCount(), 100.0f - 11 * 80.0f / 30.0f, 1e-3);
     for (int step = 0; step < 10; ++step)
-        task->Update(1.0f / 30.0f, &stats);
+        task->Update(1.0f / 30.0f, &level);
     EXPECT_FLOAT_EQ(task->GetShownCount(), 70.0f);
     EXPECT_EQ(Line(*task), "Red cubes left 70");
     EXPECT_FALSE(task->IsDone());
@@ -230,7 +237,7 @@ TEST_F(TaskTest, TimeTaskRunsOutSecondBySecond)
     auto task = Make<FTimeTask>(0);
     task->Reset();
     for (int second = 1; second <= 60; ++second)
-        task->Update(1.0f, &stats);
+        task->Update(1.0f, &level);
     EXPECT_FLOAT_EQ(task->GetProgress(), 0.5f);
     struct Step {
         int second;
@@ -246,7 +253,7 @@ TEST_F(TaskTest, TimeTaskRunsOutSecondBySecond)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.second);
         for (; second < s.second; ++second)
-            task->Update(1.0f, &stats);
+            task->Update(1.0f, &level);
         EXPECT_EQ(Line(*task), s.line);
         EXPECT_EQ(task->IsDone(), s.done);
         EXPECT_EQ(task->IsExpired(), s.expired);
@@ -255,7 +262,7 @@ TEST_F(TaskTest, TimeTaskRunsOutSecondBySecond)
     // Drawing the line notices the expiry too, font or not.
     task->Reset();
     for (int i = 0; i < 121; ++i)
-        task->Update(1.0f, &stats);
+        task->Update(1.0f, &level);
     EXPECT_FALSE(task->IsExpired());
     task->DrawProgress(144, 18, 0);
     EXPECT_TRUE(task->IsExpired());
@@ -309,7 +316,7 @@ TEST_F(TaskTest, GroupCountTaskCountsOnlyBigGroupsOfItsColour)
     auto any = Read(8, {{"match", "10"}, {"match_count", "2"}});
     EXPECT_EQ(any->GetColor(), FCOLOR_ANY);
     EXPECT_EQ(Line(*any), "2 groups of 10 left");
-    any->Update(0.0f, &stats); // four groups of 10 or more so far
+    any->Update(0.0f, &level); // four groups of 10 or more so far
     EXPECT_TRUE(any->IsDone());
     EXPECT_EQ(Line(*any), "done: 2 groups of 10");
 }
@@ -367,8 +374,8 @@ TEST_F(TaskTest, CountingKindsFollowTheirStatistic)
 {
     // Script: four red groups of 4 (a chain of four), then a blue group of 3.
     for (int i = 0; i < 4; ++i)
-        stats.AddGroup(nullptr, 4, FCOLOR_RED, nullptr);
-    stats.AddGroup(nullptr, 3, FCOLOR_BLUE, nullptr);
+        stats.AddGroup(nullptr, 4, FCOLOR_RED, nullptr, rules);
+    stats.AddGroup(nullptr, 3, FCOLOR_BLUE, nullptr, rules);
     stats.AddLines(7);
     stats.AddPerfect();
     struct Case {
@@ -395,11 +402,11 @@ TEST_F(TaskTest, CountingKindsFollowTheirStatistic)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         auto task = Read(c.type, c.keys);
-        task->Update(1.0f, &stats); // long enough for the cube count to run down
+        task->Update(1.0f, &level); // long enough for the cube count to run down
         EXPECT_EQ(task->IsDone(), c.done);
         EXPECT_EQ(Line(*task), c.line);
         int32_t best = 2;
-        task->UpdateBest(&best, &stats);
+        task->UpdateBest(&best, &level);
         EXPECT_EQ(best, std::max(2, c.counted));
         task->Update(1.0f / 30.0f, nullptr); // no record: nothing changes
         EXPECT_EQ(task->IsDone(), c.done);
@@ -408,8 +415,8 @@ TEST_F(TaskTest, CountingKindsFollowTheirStatistic)
 
 TEST_F(TaskTest, DescriptionsShowTheGoalOrTheAttempt)
 {
-    stats.AddGroup(nullptr, 12, FCOLOR_RED, nullptr);
-    stats.AddGroup(nullptr, 12, FCOLOR_RED, nullptr);
+    stats.AddGroup(nullptr, 12, FCOLOR_RED, nullptr, rules);
+    stats.AddGroup(nullptr, 12, FCOLOR_RED, nullptr, rules);
     stats.AddLines(3);
     struct Case {
         int32_t type;
@@ -439,7 +446,7 @@ TEST_F(TaskTest, DescriptionsShowTheGoalOrTheAttempt)
         SCOPED_TRACE(c.goal);
         auto task = Read(c.type, c.keys);
         EXPECT_EQ(Description(*task, nullptr), c.goal);
-        EXPECT_EQ(Description(*task, &stats), c.reached);
+        EXPECT_EQ(Description(*task, &level), c.reached);
     }
 }
 
@@ -475,14 +482,14 @@ TEST_F(TaskTest, TimeBestKeepsTheLongerTimeAsFloatBits)
     auto task = Make<FTimeTask>(0);
     task->Reset();
     for (int i = 0; i < 45; ++i)
-        task->Update(1.0f, &stats);
+        task->Update(1.0f, &level);
     int32_t best = SecondsSlot(30.0f);
     task->UpdateBest(&best, nullptr);
     EXPECT_EQ(best, SecondsSlot(45.0f));
     best = SecondsSlot(50.0f);
-    task->UpdateBest(&best, &stats);
+    task->UpdateBest(&best, &level);
     EXPECT_EQ(best, SecondsSlot(50.0f));
-    task->UpdateBest(nullptr, &stats);
+    task->UpdateBest(nullptr, &level);
 }
 
 TEST_F(TaskTest, SetTargetChangesTheGoal)
@@ -685,7 +692,7 @@ TEST_F(TaskTest, CloneIsAnIndependentCopy)
     // An expired time task clones unexpired, with its elapsed time.
     auto time = Read<FTimeTask>(0, {{"time", "2"}});
     for (int i = 0; i < 3; ++i)
-        time->Update(1.0f, &stats);
+        time->Update(1.0f, &level);
     Line(*time);
     ASSERT_TRUE(time->IsExpired());
     std::unique_ptr<FTimeTask> timeCopy(static_cast<FTimeTask*>(time->Clone()));
@@ -706,7 +713,7 @@ TEST_F(TaskTest, MarkDoneHoldsUntilReset)
         TaskPtr task = Make(type);
         task->Reset();
         task->MarkDone();
-        task->Update(1.0f / 30.0f, &stats);
+        task->Update(1.0f / 30.0f, &level);
         EXPECT_TRUE(task->IsDone());
         task->Reset();
         EXPECT_FALSE(task->IsDone());

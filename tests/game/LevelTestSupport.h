@@ -24,8 +24,6 @@
 
 class TestHost : public FLevelHost {
 public:
-    TestHost() { Install(); }
-
     int32_t GetGameMode() override { return gameMode; }
     bool GetProfilePosition(int32_t* w, int32_t* l) override
     {
@@ -107,7 +105,7 @@ struct LevelTest : ::testing::Test {
     void Start()
     {
         settings.PrepareTry();
-        level = std::make_unique<FLevel>(&settings);
+        level = std::make_unique<FLevel>(&settings, &host);
     }
     Board* BoardAt(int32_t i)
     {

@@ -1,6 +1,6 @@
 // A test board under a camera at (0, 0, -500) looking along +z (the process's
 // render device), with a scripted mouse that aims at cells and clicks.
-// Services are the board's installed services.
+// Services is the level the board is initialised with.
 #pragma once
 
 #include "BoardTestSupport.h"
@@ -37,7 +37,7 @@ struct PickingBoard : ::testing::Test {
         p.minMatch = minMatch;
         params = p;
         board = std::make_unique<Board>();
-        board->Init(&params, nullptr);
+        board->Init(&params, &services);
     }
     FCube* Put(int32_t x, int32_t y, int32_t z, int32_t colour) { return board->container.AddCube(x, y, z, colour); }
     FCube* At(int32_t x, int32_t y, int32_t z) { return board->container.GetCell(x, y, z)->cube; }

@@ -1,7 +1,6 @@
 // A board scoring into an attempt's statistics: removals, the cleared board,
-// misses and grown rows reach the record through the board's services.
+// misses and grown rows reach the record through the board's level.
 #include "PickingBoard.h"
-#include "game/FAttemptServices.h"
 #include "game/FColors.h"
 #include "game/FScoringRules.h"
 
@@ -12,22 +11,26 @@
 
 namespace {
 
-class ScoringServices : public FAttemptServices {
+// A level that scores under the test's rules and records its texts and sparks.
+class ScoringLevel : public TestLevel {
 public:
-    ScoringServices() : FAttemptServices(stats) { Install(); }
-
+    int32_t ScoreGroup(FModelBase* board, int32_t size, int32_t colour, std::string* text) override
+    {
+        return stats.AddGroup(board, size, colour, text, rules);
+    }
     void AddFloatingText(const char* text, float, float) override { texts.push_back(text); }
     void EmitScoreSpark(float, float, const char* number, const char* combo) override
     {
         sparks.push_back(std::string(number) + "|" + combo);
     }
 
-    FStatistics stats;
+    using FLevel::stats;
+    FScoringRules rules;
     std::vector<std::string> texts;
     std::vector<std::string> sparks;
 };
 
-using ScoredBoardTest = PickingBoard<ScoringServices>;
+using ScoredBoardTest = PickingBoard<ScoringLevel>;
 
 } // namespace
 
@@ -72,10 +75,9 @@ TEST_F(ScoredBoardTest, TheGroupThatEmptiesTheBoardClearsIt)
                           {false, 12, 100, "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.perfectsEnabled) + "/" + std::to_string(c.bigGroup));
-        FScoringRules rules;
+        FScoringRules& rules = services.rules;
         rules.perfectsEnabled = c.perfectsEnabled;
         rules.bigGroup = c.bigGroup;
-        SetScoringRules(&rules);
         services.stats = FStatistics();
         services.texts.clear();
         services.sparks.clear();
@@ -85,7 +87,6 @@ TEST_F(ScoredBoardTest, TheGroupThatEmptiesTheBoardClearsIt)
                 Put(x, 0, z, FCOLOR_GREEN);
         Aim(0, 0, -1);
         Click();
-        SetScoringRules(nullptr);
         EXPECT_FALSE(board->HasCubes());
         EXPECT_EQ(services.stats.GetScore(), c.points);
         EXPECT_EQ(services.stats.GetPerfects(), c.perfects);
