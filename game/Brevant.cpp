@@ -1,13 +1,33 @@
 #include "game/Brevant.h"
 
 #include "engine/CKEMSoundManagerBase.h"
+#include "game/FAchievements.h"
+#include "game/FArcadeList.h"
+#include "game/FLevel.h"
+#include "game/FLevelHost.h"
+#include "game/FProfile.h"
+#include "game/FQuest.h"
+#include "game/FSaveFolder.h"
 
 #include <algorithm>
 
-Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance) {}
+Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance)
+{
+    saveFolder = FSaveFolder::Make();
+    LoadProfiles();
+}
 
 Brevant::~Brevant()
 {
+    DeleteRunningLevel();
+    delete levelHost;
+    delete quest;
+    delete arcadeList;
+    for (FProfile* p : profiles)
+        delete p;
+    profiles.clear();
+    profile = nullptr;
+    FAchievements::Clear();
     DestroySoundManager(soundManager);
     soundManager = nullptr;
 }
@@ -37,4 +57,30 @@ void Brevant::LoadColorGroups()
 const FColorGroup& Brevant::GetColorGroup(int32_t colours) const
 {
     return colourGroups[std::clamp(colours, 1, 6) - 1];
+}
+
+void Brevant::SetQuest(FQuest* newQuest)
+{
+    if (newQuest != quest)
+        delete quest;
+    quest = newQuest;
+}
+
+void Brevant::SetArcadeList(FArcadeList* newList)
+{
+    if (newList != arcadeList)
+        delete arcadeList;
+    arcadeList = newList;
+}
+
+void Brevant::SetMusicVolume(float volume)
+{
+    if (soundManager)
+        soundManager->SetMusicVolume(volume);
+}
+
+void Brevant::SetSoundVolume(float volume)
+{
+    if (soundManager)
+        soundManager->SetSoundVolume(volume);
 }

@@ -3,6 +3,7 @@
 #include "engine/CKEMFont.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/FIniFile.h"
+#include "game/Brevant.h"
 #include "game/FColors.h"
 #include "game/FCombosTask.h"
 #include "game/FCubeTask.h"
@@ -161,8 +162,9 @@ std::string FTaskBase::NumberText(int32_t n)
 
 bool FTaskBase::HasCurrentProfile()
 {
-    // Players always play under a profile; the profile list is not kept yet.
-    return true;
+    // Without the application (tests, tools) the level plays as a player's would.
+    const Brevant* app = Brevant::GetSingletonPtr();
+    return !app || app->HasCurrentProfile();
 }
 
 FTaskBase* CreateTask(int32_t type)

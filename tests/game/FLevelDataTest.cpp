@@ -141,3 +141,72 @@ TEST_F(BundledLevels, TheColourGroupsGrowWithFewerColours)
         EXPECT_LT(records[i].big, records[i].huge);
     }
 }
+
+TEST_F(BundledLevels, TheQuestHasEightWorldsOfNineLevelsWithThreeTasks)
+{
+    int32_t worlds = 0;
+    for (int32_t w = 0; w < quest.GetWorldCount(); ++w) {
+        const FQuestWorld* world = quest.GetWorld(w);
+        if (world->GetId() >= 100)
+            continue;
+        ++worlds;
+        EXPECT_EQ(world->GetId(), worlds);
+        ASSERT_EQ(world->GetLevelCount(), 9) << world->GetId();
+        // The world's task count can be gathered.
+        EXPECT_GT(world->GetTasksToOpen(), 0);
+        EXPECT_LE(world->GetTasksToOpen(), 27);
+        int32_t mandatory = 0;
+        for (int32_t l = 0; l < 9; ++l) {
+            const FQuestLevel* level = world->GetLevel(l);
+            EXPECT_EQ(level->GetId(), l + 1);
+            EXPECT_EQ(level->GetSettings()->GetTasks().size(), 3u) << level->GetSettingFile();
+            mandatory += level->IsMandatory();
+        }
+        EXPECT_GT(mandatory, 0);
+        EXPECT_LT(mandatory, 9);
+    }
+    EXPECT_EQ(worlds, 8);
+    ASSERT_NE(quest.FindWorld(100), nullptr);
+    EXPECT_GE(quest.FindWorld(100)->GetLevelCount(), 2);
+}
+
+TEST_F(BundledLevels, EveryPuzzleLevelHasAScoresTask)
+{
+    FArcadeList list;
+    list.Load("arcade.ini");
+    EXPECT_NE(list.FindEntry(1, 4), nullptr); // opens the main menu's puzzle entry
+    for (const FArcadeEntry& entry : list.GetEntries()) {
+        const FQuestLevel* level = quest.FindLevel(entry.world, entry.level);
+        ASSERT_NE(level, nullptr);
+        int32_t index = -1;
+        EXPECT_NE(level->GetSettings()->FindScoresTask(&index), nullptr) << entry.world << "-" << entry.level;
+    }
+    const FQuestWorld* puzzles = quest.FindWorld(100);
+    for (int32_t l = 0; l < puzzles->GetLevelCount(); ++l)
+        EXPECT_NE(list.FindEntry(100, puzzles->GetLevel(l)->GetId()), nullptr);
+}
+
+TEST_F(BundledLevels, TheFirstLevelIsOneColour)
+{
+    // One click on it removes every cube, which its first task asks for.
+    const FLevelSettings* first = quest.FindLevel(1, 1)->GetSettings();
+    ASSERT_EQ(first->GetModelCount(), 1);
+    FModelParams params = *const_cast<FLevelSettings*>(first)->GetModel(0);
+    EXPECT_EQ(params.colors, 1);
+    EXPECT_LE(first->GetTasks()[0]->GetTarget(), params.width * params.depth * params.startHeight);
+}
+
+TEST_F(BundledLevels, TheTablesCoverTheWholeQuest)
+{
+    FIniFile arrows;
+    ASSERT_EQ(arrows.Load("arrow_pos.ini"), 1);
+    for (int32_t w = 1; w <= 8; ++w)
+        for (int32_t l = 1; l <= 9; ++l) {
+            const std::string section = "World" + std::to_string(w);
+            EXPECT_TRUE(arrows.HasKey(section.c_str(), (std::to_string(l) + "-a1").c_str())) << w << "-" << l;
+            EXPECT_TRUE(arrows.HasKey(section.c_str(), (std::to_string(l) + "-a2").c_str())) << w << "-" << l;
+        }
+    FIniFile awards;
+    ASSERT_EQ(awards.Load("achiev.ini"), 1);
+    EXPECT_GE(awards.GetInt("params", "achiev_count", 0), 8);
+}

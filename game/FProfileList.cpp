@@ -1,0 +1,46 @@
+#include "game/FProfileList.h"
+
+#include "game/FBinaryFile.h"
+#include "platform/win32/NativePath.h"
+
+#include <cstdio>
+#include <cstring>
+
+bool FProfileList::Read(const char* file, std::vector<std::string>* paths, int32_t* current)
+{
+    *current = -1;
+    FILE* f = file ? fopen(NativePath(file).c_str(), "rb") : nullptr;
+    if (!f)
+        return false;
+    FBinaryReader in(f);
+    int32_t count;
+    // Every entry takes its length and at least its zero.
+    if (in.GetCount(&count, 5)) {
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t length;
+            std::string path;
+            if (!in.GetI32(&length) || length < 1 || length > kMaxPathBytes || !in.GetBytes(&path, size_t(length))) {
+                in.Stop();
+                break;
+            }
+            path.resize(std::strlen(path.c_str()));
+            paths->push_back(path);
+        }
+        if (!in.IsGood() || !in.GetI32(current))
+            *current = -1;
+    }
+    fclose(f);
+    return true;
+}
+
+bool FProfileList::Write(const char* file, const std::vector<std::string>& paths, int32_t current)
+{
+    return WriteFileReplacing(file, [&](FBinaryWriter& out) {
+        out.PutI32(int32_t(paths.size()));
+        for (const std::string& path : paths) {
+            out.PutI32(int32_t(path.size() + 1));
+            out.PutBytes(path.c_str(), path.size() + 1);
+        }
+        out.PutI32(current);
+    });
+}
