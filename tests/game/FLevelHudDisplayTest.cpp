@@ -65,16 +65,21 @@ protected:
                  fs::copy_options::recursive);
     }
 
-    // One seeded attempt with a time task, drawn at each of the clock times.
-    std::vector<Frame> Run(const std::vector<float>& times)
+    // One quiet board (it starts empty) and a time task, ready for an attempt.
+    static void Prepare(FLevelSettings& settings, uint32_t seed)
     {
-        FSeedRand(11);
-        FLevelSettings settings;
+        FSeedRand(seed);
         settings.SetModelCount(1);
         *settings.GetModel(0) = QuietParams(5, 3, 3);
         settings.GetTasks().push_back(CreateTask(FTASK_TIME));
         settings.SetCurrentTask(0);
         settings.PrepareTry();
+    }
+    // One seeded attempt, drawn at each of the clock times.
+    std::vector<Frame> Run(const std::vector<float>& times)
+    {
+        FLevelSettings settings;
+        Prepare(settings, 11);
         FLevel level(&settings);
         Fill(*static_cast<FBoardModel*>(level.GetModel()), 0, 1,
              [](int32_t x, int32_t y, int32_t z) { return (x + y + z + 9) % 6; });
@@ -234,13 +239,8 @@ TEST_F(FLevelHudDisplay, AWonQuestAttemptShowsItsEndMessageInYellowUntilTheLevel
 {
     AddFonts();
     QuestHost host;
-    FSeedRand(5);
     FLevelSettings settings;
-    settings.SetModelCount(1);
-    *settings.GetModel(0) = QuietParams(5, 3, 3);  // empty: nothing bursts
-    settings.GetTasks().push_back(CreateTask(FTASK_TIME));
-    settings.SetCurrentTask(0);
-    settings.PrepareTry();
+    Prepare(settings, 5);  // the board stays empty: nothing bursts
     FLevel level(&settings);
     level.HandleInput(0.0f);
     Draw(level, 3.0f);  // past the countdown
