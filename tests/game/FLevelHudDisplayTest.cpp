@@ -8,6 +8,7 @@
 #include "engine/CKEMFont.h"
 #include "engine/FIniFile.h"
 #include "game/FColors.h"
+#include "game/FLevelHost.h"
 #include "game/FRandom.h"
 #include "game/FTaskBase.h"
 #include "platform/d3d7/TestHooks.h"
@@ -64,16 +65,21 @@ protected:
                  fs::copy_options::recursive);
     }
 
-    // One seeded attempt with a time task, drawn at each of the clock times.
-    std::vector<Frame> Run(const std::vector<float>& times)
+    // One quiet board (it starts empty) and a time task, ready for an attempt.
+    static void Prepare(FLevelSettings& settings, uint32_t seed)
     {
-        FSeedRand(11);
-        FLevelSettings settings;
+        FSeedRand(seed);
         settings.SetModelCount(1);
         *settings.GetModel(0) = QuietParams(5, 3, 3);
         settings.GetTasks().push_back(CreateTask(FTASK_TIME));
         settings.SetCurrentTask(0);
         settings.PrepareTry();
+    }
+    // One seeded attempt, drawn at each of the clock times.
+    std::vector<Frame> Run(const std::vector<float>& times)
+    {
+        FLevelSettings settings;
+        Prepare(settings, 11);
         FLevel level(&settings);
         Fill(*static_cast<FBoardModel*>(level.GetModel()), 0, 1,
              [](int32_t x, int32_t y, int32_t z) { return (x + y + z + 9) % 6; });
@@ -86,17 +92,32 @@ protected:
                 level.GetScoreSparks().Emit(200.0f, 400.0f, 1.0f, "120", " X2", 1, 1.0f);
                 level.GetScoreSparks().Emit(260.0f, 400.0f, 1.0f, "45", "", 0, 1.0f);
             }
-            CKEMRenderDevice* d = g_pRenderDevice;
-            EXPECT_GE(d->BeginFrame(), 0);
-            d->SetClearColor(0xFF203040);
-            EXPECT_GE(d->ClearTarget(), 0);
-            level.Render(time - level.GetClock(), 0.0f);
-            Frame frame;
-            EXPECT_TRUE(D3D7Hook_ReadRenderTarget(&frame.pixels, &frame.width, &frame.height));
-            d->EndFrame();
-            frames.push_back(frame);
+            frames.push_back(Draw(level, time - level.GetClock()));
         }
         return frames;
+    }
+    // One frame of the level, dt seconds after the last.
+    static Frame Draw(FLevel& level, float dt)
+    {
+        CKEMRenderDevice* d = g_pRenderDevice;
+        EXPECT_GE(d->BeginFrame(), 0);
+        d->SetClearColor(0xFF203040);
+        EXPECT_GE(d->ClearTarget(), 0);
+        level.Render(dt, 0.0f);
+        Frame frame;
+        EXPECT_TRUE(D3D7Hook_ReadRenderTarget(&frame.pixels, &frame.width, &frame.height));
+        d->EndFrame();
+        return frame;
+    }
+    static int Count(const Frame& frame, const Box& box, bool (*wanted)(int r, int g, int b))
+    {
+        int n = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const uint32_t p = frame.pixels[size_t(y) * frame.width + x];
+                n += wanted((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        return n;
     }
     static int Changed(const Frame& a, const Frame& b, const Box& box)
     {
@@ -198,6 +219,42 @@ TEST_F(FLevelHudDisplay, ACubeTaskOfOneColourShowsThatColoursCubeBeforeItsLine)
         if (c.colour == FCOLOR_RED)
             WriteFramePng("task-line-red-cubes", frame.pixels, frame.width, frame.height);
     }
+}
+
+} // namespace
+
+namespace {
+
+class QuestHost : public FLevelHost {
+public:
+    QuestHost() { Install(); }
+    int32_t GetGameMode() override { return 1; }
+    void SetLevelEnded(int32_t ended) override { levelEnded = ended; }
+    int32_t levelEnded = 0;
+};
+
+bool Yellow(int r, int g, int b) { return r > 200 && g > 200 && b < 90; }
+
+TEST_F(FLevelHudDisplay, AWonQuestAttemptShowsItsEndMessageInYellowUntilTheLevelEnds)
+{
+    AddFonts();
+    QuestHost host;
+    FLevelSettings settings;
+    Prepare(settings, 5);  // the board stays empty: nothing bursts
+    FLevel level(&settings);
+    level.HandleInput(0.0f);
+    Draw(level, 3.0f);  // past the countdown
+    settings.GetCurrentTask()->MarkDone();
+    level.Update(1.0f / 30.0f);
+    ASSERT_TRUE(level.IsWon());
+
+    const Box middle = {"the middle of the screen", 150, 260, 650, 380};
+    const Frame shown = Draw(level, 0.5f);
+    WriteFramePng("hud-end-message", shown.pixels, shown.width, shown.height);
+    EXPECT_GT(Count(shown, middle, Yellow), 200) << level.GetEndText();
+    const Frame ended = Draw(level, 1.2f);
+    EXPECT_EQ(host.levelEnded, 1);
+    EXPECT_EQ(Count(ended, middle, Yellow), 0) << "the text goes when the level has ended";
 }
 
 } // namespace
