@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CKEMCore.h"
+#include "engine/CKEMStringTable.h"
 #include "platform/win32/Win32.h"
 
 class CKEMRenderer;
@@ -90,6 +91,7 @@ protected:
     CKEMSoundManagerBase* soundManager;
     CKEMResourceManager* resourceManager;
     CKEMLog log;
+    CKEMStringTable strings;
     int32_t updatesPerSecond;
     int32_t maxUpdatesPerFrame;
     int32_t quit;
