@@ -24,8 +24,6 @@ const int kReducedPartSize = 256;
 
 const char* const kSpacingTable = "media\\fonts\\spacing.ini";
 
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
 // A file counts as found when it opens for reading; a folder of that name does not.
 bool Readable(const std::string& path)
 {
@@ -163,7 +161,7 @@ int32_t CKEMResourceManager::LoadTextureEntry(const char* name, int32_t* outId, 
         break;
     }
 
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     if (log)
         log->PrintLog("[RESOURCE MANAGER] Load texture: %s", name);
     std::string path, foundName;
@@ -199,7 +197,7 @@ int32_t CKEMResourceManager::LoadTextureEntry(const char* name, int32_t* outId, 
 int32_t CKEMResourceManager::CreateAndLoad(const char* name, const std::string& path, bool forScene,
                                            CKEMTexture** out)
 {
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     // Without its mask beside it an image simply has no separate alpha.
     std::string alphaPath;
     const bool hasAlpha = FindFile(AlphaName(path).c_str(), alphaPath, nullptr) == 1;
@@ -272,7 +270,7 @@ int32_t CKEMResourceManager::RestoreDeviceObjects()
     const int32_t hr = ForEachTexture(&CKEMTexture::RestoreDeviceObjects);
     if (hr < 0)
         return hr;
-    if (CKEMLog* log = Log())
+    if (CKEMLog* log = GetLog())
         log->PrintLog("Textures restored!");
     return 0;
 }

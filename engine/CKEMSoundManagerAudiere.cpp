@@ -16,8 +16,6 @@ namespace {
 constexpr size_t kCacheHeaderSize = 46;
 constexpr size_t kConvertBlockBytes = 4096;
 
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
 // The cache file of an effect: its name without the last four characters (the
 // dot and a three-letter extension) followed by ".WAV". A name without such
 // an extension gets no cache: cutting four characters off it could name some
@@ -82,7 +80,7 @@ int32_t CKEMSoundManagerAudiere::Init(HINSTANCE instance, HWND window)
     (void)window;
     m_device = AdrOpenDevice();
     if (!m_device) {
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintWarning("[SOUND] No audio device: the game runs without sound");
         return E_FAIL;
     }
@@ -117,7 +115,7 @@ bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string
     SampleSourcePtr source(AdrOpenSampleSource(file));
     if (!source)
         return false;
-    if (CKEMLog* log = Log())
+    if (CKEMLog* log = GetLog())
         log->PrintLog("Converting... %s", file);
     FILE* out = fopen(NativePath(cachePath).c_str(), "wb");
     if (!out)

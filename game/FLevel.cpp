@@ -7,6 +7,7 @@
 #include "game/FGameText.h"
 #include "game/FLevelHost.h"
 #include "game/FLevelSettings.h"
+#include "game/FMath.h"
 #include "game/FModel.h"
 #include "game/FModelContainer.h"
 #include "game/FRandom.h"
@@ -19,7 +20,6 @@
 #include "engine/CKEMResourceManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,22 +40,11 @@ constexpr int kPageUp = 0xC9;
 constexpr int kPageDown = 0xD1;
 #endif
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kQuestMode = 1;
 
 bool Pressed(int device, int code)
 {
     return g_pInputDevice && g_pInputDevice->IsPressed(device, code);
-}
-
-// Truncation toward zero that stays defined for any float.
-int32_t Whole(float v)
-{
-    if (!(v > -2147483520.0f))
-        return INT32_MIN;
-    if (v >= 2147483520.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(v);
 }
 
 // Plays one of two sounds named prefix + "0" or prefix + "1".
@@ -209,7 +198,7 @@ bool FLevel::IsQuestMode() const
 bool FLevel::IsFirstBoardUpsideDown() const
 {
     const FModelParams* first = settings->GetModel(0);
-    return first && std::abs(Whole(first->GetRotationX()) % 360) > 90;
+    return first && std::abs(TruncToInt(first->GetRotationX()) % 360) > 90;
 }
 
 // ---- Panics and texts ----
@@ -361,7 +350,7 @@ void FLevel::HandleInput(float dt)
         if (diagnostics)
             if (g_pRenderDevice)
                 g_pRenderDevice->LogVideoMemory(0);
-        if (CKEMLog* log = CKEMSingleton<CKEMLog>::GetSingletonPtr())
+        if (CKEMLog* log = GetLog())
             log->PrintLog("CREATED MERGED BACK");
     }
 #endif
@@ -442,7 +431,7 @@ void FLevel::PlaceCamera(CKEMCamera& camera, float cameraZ, float rotationX)
     // 45 goes to the projection builder as it stands, which reads radians.
     camera.SetProjection(45.0f, 4.0f / 3.0f, 1.0f, 10000.0f);
     CKEMMatrix44 tilt;
-    tilt.RotationX(rotationX * kPi / 180.0f);
+    tilt.RotationX(Radians(rotationX));
     const CKEMVector3 eye = CKEMVector3(0.0f, 0.0f, cameraZ) * tilt;
     const CKEMVector3 origin(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
     camera.SetLookAt(&eye, &origin, &up);
@@ -574,7 +563,7 @@ void FLevel::UpdateScoreCounter(float dt)
     if (scoreShown == target)
         return;
     scoreAccel += scoreRate * dt * 0.5f;
-    scoreShown = Whole(static_cast<float>(scoreShown) + scoreAccel);
+    scoreShown = TruncToInt(static_cast<float>(scoreShown) + scoreAccel);
     if ((scoreRate > 0.0f && scoreShown > target) || (scoreRate < 0.0f && scoreShown < target)) {
         scoreShown = target;
         scoreAccel = 0.0f;

@@ -2,13 +2,13 @@
 
 #include "game/Brevant.h"
 #include "game/FIniValues.h"
+#include "game/FMath.h"
 #include "game/FTaskBase.h"
 
 #include "core/CKEMLog.h"
 #include "engine/FIniFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -20,18 +20,6 @@ constexpr float kCellSize = 13.0f;
 // More than any level shows; a damaged count must not exhaust the memory.
 constexpr int32_t kMaxTasks = 100;
 constexpr int32_t kMaxBoards = 100;
-
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
-// Truncation toward zero that stays defined for any double.
-int32_t TruncToInt(double value)
-{
-    if (!(value > INT32_MIN))
-        return INT32_MIN;
-    if (value >= INT32_MAX)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 float Radius(const FModelParams& p)
 {
@@ -97,7 +85,7 @@ bool FLevelSettings::Load(const char* name)
         int32_t type = ini.GetInt(section.c_str(), "task_type", 0);
         FTaskBase* task = CreateTask(type);
         if (!task) {
-            if (CKEMLog* log = Log())
+            if (CKEMLog* log = GetLog())
                 log->PrintWarning("%s: %s has unknown task_type %d, skipped", path.c_str(), section.c_str(), type);
             continue;
         }
@@ -108,7 +96,7 @@ bool FLevelSettings::Load(const char* name)
     int32_t modelCount = std::min(ini.GetInt(kLevel, "model_count", 0), kMaxBoards);
     if (modelCount > 0) {
         SetModelCount(modelCount);
-    } else if (CKEMLog* log = Log()) {
+    } else if (CKEMLog* log = GetLog()) {
         // A level needs a board; it keeps the default one.
         log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
     }

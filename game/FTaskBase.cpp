@@ -6,6 +6,7 @@
 #include "game/FCubeTask.h"
 #include "game/FGameText.h"
 #include "game/FLevel.h"
+#include "game/FMath.h"
 #include "game/FLinesTask.h"
 #include "game/FMatchCountTask.h"
 #include "game/FMatchTask.h"
@@ -100,7 +101,7 @@ void FTaskBase::GetParamValue(int32_t index, std::string* out)
     if (!GetParam(index, &p))
         out->clear();
     else if (p.seconds)
-        FormatGameString(out, "time_frm_p", Whole(*p.seconds));
+        FormatGameString(out, "time_frm_p", TruncToInt(*p.seconds));
     else
         *out = FormatText("%d", p.value ? *p.value : 0);
 }
@@ -133,15 +134,6 @@ int32_t FTaskBase::LoadFont(const char* name)
     // is none, and progress lines are made but not drawn.
     (void)name;
     return -1;
-}
-
-int32_t FTaskBase::Whole(float v)
-{
-    if (!(v > -2147483648.0f))
-        return v != v ? 0 : INT32_MIN;
-    if (v >= 2147483648.0f)
-        return INT32_MAX;
-    return int32_t(v);
 }
 
 std::string FTaskBase::NumberText(int32_t n)

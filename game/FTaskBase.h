@@ -115,8 +115,6 @@ protected:
     static const FStatistics* StatisticsOf(FLevel* level);
     // A font by name through the resource manager; -1 when it is missing.
     static int32_t LoadFont(const char* name);
-    // v truncated toward zero, held within the integer range.
-    static int32_t Whole(float v);
     // The decimal digits of n, for texts that take a number as a string.
     static std::string NumberText(int32_t n);
     // Whether the application has a current profile (the scores kind resets
