@@ -20,12 +20,3 @@ function(quillmere_sources out dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
-
-# Links each target that exists; lets a folder build before all of its neighbours have landed.
-function(quillmere_link_existing target scope)
-  foreach(lib IN LISTS ARGN)
-    if(TARGET ${lib})
-      target_link_libraries(${target} ${scope} ${lib})
-    endif()
-  endforeach()
-endfunction()

@@ -52,3 +52,7 @@ private:
     void Emit(const char* text, size_t length);
     void CloseOwnedFile();
 };
+
+// The process's log, or null before it is built and after it is gone: write
+// through it as `if (CKEMLog* log = GetLog()) log->PrintLog(...)`.
+inline CKEMLog* GetLog() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }

@@ -25,8 +25,6 @@ const float kPartSize = 256.0f;
 // Pre-transformed vertices address pixel centres at integer coordinates.
 const float kTexelOffset = 0.5f;
 
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
 bool AcceptedPlugIn(const char* file)
 {
     for (const char* name : kAcceptedPlugIns)
@@ -184,11 +182,11 @@ int32_t CKEMRenderer::DrawQuad(CKEMTexture* texture, const float src[4], const f
 
     const int32_t set = g_pRenderDevice->SetTexture(0, texture);
     if (set < 0)
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintLog("1: ERROR FAILED(HR)");
     const int32_t drawn = g_pRenderDevice->Render({CKEM_PT_TRIANGLESTRIP, CKEM_VF_SCREENVERTEX, 4, 0, quad, nullptr});
     if (set < 0 || drawn < 0)
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintLog("2: ERROR FAILED(HR)");
     return set | drawn;
 }

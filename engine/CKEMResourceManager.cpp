@@ -27,8 +27,6 @@ const int kReducedPartSize = 256;
 
 const char* const kSpacingTable = "media\\fonts\\spacing.ini";
 
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
 // A file counts as found when it opens for reading; a folder of that name does not.
 bool Readable(const std::string& path)
 {
@@ -189,7 +187,7 @@ int32_t CKEMResourceManager::LoadTextureEntry(const char* name, int32_t* outId, 
         break;
     }
 
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     if (log)
         log->PrintLog("[RESOURCE MANAGER] Load texture: %s", name);
     std::string path, foundName;
@@ -225,7 +223,7 @@ int32_t CKEMResourceManager::LoadTextureEntry(const char* name, int32_t* outId, 
 int32_t CKEMResourceManager::CreateAndLoad(const char* name, const std::string& path, bool forScene,
                                            CKEMTexture** out)
 {
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     // Without its mask beside it an image simply has no separate alpha.
     std::string alphaPath;
     const bool hasAlpha = FindFile(AlphaName(path).c_str(), alphaPath, nullptr) == 1;
@@ -283,7 +281,7 @@ int32_t CKEMResourceManager::LoadFont(const char* name, int32_t* outId)
         return E_FAIL;
     if (Known(fontIds, name, outId))
         return 0;
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     if (!strstr(name, ".fnt")) {
         if (log)
             log->PrintError("[RESOURCE MANAGER] Wrong font file! %s", name);
@@ -313,7 +311,7 @@ int32_t CKEMResourceManager::LoadCompoundImage(const std::string& name, uint32_t
 {
     if (Known(compoundImageIds, name, outId))
         return 0;
-    CKEMLog* log = Log();
+    CKEMLog* log = GetLog();
     if (log)
         log->PrintLog("[RESOURCE MANAGER] Load compound image: %s", name.c_str());
     std::string path;
@@ -366,7 +364,7 @@ int32_t CKEMResourceManager::RestoreDeviceObjects()
         if (hr < 0)
             return hr;
     }
-    if (CKEMLog* log = Log())
+    if (CKEMLog* log = GetLog())
         log->PrintLog("Textures restored!");
     return 0;
 }

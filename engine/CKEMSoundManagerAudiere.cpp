@@ -20,8 +20,6 @@ constexpr size_t kConvertBlockBytes = 4096;
 // file that decodes to a huge one) is refused rather than held in memory.
 constexpr uint64_t kMaxEffectBytes = 16u << 20;
 
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
 // The cache file of an effect: its name without the last four characters (the
 // dot and a three-letter extension) followed by ".WAV". A name without such
 // an extension gets no cache: cutting four characters off it could name some
@@ -86,7 +84,7 @@ int32_t CKEMSoundManagerAudiere::Init(HINSTANCE instance, HWND window)
     (void)window;
     m_device = AdrOpenDevice();
     if (!m_device) {
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintWarning("[SOUND] No audio device: the game runs without sound");
         return E_FAIL;
     }
@@ -116,7 +114,7 @@ int32_t CKEMSoundManagerAudiere::LoadSound(const char* file, const char* name, i
                   kMaxEffectBytes;
     }
     if (tooLong) {
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintError("[SOUND] %s decodes to more than %u MB, too long for an effect; not loaded", file,
                             unsigned(kMaxEffectBytes >> 20));
         return E_FAIL;
@@ -141,7 +139,7 @@ bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string
     // Only 8- and 16-bit sources are cached; wider WAV samples play from their own file.
     if (format != SF_U8 && format != SF_S16)
         return false;
-    if (CKEMLog* log = Log())
+    if (CKEMLog* log = GetLog())
         log->PrintLog("Converting... %s", file);
     FILE* out = fopen(NativePath(cachePath).c_str(), "wb");
     if (!out)

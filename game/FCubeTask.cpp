@@ -4,6 +4,7 @@
 #include "game/FColors.h"
 #include "game/FSequenceTask.h"
 #include "game/FGameText.h"
+#include "game/FMath.h"
 #include "game/FStatistics.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void FCubeTask::GetDescription(std::string* out, FLevel* level)
 
 void FCubeTask::FormatProgress(std::string* out)
 {
-    const std::string count = NumberText(Whole(shown));
+    const std::string count = NumberText(TruncToInt(shown));
     if (colour == FCOLOR_ANY)
         FormatGameString(out, "task_rem_cubes_p", count.c_str());
     else

@@ -77,7 +77,7 @@ bool FFormHolderGenSrategy::Tick(Container& container, float dt)
     if (growTimer < growInterval)
         return false;
     growTimer = std::fmod(growTimer, growInterval);
-    PlaySound("grow");
+    PlayGameSound("grow");
     return true;
 }
 
@@ -146,9 +146,7 @@ void FFormHolderGenSrategy::HoldBackPanic()
         board->SetPanicTime(1.0f);
 }
 
-void FFormHolderGenSrategy::PlaySound(const char* name) { PlayGameSound(name); }
-
 void FFormHolderGenSrategy::PlayDangerSound()
 {
-    PlaySound(FRand() % 2 ? "danger1" : "danger0");
+    PlayGameSound(FRand() % 2 ? "danger1" : "danger0");
 }

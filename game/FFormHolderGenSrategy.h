@@ -54,7 +54,6 @@ private:
     void CountGrownRow();
     bool BoardInDanger() const;
     void HoldBackPanic();
-    void PlaySound(const char* name);
     void PlayDangerSound();
 
     FModelBase* board = nullptr;

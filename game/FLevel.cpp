@@ -7,6 +7,7 @@
 #include "game/FGameText.h"
 #include "game/FLevelHost.h"
 #include "game/FLevelSettings.h"
+#include "game/FMath.h"
 #include "game/FModel.h"
 #include "game/FModelContainer.h"
 #include "game/FRandom.h"
@@ -21,7 +22,6 @@
 #include "devices/CKEMTexture.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,22 +42,11 @@ constexpr int kPageUp = 0xC9;
 constexpr int kPageDown = 0xD1;
 #endif
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kQuestMode = 1;
 
 bool Pressed(int device, int code)
 {
     return g_pInputDevice && g_pInputDevice->IsPressed(device, code);
-}
-
-// Truncation toward zero that stays defined for any float.
-int32_t Whole(float v)
-{
-    if (!(v > -2147483520.0f))
-        return INT32_MIN;
-    if (v >= 2147483520.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(v);
 }
 
 // Plays one of two sounds named prefix + "0" or prefix + "1".
@@ -214,7 +203,7 @@ bool FLevel::IsQuestMode() const
 bool FLevel::IsFirstBoardUpsideDown() const
 {
     const FModelParams* first = settings->GetModel(0);
-    return first && std::abs(Whole(first->GetRotationX()) % 360) > 90;
+    return first && std::abs(TruncToInt(first->GetRotationX()) % 360) > 90;
 }
 
 // ---- Panics and texts ----
@@ -366,7 +355,7 @@ void FLevel::HandleInput(float dt)
         if (diagnostics)
             if (g_pRenderDevice)
                 g_pRenderDevice->LogVideoMemory(0);
-        if (CKEMLog* log = CKEMSingleton<CKEMLog>::GetSingletonPtr())
+        if (CKEMLog* log = GetLog())
             log->PrintLog("CREATED MERGED BACK");
     }
 #endif
@@ -447,7 +436,7 @@ void FLevel::PlaceCamera(CKEMCamera& camera, float cameraZ, float rotationX)
     // 45 goes to the projection builder as it stands, which reads radians.
     camera.SetProjection(45.0f, 4.0f / 3.0f, 1.0f, 10000.0f);
     CKEMMatrix44 tilt;
-    tilt.RotationX(rotationX * kPi / 180.0f);
+    tilt.RotationX(Radians(rotationX));
     const CKEMVector3 eye = CKEMVector3(0.0f, 0.0f, cameraZ) * tilt;
     const CKEMVector3 origin(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
     camera.SetLookAt(&eye, &origin, &up);
@@ -605,7 +594,7 @@ void FLevel::DrawParticles()
         for (int32_t i = 0; i < floatingTexts.GetCount(); ++i) {
             const ParSystem::Particle& p = floatingTexts.Get(i);
             // Opaque until the last quarter of its life.
-            const uint32_t alpha = uint32_t(std::clamp(Whole(p.lifeLeft * 255.0f / (p.lifeTotal * 0.25f)), 0, 255));
+            const uint32_t alpha = uint32_t(std::clamp(TruncToInt(p.lifeLeft * 255.0f / (p.lifeTotal * 0.25f)), 0, 255));
             const uint32_t colour = alpha << 24 | 0xFFFFFF;
             big->DrawAlignedF(p.x + 15.0f * std::sin(5.0f * p.lifeLeft + p.x), p.y, colour, int32_t(colour),
                               p.scale / 5.0f, "%s", p.text);
@@ -617,7 +606,7 @@ void FLevel::DrawParticles()
     static const uint32_t kCubeColours[] = {0x00FF00, 0x0000FF, 0xFF0000, 0xFFFF00, 0xFF00FF, 0xFFFFFF};
     for (int32_t i = 0; i < scoreSparks.GetCount(); ++i) {
         const ParSystem::Particle& p = scoreSparks.Get(i);
-        const uint32_t alpha = uint32_t(std::clamp(Whole(p.lifeLeft * 255.0f / p.lifeTotal), 0, 255)) << 24;
+        const uint32_t alpha = uint32_t(std::clamp(TruncToInt(p.lifeLeft * 255.0f / p.lifeTotal), 0, 255)) << 24;
         const uint32_t yellow = alpha | 0xFFFF00;
         if (p.text2[0]) {
             const uint32_t combo = alpha | kCubeColours[p.colour < 6 ? p.colour : 5];
@@ -657,7 +646,7 @@ void FLevel::UpdateCountdown(float c, float duration, int32_t* stage, const char
         float alpha = 255.0f;
         if (c > start + s)
             alpha = word < 2 ? (1.0f - 2.0f * (c - start - s)) * 255.0f : (1.0f - (c - 3.0f * s) / 0.6f) * 255.0f;
-        const uint32_t colour = uint32_t(std::clamp(Whole(alpha), 0, 255)) << 24 | 0xFFFFFF;
+        const uint32_t colour = uint32_t(std::clamp(TruncToInt(alpha), 0, 255)) << 24 | 0xFFFFFF;
         big->DrawTextScaledF(400.0f, 300.0f - t * float(big->GetHeight()) / 2.0f, colour, t, "%s", words[word]);
     }
 }
@@ -678,7 +667,7 @@ void FLevel::UpdateScoreCounter(float dt)
     if (scoreShown == target)
         return;
     scoreAccel += scoreRate * dt * 0.5f;
-    scoreShown = Whole(static_cast<float>(scoreShown) + scoreAccel);
+    scoreShown = TruncToInt(static_cast<float>(scoreShown) + scoreAccel);
     if ((scoreRate > 0.0f && scoreShown > target) || (scoreRate < 0.0f && scoreShown < target)) {
         scoreShown = target;
         scoreAccel = 0.0f;

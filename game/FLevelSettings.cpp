@@ -2,13 +2,13 @@
 
 #include "game/Brevant.h"
 #include "game/FIniValues.h"
+#include "game/FMath.h"
 #include "game/FTaskBase.h"
 
 #include "core/CKEMLog.h"
 #include "engine/FIniFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -22,18 +22,6 @@ constexpr int32_t kMaxTasks = 100;
 constexpr int32_t kMaxBoards = 100;
 // Two boards of the largest size, as the arcade set-up may make.
 constexpr int64_t kMaxLevelCells = 2 * 50 * 50 * 50;
-
-CKEMLog* Log() { return CKEMSingleton<CKEMLog>::GetSingletonPtr(); }
-
-// Truncation toward zero that stays defined for any double.
-int32_t TruncToInt(double value)
-{
-    if (!(value > INT32_MIN))
-        return INT32_MIN;
-    if (value >= INT32_MAX)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 float Radius(const FModelParams& p)
 {
@@ -99,7 +87,7 @@ bool FLevelSettings::Load(const char* name)
         int32_t type = ini.GetInt(section.c_str(), "task_type", 0);
         FTaskBase* task = CreateTask(type);
         if (!task) {
-            if (CKEMLog* log = Log())
+            if (CKEMLog* log = GetLog())
                 log->PrintWarning("%s: %s has unknown task_type %d, skipped", path.c_str(), section.c_str(), type);
             continue;
         }
@@ -110,7 +98,7 @@ bool FLevelSettings::Load(const char* name)
     int32_t modelCount = std::min(ini.GetInt(kLevel, "model_count", 0), kMaxBoards);
     if (modelCount > 0) {
         SetModelCount(modelCount);
-    } else if (CKEMLog* log = Log()) {
+    } else if (CKEMLog* log = GetLog()) {
         // A level needs a board; it keeps the default one.
         log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
     }
@@ -131,7 +119,7 @@ bool FLevelSettings::Load(const char* name)
     for (const FModelEntry& entry : boards)
         cells += int64_t(entry.params.width) * entry.params.height * entry.params.depth;
     if (cells > kMaxLevelCells) {
-        if (CKEMLog* log = Log())
+        if (CKEMLog* log = GetLog())
             log->PrintError("%s: the boards hold %lld cells together, more than %lld; the level is refused",
                             path.c_str(), static_cast<long long>(cells), static_cast<long long>(kMaxLevelCells));
         Reset();

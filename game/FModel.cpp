@@ -10,8 +10,10 @@
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
 #include "game/FGameSound.h"
+#include "game/FIniValues.h"
 #include "game/FLevel.h"
 #include "game/FLevelHost.h"
+#include "game/FMath.h"
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
 
@@ -23,25 +25,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kHalfPi = kPi * 0.5f;
-
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
-
 // 0..1 from the game's random source.
 float RandomShare() { return static_cast<float>(FRand()) / static_cast<float>(FRAND_MAX); }
 
 float RandomIn(float lo, float hi) { return lo + (hi - lo) * RandomShare(); }
-
-// "rotation_x" away from 0: the board is tilted.
-bool IsTilted(float rotationX) { return rotationX < -0.01f || rotationX > 0.01f; }
-
-// Floats of the ini store: the leading number of the value, 0 without one.
-float IniFloat(const FIniFile& ini, const char* section, const char* key)
-{
-    const char* value = ini.GetString(section, key, nullptr);
-    return value ? std::strtof(value, nullptr) : 0.0f;
-}
 
 // The side of the board a cube at board (x, z) faces: 0 +x, 1 +z, 2 -x, 3 -z.
 int32_t SideOf(int32_t x, int32_t z)
@@ -112,10 +99,11 @@ void FModel<Container, GenStrategy, UpdateStrategy>::LoadCubeTextures()
         for (int32_t i = 0; i < 6; ++i) {
             char section[16];
             std::snprintf(section, sizeof section, "rect%d", i);
-            const float x = IniFloat(ini, section, "x");
-            const float y = IniFloat(ini, section, "y");
-            colourRects[i] =
-                CKEMVector4(x, y, x + IniFloat(ini, section, "width"), y + IniFloat(ini, section, "height"));
+            const float x = IniFloat(ini, section, "x", 0.0f);
+            const float y = IniFloat(ini, section, "y", 0.0f);
+            const float w = IniFloat(ini, section, "width", 0.0f);
+            const float h = IniFloat(ini, section, "height", 0.0f);
+            colourRects[i] = CKEMVector4(x, y, x + w, y + h);
         }
     if (!g_pResourceManager)
         return;
@@ -428,7 +416,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::BurstAllCubes()
 {
     angle = targetAngle;
     const float rotationX = params ? params->rotationX : 0.0f;
-    const float up = IsTilted(rotationX) ? -1.0f : 1.0f;
+    const float up = params && params->IsTilted() ? -1.0f : 1.0f;
     const bool won = level && level->IsWon();
     const std::vector<FCube*>& live = container.liveCubes;
     for (size_t i = 0; i < live.size(); i += 2) {

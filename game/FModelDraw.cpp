@@ -10,20 +10,16 @@
 #include "game/FMeshCache.h"
 #include "game/FModelParams.h"
 #include "game/FLevelHost.h"
+#include "game/FMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kBatchCubes = 1000;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kHighlighted = 0xFF646464;
-
-float Radians(float degrees) { return degrees * kPi / 180.0f; }
-
-bool IsTilted(float rotationX) { return rotationX < -0.01f || rotationX > 0.01f; }
 
 // The indices of a full batch: every batch draws a prefix of them.
 const uint16_t* BatchIndices()
@@ -81,7 +77,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::InitDrawing()
     launch.RotationX(Radians(params->rotationX));
     debris.launchRotation = launch;
     flyingCubes.launchRotation = launch;
-    if (IsTilted(params->rotationX))
+    if (params->IsTilted())
         debris.launchSign = -1.0f;
     baseMesh = GetMesh(params->GetBaseModel());
     trunkMesh = GetMesh(params->GetTrunckModel());
@@ -229,7 +225,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawBase(float dt)
             matrix *= Scaling(std::max(burstTimer, 0.0f));
     }
     // The lamp's place becomes the board's floor (its ceiling when the board is upside down).
-    lampMatrix.m13 += IsTilted(params->rotationX) ? halfCube : -halfCube;
+    lampMatrix.m13 += params->IsTilted() ? halfCube : -halfCube;
     matrix *= lampMatrix;
     if (baseMesh)
         baseMesh->Render(&matrix, nullptr);

@@ -161,7 +161,7 @@ void FModelParams::Load(FIniFile& ini)
     FFormHolderBase* holder = CreateFormHolder(holderType);
     if (!holder) {
         // No board can be built without a shape: an unknown kind plays as the rectangle.
-        if (CKEMLog* log = CKEMSingleton<CKEMLog>::GetSingletonPtr())
+        if (CKEMLog* log = GetLog())
             log->PrintWarning("Unknown holder_type %d, using a rectangle", holderType);
         holder = CreateFormHolder(0);
     }

@@ -31,6 +31,8 @@ public:
 
     bool IsFixed() const { return fixed; }
     float GetRotationX() const { return rotationX; }
+    // "rotation_x" away from 0: the board is tilted.
+    bool IsTilted() const { return rotationX < -0.01f || rotationX > 0.01f; }
     float GetRotationY() const { return rotationY; }
     float GetCubeJumpModif() const { return cubeJumpModif; }
     float GetCubeBounceModif() const { return cubeBounceModif; }

@@ -1,8 +1,8 @@
 #include "game/FStatistics.h"
 
-#include "engine/CKEMSoundManagerBase.h"
 #include "game/FColors.h"
 #include "game/FModelBase.h"
+#include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FRandom.h"
 #include "game/FScoringRules.h"
@@ -17,16 +17,10 @@ namespace {
 
 constexpr size_t kStoredSize = 124;
 
-void PlaySound(const char* name)
-{
-    if (CKEMSoundManagerBase* sound = CKEMSoundManagerBase::GetSingletonPtr())
-        sound->PlaySound(name);
-}
-
 template <size_t N>
 void PlayOneOf(const char* const (&names)[N])
 {
-    PlaySound(names[RandomInt(0, int32_t(N))]);
+    PlayGameSound(names[RandomInt(0, int32_t(N))]);
 }
 
 // Whether the group emptied its board; without a board nothing is cleared.
@@ -265,7 +259,7 @@ void FStatistics::ScoreChain(int32_t colour, FScoringRules& rules)
     if (IsCubeColor(colour))
         longestComboByColor[colour] = std::max(longestComboByColor[colour], chain);
     comboText = chain >= maxChain ? std::string(" X8") : FormatText(" X%d", chain);
-    PlaySound(kComboSounds[std::min(chain, maxChain - 1)]);
+    PlayGameSound(kComboSounds[std::min(chain, maxChain - 1)]);
     ++combos;
 }
 
@@ -283,7 +277,7 @@ int32_t FStatistics::AddGroup(FModelBase* board, int32_t size, int32_t colour, s
     if (size > rules.bigGroup) {
         const bool huge = size > rules.hugeGroup;
         *text = huge ? "HUGE!" : "BIG!";
-        PlaySound(huge ? "big_group1" : "big_group0");
+        PlayGameSound(huge ? "big_group1" : "big_group0");
     }
     comboText.clear();
     if (size < 1)

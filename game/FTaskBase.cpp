@@ -9,6 +9,7 @@
 #include "game/FCubeTask.h"
 #include "game/FGameText.h"
 #include "game/FLevel.h"
+#include "game/FMath.h"
 #include "game/FLinesTask.h"
 #include "game/FMatchCountTask.h"
 #include "game/FMatchTask.h"
@@ -104,7 +105,7 @@ void FTaskBase::GetParamValue(int32_t index, std::string* out)
     if (!GetParam(index, &p))
         out->clear();
     else if (p.seconds)
-        FormatGameString(out, "time_frm_p", Whole(*p.seconds));
+        FormatGameString(out, "time_frm_p", TruncToInt(*p.seconds));
     else
         *out = FormatText("%d", p.value ? *p.value : 0);
 }
@@ -144,15 +145,6 @@ int32_t FTaskBase::LoadFont(const char* name)
 CKEMFont* FTaskBase::GetFont(int32_t id)
 {
     return g_pResourceManager ? g_pResourceManager->GetFont(id) : nullptr;
-}
-
-int32_t FTaskBase::Whole(float v)
-{
-    if (!(v > -2147483648.0f))
-        return v != v ? 0 : INT32_MIN;
-    if (v >= 2147483648.0f)
-        return INT32_MAX;
-    return int32_t(v);
 }
 
 std::string FTaskBase::NumberText(int32_t n)

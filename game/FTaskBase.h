@@ -118,8 +118,6 @@ protected:
     static int32_t LoadFont(const char* name);
     // The font of an id; null when it is missing.
     static CKEMFont* GetFont(int32_t id);
-    // v truncated toward zero, held within the integer range.
-    static int32_t Whole(float v);
     // The decimal digits of n, for texts that take a number as a string.
     static std::string NumberText(int32_t n);
     // Whether the application has a current profile (the scores kind resets

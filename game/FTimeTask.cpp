@@ -4,6 +4,7 @@
 #include "game/FColors.h"
 #include "game/FGameText.h"
 #include "game/FIniValues.h"
+#include "game/FMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,14 +52,14 @@ const char* FTimeTask::GetTitle()
 void FTimeTask::GetDescription(std::string* out, FLevel* level)
 {
     if (level)
-        FormatGameString(out, "task_time_min_p2", Whole(elapsed));
+        FormatGameString(out, "task_time_min_p2", TruncToInt(elapsed));
     else
-        FormatGameString(out, "task_time_min_p", Whole(target));
+        FormatGameString(out, "task_time_min_p", TruncToInt(target));
 }
 
 void FTimeTask::FormatBest(std::string* out, const int32_t* best)
 {
-    FormatGameString(out, "task_best_time_p", int32_t(int64_t(Whole(best ? SecondsOf(*best) : 0.0f)) * 100));
+    FormatGameString(out, "task_best_time_p", int32_t(int64_t(TruncToInt(best ? SecondsOf(*best) : 0.0f)) * 100));
 }
 
 void FTimeTask::UpdateBest(int32_t* best, FLevel* level)
@@ -78,7 +79,7 @@ void FTimeTask::SetTarget(const int32_t* value)
 
 int32_t FTimeTask::GetTarget()
 {
-    return Whole(target);
+    return TruncToInt(target);
 }
 
 bool FTimeTask::GetParam(int32_t index, Param* param)
@@ -108,8 +109,8 @@ int32_t FTimeTask::Load(const char* section, FIniFile& ini)
 
 void FTimeTask::FormatProgress(std::string* out)
 {
-    const float left = target - float(Whole(elapsed));
+    const float left = target - float(TruncToInt(elapsed));
     if (left < 0.0f)
         expired = 1;
-    FormatGameString(out, "task_rem_time_p", NumberText(left < 0.0f ? 0 : Whole(left)).c_str());
+    FormatGameString(out, "task_rem_time_p", NumberText(left < 0.0f ? 0 : TruncToInt(left)).c_str());
 }
