@@ -227,7 +227,6 @@ namespace {
 
 class QuestHost : public FLevelHost {
 public:
-    QuestHost() { Install(); }
     int32_t GetGameMode() override { return 1; }
     void SetLevelEnded(int32_t ended) override { levelEnded = ended; }
     int32_t levelEnded = 0;
@@ -241,7 +240,7 @@ TEST_F(FLevelHudDisplay, AWonQuestAttemptShowsItsEndMessageInYellowUntilTheLevel
     QuestHost host;
     FLevelSettings settings;
     Prepare(settings, 5);  // the board stays empty: nothing bursts
-    FLevel level(&settings);
+    FLevel level(&settings, &host);
     level.HandleInput(0.0f);
     Draw(level, 3.0f);  // past the countdown
     settings.GetCurrentTask()->MarkDone();
