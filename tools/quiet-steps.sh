@@ -28,9 +28,11 @@ progress_end() {
 # and its percentage as progress. On failure prints the compiler's errors and the log's
 # name, and returns non-zero.
 quiet_build() {
-  local log=$1 label=$2 line pct status
+  local log=$1 label=$2 line pct status errexit=0
   shift 2
   mkdir -p "$(dirname "$log")"
+  # The caller's -e comes back as it was.
+  [[ $- == *e* ]] && errexit=1
   set +e
   cmake "$@" 2>&1 | tee -a "$log" | while IFS= read -r line; do
     if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
@@ -39,7 +41,7 @@ quiet_build() {
     fi
   done
   status=${PIPESTATUS[0]}
-  set -e
+  if [ "$errexit" -eq 1 ]; then set -e; fi
   progress_end
   if [ "$status" -ne 0 ]; then
     echo "  $label FAILED; the errors (all of it in $log):"

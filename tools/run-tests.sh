@@ -29,7 +29,7 @@ trap stop_xvfbs EXIT
 # One ctest result line: "  12/340 Test  #57: Suite.Name ......   Passed    0.10 sec".
 RESULT_LINE='^ *[0-9]+/[0-9]+ Test +#[0-9]+: '
 
-count_results() { cat "$@" 2>/dev/null | grep -cE "$RESULT_LINE"; }
+count_results() { cat "$@" 2>/dev/null | grep -cE "$RESULT_LINE" || true; }
 
 # tally PASS LOG...: adds the results in the logs to the totals and writes each
 # failure (its result line, then its output) to the report.
