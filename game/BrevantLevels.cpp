@@ -64,6 +64,7 @@ public:
     }
     void SetLevelEnded(int32_t ended) override { app.levelEnded = ended; }
     float GetDrawnTime() override { return app.GetDrawnTime(); }
+    int32_t GetFPS() override { return app.GetFPS(); }
 
 private:
     Brevant& app;

@@ -489,6 +489,9 @@ void FLevel::Render(float dt, float alpha)
         device->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
     }
 
+#ifdef QUILLMERE_CHEATS
+    DrawDeveloperLine();
+#endif
     DrawHud(dt);
 
     floatingTexts.Advance(dt);
@@ -551,6 +554,24 @@ CKEMFont* FLevel::Font(int32_t id)
 {
     return g_pResourceManager ? g_pResourceManager->GetFont(id) : nullptr;
 }
+
+#ifdef QUILLMERE_CHEATS
+void FLevel::DrawDeveloperLine()
+{
+    CKEMFont* font = Font(scoreFont);
+    if (!font)
+        return;
+    int32_t total = 0, drawn = 0;
+    host->GetCubeCounts(&total, &drawn);
+    font->SetAlignment(CKEMFont::kAlignLeft);
+    font->DrawAlignedF(20.0f, 80.0f, 0xFFFF0000, 0, 1.0f, "FPS: %d", host->GetFPS());
+    font->DrawAlignedF(20.0f, 100.0f, 0xFFFF0000, 0, 1.0f, "CUBES: %d / %d", total, drawn);
+    int32_t world = 0, level = 0;
+    host->GetProfilePosition(&world, &level);
+    font->SetAlignment(CKEMFont::kAlignRight);
+    font->DrawAlignedF(790.0f, 540.0f, 0xFFFFFF00, 0, 1.0f, "W%dL%d", world, level);
+}
+#endif
 
 void FLevel::DrawHud(float dt)
 {

@@ -186,6 +186,9 @@ protected:
     void DrawParticles();
     // The font of an id, or null when it is missing.
     static CKEMFont* Font(int32_t id);
+#ifdef QUILLMERE_CHEATS
+    void DrawDeveloperLine();
+#endif
 
     FModelBase* model = nullptr;
     FStatistics stats;

@@ -81,4 +81,7 @@ public:
     // Frame statistics: cubes drawn, particle cubes drawn opaque and translucent.
     virtual void CountDrawnCubes(int32_t n) { (void)n; }
     virtual void CountParticleCubes(int32_t opaque, int32_t translucent) { (void)opaque, (void)translucent; }
+    // The developer line of the cheats build: frames per second and the cubes counted this frame.
+    virtual int32_t GetFPS() { return 0; }
+    virtual void GetCubeCounts(int32_t* total, int32_t* drawn) { *total = *drawn = 0; }
 };
