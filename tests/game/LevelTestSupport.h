@@ -11,6 +11,7 @@
 #include "game/FLevel.h"
 #include "game/FLevelHost.h"
 #include "game/FLevelSettings.h"
+#include "game/FMeshCache.h"
 #include "game/FModelContainer.h"
 #include "game/FRandom.h"
 #include "game/RecordingSound.h"
@@ -86,6 +87,8 @@ struct LevelTest : ::testing::Test {
     ~LevelTest() override
     {
         level.reset();
+        // Boards of the bundled data load their models into the process-wide cache.
+        DestroyMeshCache();
         g_pInputDevice = nullptr;
         g_pRenderDevice = nullptr;
     }
