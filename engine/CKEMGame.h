@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/CKEMCore.h"
+#include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUI.h"
 #include "platform/win32/Win32.h"
 
@@ -95,6 +96,7 @@ protected:
     // Declared before the log: destroyed after it, as the last of the application's services.
     CKEMUI ui;
     CKEMLog log;
+    CKEMStringTable strings;
     int32_t updatesPerSecond;
     int32_t maxUpdatesPerFrame;
     int32_t quit;

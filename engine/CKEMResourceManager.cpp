@@ -4,12 +4,15 @@
 
 #include "devices/CKEMRenderDevice.h"
 #include "devices/CKEMTexture.h"
+#include "engine/CKEMCompoundImage.h"
+#include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
 #include "platform/win32/NativePath.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 CKEMResourceManager* g_pResourceManager = nullptr;
 
@@ -63,6 +66,27 @@ std::string ReducedName(const std::string& path)
     return path.substr(0, dot) + kReducedMarker + path.substr(dot + 1);
 }
 
+// *outId = the id of a name loaded before, or -1; true when it was loaded before.
+bool Known(const std::map<std::string, int32_t>& ids, const std::string& name, int32_t* outId)
+{
+    const auto known = ids.find(name);
+    if (outId)
+        *outId = known == ids.end() ? -1 : known->second;
+    return known != ids.end();
+}
+
+// Appends a loaded font or compound image to its table and names its id.
+template <typename Entry, typename Item>
+void Register(std::vector<Entry>& table, std::map<std::string, int32_t>& ids, const std::string& name, Item* item,
+              int32_t* outId)
+{
+    table.push_back({item, 0});
+    const int32_t id = int32_t(table.size()) - 1;
+    ids[name] = id;
+    if (outId)
+        *outId = id;
+}
+
 } // namespace
 
 CKEMResourceManager::CKEMResourceManager(CKEMGame* game) : game(game)
@@ -76,8 +100,10 @@ CKEMResourceManager::~CKEMResourceManager()
 {
     for (TextureEntry& entry : textures)
         delete entry.texture;
-    // Fonts and compound images are loaded only through their own classes, which
-    // add their deletes here together with their loading.
+    for (CompoundImageEntry& entry : compoundImages)
+        delete entry.image;
+    for (FontEntry& entry : fonts)
+        delete entry.font;
     textures.clear();
     fonts.clear();
     compoundImages.clear();
@@ -251,6 +277,60 @@ int32_t CKEMResourceManager::ReleaseTexture(int32_t id)
     return 0;
 }
 
+int32_t CKEMResourceManager::LoadFont(const char* name, int32_t* outId)
+{
+    if (!name || !*name)
+        return E_FAIL;
+    if (Known(fontIds, name, outId))
+        return 0;
+    CKEMLog* log = Log();
+    if (!strstr(name, ".fnt")) {
+        if (log)
+            log->PrintError("[RESOURCE MANAGER] Wrong font file! %s", name);
+        return E_FAIL;
+    }
+    if (log)
+        log->PrintLog("[RESOURCE MANAGER] Load font: %s", name);
+    std::string path;
+    if (!FindInFolders(kFontFolders, name, path))
+        return E_FAIL;
+    CKEMFont* font = new CKEMFont();
+    const int32_t hr = font->Load(path);
+    if (hr < 0) {
+        if (log)
+            log->PrintError("[RESOURCE MANAGER] Load font: %s", name);
+        delete font;
+        return hr;
+    }
+    if (spacing.HasKey("spacing", name))
+        font->SetSpacing(uint32_t(spacing.GetInt("spacing", name, 0)));
+    Register(fonts, fontIds, name, font, outId);
+    return 0;
+}
+
+int32_t CKEMResourceManager::LoadCompoundImage(const std::string& name, uint32_t pieceWidth, uint32_t pieceHeight,
+                                               int32_t* outId)
+{
+    if (Known(compoundImageIds, name, outId))
+        return 0;
+    CKEMLog* log = Log();
+    if (log)
+        log->PrintLog("[RESOURCE MANAGER] Load compound image: %s", name.c_str());
+    std::string path;
+    if (FindFile(name.c_str(), path, nullptr) != 1)
+        return E_FAIL;
+    CKEMCompoundImage* image = new CKEMCompoundImage();
+    const int32_t hr = image->Load(pieceWidth, pieceHeight, path.c_str());
+    if (hr < 0) {
+        if (log)
+            log->PrintLog("[RESOURCE MANAGER] Failed load compound image: %s", name.c_str());
+        delete image;
+        return hr;
+    }
+    Register(compoundImages, compoundImageIds, name, image, outId);
+    return 0;
+}
+
 CKEMFont* CKEMResourceManager::GetFont(int32_t id)
 {
     if (id < 0 || (size_t)id >= fonts.size())
@@ -265,13 +345,27 @@ CKEMCompoundImage* CKEMResourceManager::GetCompoundImage(int32_t id)
     return compoundImages[id].image;
 }
 
-int32_t CKEMResourceManager::InvalidateDeviceObjects() { return ForEachTexture(&CKEMTexture::InvalidateDeviceObjects); }
+int32_t CKEMResourceManager::InvalidateDeviceObjects()
+{
+    const int32_t hr = ForEachTexture(&CKEMTexture::InvalidateDeviceObjects);
+    if (hr < 0)
+        return hr;
+    for (CompoundImageEntry& entry : compoundImages)
+        entry.image->InvalidateDeviceObjects();
+    return 0;
+}
 
 int32_t CKEMResourceManager::RestoreDeviceObjects()
 {
-    const int32_t hr = ForEachTexture(&CKEMTexture::RestoreDeviceObjects);
+    int32_t hr = ForEachTexture(&CKEMTexture::RestoreDeviceObjects);
     if (hr < 0)
         return hr;
+    // Fonts hold texture ids, so they need nothing; compound images read their files again.
+    for (CompoundImageEntry& entry : compoundImages) {
+        hr = entry.image->Reload();
+        if (hr < 0)
+            return hr;
+    }
     if (CKEMLog* log = Log())
         log->PrintLog("Textures restored!");
     return 0;

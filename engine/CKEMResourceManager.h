@@ -2,7 +2,7 @@
 // them out by small integer ids. A caller loads a resource by file name and
 // keeps the id: the same name always gives the same id, ids are never reused,
 // and they stay valid across a lost render device because the manager
-// invalidates and restores every texture in place. Textures, fonts and
+// invalidates and restores every texture and compound image in place. Textures, fonts and
 // compound images have three separate id spaces; -1 means "none".
 //
 // Files are looked for relative to the working directory first, then in the
@@ -35,7 +35,7 @@ public:
 
     // Registers itself in g_pResourceManager and reads the fonts' letter spacing table.
     explicit CKEMResourceManager(CKEMGame* game);
-    // Deletes every texture; clears the tables and maps.
+    // Deletes every texture, compound image and font; clears the tables and maps.
     ~CKEMResourceManager();
     CKEMResourceManager(const CKEMResourceManager&) = delete;
     CKEMResourceManager& operator=(const CKEMResourceManager&) = delete;
@@ -65,12 +65,25 @@ public:
     // Deletes the texture; the id stays reserved for a later load of the same name. 0.
     int32_t ReleaseTexture(int32_t id);
 
+    // Loads a bitmap font (a name containing ".fnt") from the working
+    // directory or a font folder and gives it the spacing that the spacing
+    // table holds for the name. 0 also for a name already loaded; E_FAIL or
+    // the font's error otherwise, with *outId = -1 and nothing registered.
+    int32_t LoadFont(const char* name, int32_t* outId);
     // Null for -1 or an unknown id.
     CKEMFont* GetFont(int32_t id);
+
+    // Loads an image as a compound image of pieces of at most pieceWidth x
+    // pieceHeight. 0 also for a name already loaded; on failure *outId = -1
+    // and nothing is registered.
+    int32_t LoadCompoundImage(const std::string& name, uint32_t pieceWidth, uint32_t pieceHeight, int32_t* outId);
+    // Null for -1 or an unknown id.
     CKEMCompoundImage* GetCompoundImage(int32_t id);
 
     // Around a reset of the render device. Both stop at the first failing
     // texture and return its result; the textures after it stay as they were.
+    // Compound images drop their pieces, and read their files again after the
+    // textures are restored.
     int32_t InvalidateDeviceObjects();
     int32_t RestoreDeviceObjects();
 

@@ -19,6 +19,7 @@ int32_t Brevant::Init()
     soundManager = CreateSoundManager("AUDIERE");
     if (soundManager)
         soundManager->Init(instance, window);
+    strings.Load("media\\text\\text.xml");
     LoadColorGroups();
     return result;
 }

@@ -1,6 +1,8 @@
 #include "game/FCubeTask.h"
 
+#include "engine/CKEMFont.h"
 #include "game/FColors.h"
+#include "game/FSequenceTask.h"
 #include "game/FGameText.h"
 #include "game/FStatistics.h"
 
@@ -58,4 +60,25 @@ void FCubeTask::FormatProgress(std::string* out)
         FormatGameString(out, "task_rem_cubes_p", count.c_str());
     else
         FormatGameString(out, "task_rem_color_cubes_p", GetColorName(colour), count.c_str());
+}
+
+int32_t FCubeTask::DrawProgress(float x, float y, int32_t alignment)
+{
+    std::string line;
+    FormatProgress(&line);
+    CKEMFont* shown = GetFont(font);
+    if (!shown)
+        return 1;
+    shown->SetAlignment(uint32_t(alignment));
+    if (colour == FCOLOR_ANY) {
+        shown->DrawAlignedF(x, y, 0xFFFFFFFF, 0, 1.0f, "%s", line.c_str());
+        return 1;
+    }
+    shown->DrawAlignedF(x + 20.0f, y, 0xFFFFFFFF, 0, 1.0f, "%s", line.c_str());
+    if (CKEMFont* glyphs = GetFont(glyphFont)) {
+        // The glyph that the sequence kind uses for the colour, so both show the same cube.
+        glyphs->SetAlignment(uint32_t(alignment));
+        glyphs->DrawAlignedF(x + 5.0f, y - 5.0f, 0xFFFFFFFF, 0, 1.5f, "%c", CubeGlyphOf(colour));
+    }
+    return 1;
 }

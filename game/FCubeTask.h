@@ -13,6 +13,8 @@ public:
     void GetDescription(std::string* out, const FStatistics* stats) override;
     FTaskBase* Clone() const override { return CloneTask(*this); }
     void FormatProgress(std::string* out) override;
+    // One colour: the colour's cube glyph, then the line beside it.
+    int32_t DrawProgress(float x, float y, int32_t alignment) override;
 
     // The remaining count that the progress line shows.
     float GetShownCount() const { return shown; }
@@ -23,6 +25,6 @@ protected:
     int32_t Counted(const FStatistics& stats) const override;
 
 private:
-    int32_t glyphFont = -1; // the cube font, whose characters 127.. show the colours
+    int32_t glyphFont = -1; // the cube font, whose characters 127..132 show the colours
     float shown;
 };

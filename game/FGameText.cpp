@@ -1,5 +1,7 @@
 #include "game/FGameText.h"
 
+#include "engine/CKEMStringTable.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -27,8 +29,13 @@ const char* GetGameString(const char* key)
 {
     if (!key)
         return "";
-    const char* text = g_lookup ? g_lookup(key) : nullptr;
-    return text ? text : key;
+    if (g_lookup) {
+        const char* text = g_lookup(key);
+        return text ? text : key;
+    }
+    if (const CKEMStringTable* table = CKEMStringTable::GetSingletonPtr())
+        return table->GetString(key);
+    return key;
 }
 
 void SetGameStringLookup(FGameStringLookup lookup)

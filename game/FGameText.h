@@ -1,15 +1,15 @@
 // The game's texts by key, and their formatting. Texts live in the string
-// table; until it is loaded the key itself stands for its text, so every
-// screen still shows something that names what is missing.
+// table ("???" for a key it lacks); before the table exists the key itself
+// stands for its text.
 #pragma once
 
 #include <string>
 
-// The text of key; never null (the key itself when there is no text).
+// The text of key from the string table; never null.
 const char* GetGameString(const char* key);
 
-// A lookup that GetGameString consults first; null removes it. The string
-// table installs itself here once it is loaded, and tests install theirs.
+// A lookup that GetGameString consults in place of the string table (the key
+// itself where it answers null); null removes it. Tests install theirs.
 using FGameStringLookup = const char* (*)(const char* key);
 void SetGameStringLookup(FGameStringLookup lookup);
 

@@ -14,6 +14,7 @@
 #include "game/FTaskBase.h"
 
 #include "devices/CKEMRenderDevice.h"
+#include "engine/CKEMFont.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
@@ -533,7 +534,7 @@ void FLevel::Render(float dt, float alpha)
         if (barShown < task->GetProgress())
             barShown = std::min(task->GetProgress(), barShown + 0.08f * dt);
         // Also where a time task notices that its time has run out.
-        task->DrawProgress(144.0f, 18.0f, 0);
+        task->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft);
     }
 
     floatingTexts.Advance(dt);

@@ -27,6 +27,14 @@ const Letter kLetters[] = {
 
 } // namespace
 
+char CubeGlyphOf(int32_t colour)
+{
+    for (const Letter& l : kLetters)
+        if (l.colour == colour)
+            return char(l.glyph);
+    return '\0';
+}
+
 FSequenceTask::FSequenceTask()
     : FTargetTask(FTASK_SEQUENCE, FCOLOR_ANY, 3, kSequence)
     , current(target)

@@ -39,3 +39,6 @@ private:
     std::string text;
     std::vector<int32_t> colours;
 };
+
+// The cube font's character that shows a colour (127..132); 0 for none.
+char CubeGlyphOf(int32_t colour);

@@ -1,5 +1,7 @@
 #include "game/FTaskBase.h"
 
+#include "engine/CKEMFont.h"
+#include "engine/CKEMResourceManager.h"
 #include "engine/FIniFile.h"
 #include "game/FColors.h"
 #include "game/FCombosTask.h"
@@ -32,13 +34,14 @@ void FTaskBase::Reset()
 
 int32_t FTaskBase::DrawProgress(float x, float y, int32_t alignment)
 {
-    (void)x;
-    (void)y;
-    (void)alignment;
     // The line is made even when it cannot be drawn: making it is what
     // notices a time that has run out.
     std::string line;
     FormatProgress(&line);
+    if (CKEMFont* shown = GetFont(font)) {
+        shown->SetAlignment(uint32_t(alignment));
+        shown->DrawTextF(x, y, 0xFFFFFFFF, "%s", line.c_str());
+    }
     return 1;
 }
 
@@ -123,10 +126,17 @@ int32_t FTaskBase::Load(const char* section, FIniFile& ini)
 
 int32_t FTaskBase::LoadFont(const char* name)
 {
-    // The resource manager hands out fonts once it runs; until then there
-    // is none, and progress lines are made but not drawn.
-    (void)name;
-    return -1;
+    // Without the resource manager (or the file) there is no font, and
+    // progress lines are made but not drawn.
+    int32_t id = -1;
+    if (g_pResourceManager)
+        g_pResourceManager->LoadFont(name, &id);
+    return id;
+}
+
+CKEMFont* FTaskBase::GetFont(int32_t id)
+{
+    return g_pResourceManager ? g_pResourceManager->GetFont(id) : nullptr;
 }
 
 int32_t FTaskBase::Whole(float v)

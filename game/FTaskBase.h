@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+class CKEMFont;
 class FIniFile;
 class FStatistics;
 
@@ -112,6 +113,8 @@ protected:
 
     // A font by name through the resource manager; -1 when it is missing.
     static int32_t LoadFont(const char* name);
+    // The font of an id; null when it is missing.
+    static CKEMFont* GetFont(int32_t id);
     // v truncated toward zero, held within the integer range.
     static int32_t Whole(float v);
     // The decimal digits of n, for texts that take a number as a string.

@@ -8,7 +8,7 @@ PACKAGES=(
   libpugixml-dev libstb-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick sox
-  python3 python3-pil
+  python3 python3-pil fonts-dejavu-core
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

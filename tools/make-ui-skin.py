@@ -16,20 +16,29 @@ import tempfile
 
 from PIL import Image, ImageDraw
 
+import palette
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "media", "images")
 
-# Tones (RGBA) and measures of the skin.
-PANEL = (236, 240, 246, 255)
-PANEL_DARK = (200, 210, 224, 255)
-OUTLINE = (52, 64, 92, 255)
-BORDER_LIGHT = (255, 255, 255, 255)
-ACCENT = (64, 132, 220, 255)
-ACCENT_LIGHT = (120, 178, 244, 255)
-FIELD = (252, 252, 252, 255)
-TRACK = (176, 186, 204, 255)
-ARROW = (52, 64, 92, 255)
-BORDER = 2
+
+def rgba(colour):
+    return tuple(colour) + (255,)
+
+
+# Tones of the skin, from the game's palette. Texts default to white on lists,
+# fields and captions and to black on buttons, so those are dark and buttons light.
+PANEL = rgba(palette.PANEL_DARK)
+PANEL_EDGE = rgba(palette.lighter(palette.PANEL_LIGHT, 0.3))
+OUTLINE = rgba(palette.OUTLINE)
+BUTTON_TOP = rgba(palette.lighter(palette.PANEL_LIGHT, 0.9))
+BUTTON_BOTTOM = rgba(palette.lighter(palette.PANEL_LIGHT, 0.6))
+ACCENT = rgba(palette.ACCENT)
+ACCENT_LIGHT = rgba(palette.lighter(palette.ACCENT, 0.4))
+FIELD = rgba(palette.darker(palette.PANEL_DARK, 0.3))
+TRACK = rgba(palette.PANEL_LIGHT)
+ARROW = rgba(palette.TEXT)
+BORDER = palette.BORDER_WIDTH
 RADIUS = 3
 
 # name: (left, top, right, bottom) in the atlas, exclusive right and bottom.
@@ -63,7 +72,7 @@ def frame(draw, box, fill_top, fill_bottom, outline=OUTLINE, border=1, radius=RA
 
 def arrow(draw, box, up):
     left, top, right, bottom = box
-    frame(draw, box, PANEL, PANEL_DARK)
+    frame(draw, box, TRACK, PANEL)
     cx = (left + right - 1) / 2
     if up:
         points = [(cx, top + 5), (left + 4, bottom - 6), (right - 5, bottom - 6)]
@@ -75,10 +84,10 @@ def arrow(draw, box, up):
 def controls():
     image = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    frame(draw, PIECES["button"], BORDER_LIGHT, PANEL_DARK, radius=2)
-    frame(draw, PIECES["edit"], FIELD, FIELD, border=BORDER)
-    # The list panel doubles as the framed panel of dialogs: a clear border, a light inside.
-    frame(draw, PIECES["list"], PANEL, PANEL, border=BORDER)
+    frame(draw, PIECES["button"], BUTTON_TOP, BUTTON_BOTTOM, radius=2)
+    frame(draw, PIECES["edit"], FIELD, FIELD, outline=PANEL_EDGE, border=BORDER)
+    # The list panel doubles as the framed panel of dialogs: a light border around a dark inside.
+    frame(draw, PIECES["list"], PANEL, PANEL, outline=PANEL_EDGE, border=BORDER)
     frame(draw, PIECES["caption"], ACCENT_LIGHT, ACCENT, outline=ACCENT, radius=6)
     left, top, right, bottom = PIECES["track"]
     # A groove across the width, the same on every row: any one row draws it whole.
@@ -87,7 +96,7 @@ def controls():
         draw.line([(x, top), (x, bottom - 1)], fill=OUTLINE if edge else TRACK)
     arrow(draw, PIECES["up"], True)
     arrow(draw, PIECES["down"], False)
-    frame(draw, PIECES["thumb"], PANEL, PANEL_DARK)
+    frame(draw, PIECES["thumb"], BUTTON_TOP, BUTTON_BOTTOM)
     tl, tt, tr, tb = PIECES["thumb"]
     for y in range((tt + tb) // 2 - 4, (tt + tb) // 2 + 5, 4):
         draw.line([(tl + 4, y), (tr - 5, y)], fill=OUTLINE)
@@ -97,14 +106,14 @@ def controls():
 def slider():
     image = Image.new("RGBA", (213, 21), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    frame(draw, (0, 6, 213, 15), TRACK, PANEL_DARK, radius=4)
+    frame(draw, (0, 6, 213, 15), TRACK, PANEL, radius=4)
     return image
 
 
 def slider_thumb():
     image = Image.new("RGBA", (27, 29), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    frame(draw, (2, 1, 25, 28), BORDER_LIGHT, PANEL_DARK, radius=5)
+    frame(draw, (2, 1, 25, 28), BUTTON_TOP, BUTTON_BOTTOM, radius=5)
     for x in (10, 13, 16):
         draw.line([(x, 9), (x, 19)], fill=OUTLINE)
     return image

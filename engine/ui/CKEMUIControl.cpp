@@ -1,5 +1,6 @@
 #include "engine/ui/CKEMUIControl.h"
 
+#include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIClassRegistry.h"
@@ -691,7 +692,13 @@ void CKEMUIControl::LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node)
         }
     }
 
-    // FONTS-PENDING: "font" attribute
+    const char* fontName = loader->GetAttributeString(node, "font", "");
+    if (*fontName && g_pResourceManager) {
+        int32_t id = -1;
+        if (g_pResourceManager->LoadFont(fontName, &id) >= 0 && id >= 0)
+            for (auto& element : elements)
+                element->font = id;
+    }
 
     pug::xml_node defaults = CKEMUIChildElement(node, "default_elements");
     if (!defaults.empty()) {
@@ -742,7 +749,10 @@ bool CKEMUIControl::ParseElement(CKEMXMLLoader* loader, pug::xml_node node, int3
 
     ReadColors(loader, CKEMUIChildElement(at, "textureColors"), element.texColor);
 
-    // FONTS-PENDING: "font" child
+    pug::xml_node font = CKEMUIChildElement(at, "font");
+    const char* fontName = loader->GetAttributeString(font, "name", nullptr);
+    if (!font.empty() && fontName && g_pResourceManager)
+        g_pResourceManager->LoadFont(fontName, &element.font);
 
     ReadColors(loader, CKEMUIChildElement(at, "fontColors"), element.textColor);
     return true;
@@ -820,4 +830,40 @@ int32_t CKEMUIControl::DrawElementNineSlice(const CKEMUIElement* element, const 
     const float div[4] = {element->divrect.left, element->divrect.top, element->divrect.right, element->divrect.bottom};
     const float to[4] = {dst.left, dst.top, dst.right, dst.bottom};
     return g_pRenderer->DrawNineSlice(texture, src, div, to, element->texColor.current, flags);
+}
+
+int32_t CKEMUIControl::DrawElementText(const char* text, const CKEMUIElement* element, const CKEMRect& rect,
+                                       int32_t alignment, int32_t wrap, float scale)
+{
+    CKEMFont* font = element && g_pResourceManager ? g_pResourceManager->GetFont(element->font) : nullptr;
+    if (!font)
+        return E_FAIL;
+    const float x = alignment == CKEMUI_ALIGN_LEFT    ? rect.left
+                    : alignment == CKEMUI_ALIGN_RIGHT ? rect.right
+                                                      : (rect.left + rect.right) * 0.5f;
+    const float y = wrap ? rect.top : rect.top + ((rect.bottom - rect.top) - (float)font->GetHeight()) * 0.5f;
+    font->SetWrap(wrap, rect.right - rect.left);
+    DrawFontText(font, text, element, x, y, alignment, scale);
+    font->SetWrap(0, 0);
+    return 0;
+}
+
+int32_t CKEMUIControl::DrawElementTextAt(const char* text, const CKEMUIElement* element, float x, float y,
+                                         int32_t alignment, float scale)
+{
+    CKEMFont* font = element && g_pResourceManager ? g_pResourceManager->GetFont(element->font) : nullptr;
+    if (!font)
+        return E_FAIL;
+    font->SetWrap(0, 0);
+    DrawFontText(font, text, element, x, y, alignment, scale);
+    return 0;
+}
+
+void CKEMUIControl::DrawFontText(CKEMFont* font, const char* text, const CKEMUIElement* element, float x, float y,
+                                 int32_t alignment, float scale)
+{
+    font->SetAlignment((uint32_t)alignment);
+    // The text is an argument, never the format: a "%" in a name is drawn as it stands.
+    font->DrawText(x, y, element->textColor.current, (int32_t)element->textColor.current2, scale, "%s",
+                   text ? text : "");
 }

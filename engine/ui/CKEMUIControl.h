@@ -25,6 +25,7 @@
 #include <vector>
 
 struct CKEMUIClassInfo;
+class CKEMFont;
 class CKEMUIControl;
 
 // Text alignment of DrawElementText: 1 left, 3 right, anything else centred.
@@ -182,6 +183,9 @@ protected:
     // The focused child first when it is enabled, then the other children front to back
     // (or back to front) until one takes the message.
     int32_t OfferFocusFirst(CKEMUIMessage* message, bool backToFront);
+    // Aligns and draws text at (x, y) in the element's current text colour.
+    static void DrawFontText(CKEMFont* font, const char* text, const CKEMUIElement* element, float x, float y,
+                             int32_t alignment, float scale);
     // Sets mouseOver and tells the parent that the mouse came or left; 1.
     int32_t SetMouseOver(int32_t on);
     // Position of child in the list, or -1.

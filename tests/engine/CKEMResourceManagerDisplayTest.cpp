@@ -1,6 +1,8 @@
 // The pictures behind the resource manager's ids, drawn by the real render
 // plug-in: search order, alpha files, release and reload, failed loads, and a
-// lost device rebuilt by the application base with every id and picture kept.
+// lost device rebuilt by the application base with every id and picture
+// (textures and a compound image) kept.
+#include "engine/CKEMCompoundImage.h"
 #include "engine/CKEMGame.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"
 
@@ -94,6 +96,9 @@ public:
         const float dst[4] = {0, 100, 512, 400};
         if (parts >= 0)
             renderer->DrawImageColor(resourceManager->GetTexture(parts), src, dst, 0xFFFFFFFF, 0);
+        const float whole[4] = {600, 0, 800, 150};
+        if (CKEMCompoundImage* image = resourceManager->GetCompoundImage(compound))
+            image->Draw(whole, 0xFFFFFFFF);
         ++drawn;
         pixels.clear();
         D3D7Hook_ReadRenderTarget(&pixels, &width, &height);
@@ -104,6 +109,7 @@ public:
 
     std::vector<int32_t> ids;
     int32_t parts = -1;
+    int32_t compound = -1;
     int drawn = 0;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
@@ -127,6 +133,7 @@ TEST(CKEMResourceManagerLostDeviceDisplay, EveryIdAndPictureSurvivesALostDevice)
         game.ids.push_back(id);
     }
     ASSERT_EQ(g_pResourceManager->LoadTexture("parts", &game.parts), 0);
+    ASSERT_EQ(g_pResourceManager->LoadCompoundImage("compound", 512, 512, &game.compound), 0);
     const std::vector<CKEMTexture*> before = {g_pResourceManager->GetTexture(game.ids[0]),
                                               g_pResourceManager->GetTexture(game.parts)};
 
@@ -140,6 +147,11 @@ TEST(CKEMResourceManagerLostDeviceDisplay, EveryIdAndPictureSurvivesALostDevice)
         EXPECT_TRUE(Near(game.At(300, 110), kGreen, 0)) << when;
         EXPECT_TRUE(Near(game.At(10, 390), kBlue, 0)) << when;
         EXPECT_TRUE(Near(game.At(300, 390), kYellow, 0)) << when;
+        // The compound image's four regions, in 200 x 150.
+        EXPECT_TRUE(Near(game.At(610, 10), kRed, 0)) << when;
+        EXPECT_TRUE(Near(game.At(610, 140), kGreen, 0)) << when;
+        EXPECT_TRUE(Near(game.At(790, 10), kBlue, 0)) << when;
+        EXPECT_TRUE(Near(game.At(790, 140), kYellow, 0)) << when;
     };
 
     game.redraw = 1;

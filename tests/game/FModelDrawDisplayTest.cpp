@@ -3,17 +3,13 @@
 // show their colours, a removed cube's cell shows what lies behind it. The
 // frames are written as PNG files under the build folder for a person to look at.
 #include "BoardDrawingKit.h"
+#include "FramePng.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -68,16 +64,7 @@ protected:
         d->EndFrame();
         WritePng(name);
     }
-    void WritePng(const char* name) const
-    {
-        const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / "test-output";
-        std::filesystem::create_directories(folder);
-        std::vector<uint8_t> rgb;
-        for (uint32_t p : pixels)
-            rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        const std::string path = (folder / (std::string(name) + ".png")).string();
-        EXPECT_NE(stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3), 0) << path;
-    }
+    void WritePng(const char* name) const { WriteFramePng(name, pixels, width, height); }
     // The colour shown where the middle of a cube's face (dir in cubes from its centre) appears.
     int32_t ShownAt(int32_t x, int32_t y, int32_t z, const CKEMVector3& dir)
     {

@@ -34,3 +34,9 @@ convert -size 24x24 xc:'#FF00FF' +antialias \
     -fill '#00FFFF' -draw 'rectangle 18,6 23,17' \
     -fill '#00FF00' -draw 'rectangle 6,6 17,17' PNG24:$img/frame.png
 printf 'not an image\n' > $img/broken.png
+# 1024 x 768 in four regions that 512 x 512 pieces cut apart: red top left,
+# green bottom left, blue top right, yellow bottom right.
+convert -size 1024x768 xc:'#FF0000' +antialias \
+    -fill '#00FF00' -draw 'rectangle 0,512 511,767' \
+    -fill '#0000FF' -draw 'rectangle 512,0 1023,511' \
+    -fill '#FFFF00' -draw 'rectangle 512,512 1023,767' PNG24:$img/compound.png

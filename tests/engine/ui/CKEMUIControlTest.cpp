@@ -3,6 +3,7 @@
 // children, clone.
 #include "engine/ui/CKEMUIControl.h"
 
+#include "engine/CKEMFont.h"
 #include "platform/win32/Win32Types.h"
 #include "tests/engine/ui/UITestControls.h"
 #include "tests/engine/ui/UITestFolder.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -526,4 +528,44 @@ TEST_F(ElementDrawing, ImagesAndNineSlicesDrawWithTheCurrentColourUnlessTranspar
     EXPECT_EQ(control.DrawElementImage(&element, dst, 0), E_FAIL);
     EXPECT_EQ(control.DrawElementNineSlice(&element, dst, 0), E_FAIL);
     EXPECT_EQ(device.draws.size(), 2u);
+}
+
+TEST_F(ElementDrawing, TextIsDrawnAsItStandsAlignedInItsRectangleAndNeedsAFont)
+{
+    Fonts();
+    const CKEMRect rect{100, 200, 300, 260};
+    EXPECT_EQ(control.DrawElementText("x", &element, rect, CKEMUI_ALIGN_LEFT, 0, 1.0f), E_FAIL) << "no font";
+    EXPECT_EQ(control.DrawElementTextAt("x", &element, 0, 0, CKEMUI_ALIGN_LEFT, 1.0f), E_FAIL);
+    ASSERT_EQ(manager->LoadFont("ui_14.fnt", &element.font), 0);
+    CKEMFont* font = manager->GetFont(element.font);
+    ASSERT_NE(font, nullptr);
+    element.textColor.current = 0xFF00FF00;
+
+    // A "%" in the text is drawn, never read as a format: five glyphs, the first at the left edge.
+    device.draws.clear();
+    ASSERT_EQ(control.DrawElementText("50%d%", &element, rect, CKEMUI_ALIGN_LEFT, 0, 1.0f), 0);
+    ASSERT_EQ(font->GetLines().size(), 1u);
+    EXPECT_EQ(font->GetLines()[0], "50%d%");
+    ASSERT_FALSE(device.draws.empty());
+    float left = 1e9f, top = 1e9f;
+    for (const auto& draw : device.draws) {
+        for (const CKEMScreenVertex& v : draw.vertices) {
+            left = std::min(left, v.x);
+            top = std::min(top, v.y);
+            EXPECT_EQ(v.diffuse, 0xFF00FF00u);
+        }
+    }
+    EXPECT_NEAR(left, 100.0f, 1.0f);
+    EXPECT_NEAR(top, 200.0f + (60.0f - (float)font->GetHeight()) * 0.5f, 1.0f) << "centred on the height";
+
+    // With wrap the text starts at the top and breaks at the rectangle's width; wrap is off again after.
+    ASSERT_EQ(control.DrawElementText("one two three four five six seven eight nine ten", &element, rect,
+                                      CKEMUI_ALIGN_CENTER, 1, 1.0f),
+              0);
+    EXPECT_GT(font->GetLines().size(), 1u);
+    EXPECT_EQ(control.DrawElementTextAt("one two three four five six seven eight nine ten", &element, 10, 10,
+                                        CKEMUI_ALIGN_RIGHT, 1.0f),
+              0);
+    EXPECT_EQ(font->GetLines().size(), 1u);
+    EXPECT_EQ(font->GetAlignment(), (uint32_t)CKEMUI_ALIGN_RIGHT);
 }

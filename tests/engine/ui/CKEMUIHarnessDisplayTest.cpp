@@ -12,13 +12,41 @@
 namespace {
 
 // Colours of the "controls" image's list piece (tools/make-ui-skin.py).
-const uint32_t kOutline = 0x34405C;
-const uint32_t kPanel = 0xECF0F6;
+const uint32_t kOutline = 0x7785A3;
+const uint32_t kPanel = 0x232F4A;
 const uint32_t kBackground = 0xFFFFFF;
+
+// Light pixels of the label's text on the dark panel.
+bool IsText(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) > 120 && ((pixel >> 8) & 0xFF) > 120 && (pixel & 0xFF) > 120;
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, count = 0;
+};
+
+// The bounding box of the text pixels inside the panel's inside.
+Box TextBox(const UIHarness& ui)
+{
+    Box box;
+    for (int y = 123; y < 318; ++y) {
+        for (int x = 153; x < 448; ++x) {
+            if (!IsText(ui.Pixel(x, y)))
+                continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+            ++box.count;
+        }
+    }
+    return box;
+}
 
 } // namespace
 
-TEST(UIHarnessDisplay, AFramedPanelDrawsItsFrameWhereTheFileSaysAndTheDefaultsFileLoads)
+TEST(UIHarnessDisplay, AFramedPanelAndALabelDrawWhereTheFileSaysWithTheDefaultsFileFonts)
 {
     UIHarness ui;
     EXPECT_EQ(ui.StartResult(), 0) << "media/dialogs/ui_default.xml is bundled";
@@ -40,6 +68,18 @@ TEST(UIHarnessDisplay, AFramedPanelDrawsItsFrameWhereTheFileSaysAndTheDefaultsFi
     };
     for (const Probe& p : probes)
         EXPECT_TRUE(ui.PixelNear(p.x, p.y, p.rgb, 6)) << p.x << ", " << p.y << ": " << std::hex << ui.Pixel(p.x, p.y);
+
+    // The label lies at (100 + 60, 80 + 50), 280 x 40, its text centred in it with the font the
+    // defaults file gives labels: the text's box is centred on (300, 150) and stays inside the label.
+    const Box text = TextBox(ui);
+    ASSERT_GT(text.count, 100) << "no text drawn";
+    EXPECT_GE(text.left, 160);
+    EXPECT_LE(text.right, 440);
+    EXPECT_GE(text.top, 130);
+    EXPECT_LE(text.bottom, 170);
+    EXPECT_NEAR((text.left + text.right) / 2.0, 300.0, 3.0);
+    EXPECT_NEAR((text.top + text.bottom) / 2.0, 150.0, 5.0);
+    EXPECT_GT(text.right - text.left, 60) << "a word, not a dot";
 }
 
 TEST(UIHarnessDisplay, InputThroughTheInputManagerReachesTheControlUnderThePointer)

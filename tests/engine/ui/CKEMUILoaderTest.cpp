@@ -260,6 +260,19 @@ TEST_F(Loader, TextureAndDivrectApplyToEveryElementTheControlHasWhenRead)
         EXPECT_EQ(e->divrect.bottom, 4);
         EXPECT_EQ(e->useDivrect, 1);
     }
+    Fonts();
+    ScratchFolder::Write("dialogs/fonted.xml",
+                         "<class classname=\"TestDialog\"><default_elements>"
+                         "<element control=\"static\" subelem=\"static_main\"/></default_elements>"
+                         "<class classname=\"TestLabel\" font=\"ui_14.fnt\"/>"
+                         "<class classname=\"TestLabel\" font=\"nope.fnt\"/></class>");
+    auto fonted = Load("fonted.xml");
+    ASSERT_NE(fonted, nullptr);
+    ASSERT_EQ(fonted->GetChild(0)->GetElementCount(), 1);
+    EXPECT_NE(manager->GetFont(fonted->GetChild(0)->GetElement(0)->font), nullptr) << "the font goes to its elements";
+    ASSERT_EQ(fonted->GetChild(1)->GetElementCount(), 1);
+    EXPECT_EQ(fonted->GetChild(1)->GetElement(0)->font, -1) << "a font that does not load changes nothing";
+
     CKEMUIControl* q = root->FindChild("q");
     ASSERT_EQ(q->GetElementCount(), 2);
     EXPECT_EQ(q->GetElement(0)->texture, -1) << "a texture that does not load leaves no texture";

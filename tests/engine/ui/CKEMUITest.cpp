@@ -155,6 +155,30 @@ TEST_F(Defaults, AnEntryChangesOnlyWhatItNamesAndNewEntriesStartFromTheOneBefore
     EXPECT_EQ(ui.GetDefaults().size(), 21u);
 }
 
+TEST_F(Defaults, FontsOfEntriesAndTheBundledDefaultsFile)
+{
+    Fonts();
+    DefaultsFile("<element control=\"static\" subelem=\"static_main\"><font name=\"ui_14.fnt\"/></element>"
+                 "<element control=\"button\" subelem=\"button_main\"><font name=\"missing.fnt\"/></element>");
+    ASSERT_EQ(ui.LoadDefaults("ui_default.xml"), 0);
+    int32_t id = -1;
+    manager->LoadFont("ui_14.fnt", &id);
+    EXPECT_GE(id, 0);
+    EXPECT_EQ(ui.GetDefaultElementState(3, 0)->font, id);
+    EXPECT_EQ(ui.GetDefaultElementState(1, 1)->font, -1) << "a font that does not load";
+
+    // The bundled file gives a font to every look that draws text.
+    CKEMUI bundled;
+    bundled.CreateDefaultSkins();
+    const std::string file = std::string(getenv("QUILLMERE_SOURCE_DIR")) + "/data/media/dialogs/ui_default.xml";
+    ASSERT_EQ(bundled.LoadDefaults(file.c_str()), 0);
+    for (auto [kind, index] : {std::pair{3, 0}, {1, 0}, {1, 1}, {2, 0}, {0, 1}, {10, 0}, {10, 1}, {8, 0}}) {
+        ASSERT_NE(bundled.GetDefaultElementState(kind, index), nullptr);
+        EXPECT_NE(manager->GetFont(bundled.GetDefaultElementState(kind, index)->font), nullptr) << kind << "," << index;
+    }
+    EXPECT_EQ(bundled.GetDefaults().size(), 19u) << "the bundled file only changes built-in looks";
+}
+
 TEST_F(Defaults, UnknownKindsAndElementsAreStoredUnderMinusOne)
 {
     DefaultsFile("<element control=\"Button\" subelem=\"button_main\"><fontColors>"

@@ -91,7 +91,7 @@ int32_t TestLabel::OnMessage(CKEMUIMessage* message)
     if (message->type == CKEMUI_MSG_REDRAW && GetElementCount() > 0) {
         CKEMUIElement* element = GetElement(0);
         element->textColor.Update(enabled ? CKEMUI_STATE_NORMAL : CKEMUI_STATE_DISABLED, 10, 0.7f);
-        // FONTS-PENDING: DrawElementText(text.c_str(), element, ScreenDrawRect(), CKEMUI_ALIGN_CENTER, 0, 1.0f);
+        DrawElementText(text.c_str(), element, ScreenDrawRect(), CKEMUI_ALIGN_CENTER, 0, 1.0f);
     }
     return TestControl::OnMessage(message);
 }

@@ -47,6 +47,15 @@ protected:
         std::filesystem::create_directories("media/images");
         ScratchFolder::Write("media/images/" + name + ".png", "png");
     }
+    // The bundled fonts, found in "media/fonts/".
+    void Fonts()
+    {
+        const std::string source = getenv("QUILLMERE_SOURCE_DIR");
+        std::filesystem::copy(source + "/data/media/fonts", "media/fonts", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(source + "/data/media/images/fonts", "media/images/fonts",
+                              std::filesystem::copy_options::recursive);
+        manager->AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
+    }
     static std::string LogText()
     {
         std::ifstream in("gamelog.log");

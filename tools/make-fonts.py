@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""Renders the game's bitmap fonts from DejaVu Sans into ".fnt" files and glyph pages.
+
+A ".fnt" file is 1024 records of 156 bytes (159744 bytes), little-endian:
+texture name [128] (zero-terminated, an empty name ends the list), u32 x, y,
+width, height of the glyph in that texture, u8 character, 11 bytes zero.
+Record 0 is the space: its width is the space's, its height the line height.
+Every glyph's rectangle is its advance (plus the outline) wide and one line
+high, so the engine can place glyphs side by side without kerning.
+
+Characters are the printable part of ISO-8859-1 (32-126 and 160-255), the
+game's code page; "newf_cubes_r.fnt" adds the cube glyphs 127-132. Glyphs
+are white (with a dark outline where the table asks for one), so the colour a
+text is drawn in tints them. Pages are at most 256 x 256 and go to
+media/images/fonts/ (glyph textures are looked up as images); the fonts and
+"spacing.ini" go to media/fonts/.
+
+Usage: make-fonts.py [data folder]   (default: the repository's data/)
+"""
+import os
+import struct
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette  # noqa: E402
+
+PAGE = 256
+PAD = 1  # blank pixels around every cell, so filtering never reaches a neighbour
+RECORDS = 1024
+RECORD_SIZE = 156
+NAME_SIZE = 128
+
+# file name, TrueType file, pixel size, outline width, cube glyphs, letter spacing
+FONTS = [
+    ("score.fnt", palette.FONT_BOLD, 20, 2, False, 0),
+    ("font_72end_ready.png.fnt", palette.FONT_BOLD, 72, 3, False, 0),
+    ("font_14_end.fnt", palette.FONT_BOLD, 20, 1, False, 0),
+    ("newf_cubes_r.fnt", palette.FONT_BOLD, 16, 1, True, 0),
+    ("arial_black_16.fnt", palette.FONT_BOLD, 16, 1, False, 0),
+    ("ui_14.fnt", palette.FONT_REGULAR, 14, 0, False, 0),
+    ("ui_18.fnt", palette.FONT_REGULAR, 18, 0, False, 0),
+    ("caption_24.fnt", palette.FONT_BOLD, 24, 0, False, 0),
+]
+
+CODE_PAGE = "iso-8859-1"
+CHARACTERS = list(range(33, 127)) + list(range(160, 256))
+
+# Cube glyph characters and the colour each shows (colour index of the palette).
+CUBE_GLYPHS = [(127, 1), (128, 2), (129, 3), (130, 5), (131, 4), (132, 0)]
+
+
+def stem_of(name):
+    return name[: -len(".fnt")].replace(".", "_")
+
+
+class Pages:
+    """Shelf packing of cells into 256 x 256 pages."""
+
+    def __init__(self, stem):
+        self.stem = stem
+        self.images = []
+        self.x = self.y = self.shelf = 0
+
+    def place(self, cell):
+        w, h = cell.size
+        if w + 2 * PAD > PAGE or h + 2 * PAD > PAGE:
+            raise ValueError("%s: a glyph of %d x %d does not fit a page" % (self.stem, w, h))
+        if not self.images or self.x + w + 2 * PAD > PAGE:
+            self.x, self.y, self.shelf = 0, self.y + self.shelf, 0
+        if not self.images or self.y + h + 2 * PAD > PAGE:
+            self.images.append(Image.new("RGBA", (PAGE, PAGE), (255, 255, 255, 0)))
+            self.x = self.y = self.shelf = 0
+        x, y = self.x + PAD, self.y + PAD
+        self.images[-1].paste(cell, (x, y))
+        self.x += w + 2 * PAD
+        self.shelf = max(self.shelf, h + 2 * PAD)
+        return self.texture_name(len(self.images) - 1), x, y
+
+    def texture_name(self, index):
+        return "fonts\\%s_%d.png" % (self.stem, index)
+
+    def file_name(self, index):
+        return "%s_%d.png" % (self.stem, index)
+
+
+def glyph_cell(font, char, outline, line_height):
+    text = bytes([char]).decode(CODE_PAGE)
+    advance = font.getlength(text)
+    left, _, right, _ = font.getbbox(text, anchor="la", stroke_width=outline)
+    cell_left = min(-outline, left)
+    cell_right = max(int(round(advance)) + outline, right)
+    cell = Image.new("RGBA", (cell_right - cell_left, line_height), (255, 255, 255, 0))
+    ImageDraw.Draw(cell).text((-cell_left, outline), text, font=font, anchor="la", fill=(255, 255, 255, 255),
+                              stroke_width=outline, stroke_fill=palette.OUTLINE + (255,))
+    return cell
+
+
+def cube_cell(colour, line_height):
+    side = max(6, line_height - 4)
+    cell = Image.new("RGBA", (side + 2, line_height), (255, 255, 255, 0))
+    draw = ImageDraw.Draw(cell)
+    top = (line_height - side) // 2
+    box = (1, top, side, top + side - 1)
+    rgb = palette.CUBE_COLOURS[colour]
+    draw.rectangle(box, fill=rgb + (255,), outline=palette.OUTLINE + (255,))
+    rim = max(1, side // 6)
+    draw.line([(2, top + side - 2), (2, top + 1), (side - 1, top + 1)], fill=palette.lighter(rgb) + (255,), width=rim)
+    draw.line([(3, top + side - 2), (side - 1, top + side - 2), (side - 1, top + 2)], fill=palette.darker(rgb) + (255,),
+              width=rim)
+    return cell
+
+
+def record(name, x, y, w, h, char):
+    raw = name.encode("ascii")
+    assert 0 < len(raw) < NAME_SIZE
+    return raw.ljust(NAME_SIZE, b"\0") + struct.pack("<IIIIB", x, y, w, h, char) + bytes(11)
+
+
+def make_font(name, ttf, size, outline, cubes, out_fonts, out_pages):
+    font = ImageFont.truetype(ttf, size)
+    ascent, descent = font.getmetrics()
+    line_height = ascent + descent + 2 * outline
+    pages = Pages(stem_of(name))
+    records = []
+
+    space_width = int(round(font.getlength(" "))) + outline
+    texture, x, y = pages.place(Image.new("RGBA", (space_width, line_height), (255, 255, 255, 0)))
+    records.append(record(texture, x, y, space_width, line_height, 32))
+
+    cells = [(c, glyph_cell(font, c, outline, line_height)) for c in CHARACTERS]
+    if cubes:
+        cells += [(c, cube_cell(colour, line_height)) for c, colour in CUBE_GLYPHS]
+    for char, cell in sorted(cells, key=lambda item: item[0]):
+        texture, x, y = pages.place(cell)
+        records.append(record(texture, x, y, cell.size[0], cell.size[1], char))
+
+    data = b"".join(records).ljust(RECORDS * RECORD_SIZE, b"\0")
+    assert len(data) == RECORDS * RECORD_SIZE
+    with open(os.path.join(out_fonts, name), "wb") as f:
+        f.write(data)
+    for i, image in enumerate(pages.images):
+        image.save(os.path.join(out_pages, pages.file_name(i)), optimize=True)
+    return len(pages.images)
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                                 "data")
+    out_fonts = os.path.join(data, "media", "fonts")
+    out_pages = os.path.join(data, "media", "images", "fonts")
+    os.makedirs(out_fonts, exist_ok=True)
+    os.makedirs(out_pages, exist_ok=True)
+    for old in os.listdir(out_pages):
+        if old.endswith(".png"):
+            os.remove(os.path.join(out_pages, old))
+    spacing = ["[spacing]"]
+    for name, ttf, size, outline, cubes, letter_spacing in FONTS:
+        count = make_font(name, ttf, size, outline, cubes, out_fonts, out_pages)
+        spacing.append("%s=%d" % (name, letter_spacing))
+        print("%s: %d px, %d page(s)" % (name, size, count))
+    with open(os.path.join(out_fonts, "spacing.ini"), "w") as f:
+        f.write("\n".join(spacing) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,38 @@
+"""The one palette and set of measures every image script of the game draws with.
+
+Cube colours are in the game's colour index order: 0 green, 1 blue, 2 red,
+3 yellow, 4 magenta, 5 white (the same tiles as tools/make-cube-textures.sh).
+"""
+
+CUBE_COLOURS = [
+    (0x3C, 0xC8, 0x3C),  # green
+    (0x3C, 0x64, 0xE6),  # blue
+    (0xE6, 0x3C, 0x3C),  # red
+    (0xF0, 0xDC, 0x32),  # yellow
+    (0xDC, 0x3C, 0xDC),  # magenta
+    (0xF0, 0xF0, 0xF0),  # white
+]
+
+PANEL_DARK = (0x23, 0x2F, 0x4A)
+PANEL_LIGHT = (0x3E, 0x52, 0x7C)
+ACCENT = (0xF5, 0xB7, 0x31)
+TEXT = (0xFF, 0xFF, 0xFF)
+OUTLINE = (0x10, 0x14, 0x22)
+
+CORNER_RADIUS = 8
+BORDER_WIDTH = 2
+SHADOW_OFFSET = 2
+
+# The free TrueType family the fonts and any text baked into images come from
+# (Debian's fonts-dejavu-core).
+FONT_FOLDER = "/usr/share/fonts/truetype/dejavu"
+FONT_REGULAR = FONT_FOLDER + "/DejaVuSans.ttf"
+FONT_BOLD = FONT_FOLDER + "/DejaVuSans-Bold.ttf"
+
+
+def lighter(colour, amount=0.35):
+    return tuple(int(c + (255 - c) * amount) for c in colour)
+
+
+def darker(colour, amount=0.35):
+    return tuple(int(c * (1.0 - amount)) for c in colour)
