@@ -2,6 +2,7 @@
 
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
+#include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUITransitionBase.h"
@@ -14,8 +15,12 @@ namespace {
 // Navigation commands of the key bindings.
 enum : int32_t { CMD_UP = 1, CMD_DOWN = 2, CMD_LEFT = 3, CMD_RIGHT = 4, CMD_TAB = 7 };
 
-// The text of a caption id. The string table is not part of the engine yet: every id reads as missing.
-std::string CaptionText(const char*) { return "???"; }
+// The text of a caption id; the string table's own answer for a missing id, and the same without a table.
+std::string CaptionText(const char* id)
+{
+    const CKEMStringTable* table = CKEMSingleton<CKEMStringTable>::GetSingletonPtr();
+    return table ? table->GetString(id) : "???";
+}
 
 const char* const kTransitionAttributes[CKEMUIDialog::TRANS_KINDS] = {"to", "from", "back_to", "back_from"};
 

@@ -5,6 +5,7 @@
 // to its owner.
 #include "CKEMUIStackKit.h"
 #include "UITestControls.h"
+#include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIDialogConfirm.h"
 
 #include <gtest/gtest.h>
@@ -220,10 +221,15 @@ TEST_F(CKEMUIDialogNav, ReadsItsFlagsCaptionAndTransitionsFromItsFile)
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
 
-    // Without a string table every caption id reads as missing.
+    // "cap_id" wins over "cap": the string table's text, or its "???" for an id it does not hold.
+    CKEMStringTable table;
+    table.Load("dialogs/captions.xml");
     CKEMUIDialog* captioned = Open("caption_id.xml");
     ASSERT_NE(captioned, nullptr);
-    EXPECT_EQ(captioned->GetCaption(), "???");
+    EXPECT_EQ(captioned->GetCaption(), "Game options");
+    CKEMUIDialog* unknown = Open("caption_unknown.xml");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetCaption(), "???");
 }
 
 TEST_F(CKEMUIDialogNav, TransitionStatusIsRunningOnlyWhileTheCurrentTransitionRuns)
