@@ -3,14 +3,17 @@
 // transitions when Space goes down; the slide's dialog answers every mouse
 // button going down inside it. Each event is appended to "events.txt" in the
 // working directory as one line: "ready", "open", "activate", "press X Y".
+// A test may put the controls' gallery in place of "app_base.xml".
 #include "engine/CKEMGame.h"
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIClassRegistry.h"
 #include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUIEditBox.h"
 #include "engine/ui/CKEMUIMessage.h"
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -65,6 +68,33 @@ public:
     }
 };
 
+// The controls' gallery: writes "ready" when it first shows, "activate <name>" each time it or its popup
+// becomes the top dialog, and "confirm <box> <text>" when an edit box reports Enter.
+class GalleryDialog : public CKEMUIDialog {
+public:
+    explicit GalleryDialog(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    CKEMUI_DECLARE_CLASS();
+    int32_t OnMessage(CKEMUIMessage* message) override
+    {
+        if (message->type == CKEMUI_MSG_ACTIVATE) {
+            if (!shown)
+                Record("ready");
+            shown = true;
+            Record((std::string("activate ") + GetName()).c_str());
+        }
+        if (message->type == CKEMUI_MSG_NOTIFY &&
+            static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_EDIT_STR_CONFIRM) {
+            auto* box = static_cast<CKEMUIEditBox*>(message->sender);
+            Record((std::string("confirm ") + box->GetName() + " " + box->GetText()).c_str());
+            return 1;
+        }
+        return CKEMUIDialog::OnMessage(message);
+    }
+
+private:
+    bool shown = false;
+};
+
 class DialogTestApp : public CKEMGame {
 public:
     DialogTestApp() : CKEMGame(GetModuleHandleA(nullptr)) {}
@@ -75,6 +105,7 @@ public:
 
 CKEMUI_IMPLEMENT_CLASS(AppBaseDialog, "AppBaseDialog", CKEMUI_KIND_DIALOG);
 CKEMUI_IMPLEMENT_CLASS(AppPressDialog, "AppPressDialog", CKEMUI_KIND_DIALOG);
+CKEMUI_IMPLEMENT_CLASS(GalleryDialog, "GalleryDialog", CKEMUI_KIND_DIALOG);
 
 int main()
 {
