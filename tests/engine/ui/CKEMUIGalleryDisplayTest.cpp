@@ -1,7 +1,8 @@
 // The standard controls in a running application under Xvfb, driven with
 // xdotool as a player would: typing with Shift and a held Caps Lock, a box in
 // upper case, a box without "max_text_size", Backspace at 0, Enter on an
-// empty box, and navigation buttons that open a popup and close back down.
+// empty box, dragging a slider, and navigation buttons that open a popup and
+// close back down.
 #include "tests/engine/ui/DialogTestAppEvents.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,21 @@ TEST(CKEMUIGalleryDisplay, TypingAndNavigationWithRealInput)
     click(200, 165);
     key("BackSpace x y Return");
     EXPECT_TRUE(WaitForEvent(dir, "confirm none ", 5)) << Events(dir);
+
+    // The slider's thumb jumps under the press and follows the drag; leaving the slider stops it there.
+    Capture("xdotool mousemove --window " + window + " 60 270");
+    Pause();
+    Capture("xdotool mousedown 1");
+    Pause();
+    Capture("xdotool mousemove --window " + window + " 150 270");
+    Pause();
+    Capture("xdotool mousemove --window " + window + " 240 270");
+    Pause();
+    Capture("xdotool mousemove --window " + window + " 600 400");
+    Pause();
+    Capture("xdotool mouseup 1");
+    // 240 is 190 pixels into the track: 100 x 190 / (213 - 13.5) - 6.
+    EXPECT_TRUE(WaitForEvent(dir, "volume 89", 5)) << Events(dir);
 
     click(110, 215);
     ASSERT_TRUE(WaitForEvent(dir, "activate popup", 10)) << Events(dir);

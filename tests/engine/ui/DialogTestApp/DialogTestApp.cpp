@@ -9,6 +9,7 @@
 #include "engine/ui/CKEMUIClassRegistry.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIEditBox.h"
+#include "engine/ui/CKEMUIScrollBar.h"
 #include "engine/ui/CKEMUIMessage.h"
 
 #include <cstdio>
@@ -69,7 +70,8 @@ public:
 };
 
 // The controls' gallery: writes "ready" when it first shows, "activate <name>" each time it or its popup
-// becomes the top dialog, and "confirm <box> <text>" when an edit box reports Enter.
+// becomes the top dialog, "confirm <box> <text>" when an edit box reports Enter, and "volume <value>" of
+// its slider after every release.
 class GalleryDialog : public CKEMUIDialog {
 public:
     explicit GalleryDialog(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
@@ -81,6 +83,10 @@ public:
                 Record("ready");
             shown = true;
             Record((std::string("activate ") + GetName()).c_str());
+        }
+        if (message->type == CKEMUI_MSG_MOUSE_KEY_UP) {
+            if (auto* slider = dynamic_cast<CKEMUIHScrollBar*>(FindChild("volume")))
+                Record(("volume " + std::to_string((int)slider->GetValue())).c_str());
         }
         if (message->type == CKEMUI_MSG_NOTIFY &&
             static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_EDIT_STR_CONFIRM) {
