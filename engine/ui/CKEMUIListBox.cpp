@@ -297,6 +297,18 @@ int32_t CKEMUIListBox::OnMouseKeyUp(CKEMUIMessage*)
     return 1;
 }
 
+void CKEMUIListBox::OnWheel()
+{
+    // The wheel scrolls the list under the mouse a row a notch; turning it away from the player goes up.
+    CKEMUIControl* hover = GetHoverControl();
+    if (!scrollBar || !g_pInputDevice || (hover != this && hover != scrollBar))
+        return;
+    float notches = 0;
+    g_pInputDevice->GetWheelDelta(&notches);
+    if (notches != 0)
+        scrollBar->Scroll(-(int32_t)notches);
+}
+
 // ---- Keys -------------------------------------------------------------------
 
 int32_t CKEMUIListBox::OnKeyDown(CKEMUIMessage* message)
@@ -339,6 +351,8 @@ int32_t CKEMUIListBox::OnMessage(CKEMUIMessage* message)
 {
     switch (message->type) {
     case CKEMUI_MSG_REDRAW:
+        // The device's wheel counts the notches of one drawn frame, and updates may run several per frame.
+        OnWheel();
         return OnRedraw(message);
     case CKEMUI_MSG_MOUSE_MOVE:
         return OnMouseMove(message);

@@ -54,6 +54,7 @@ private:
     int32_t OnMouseMove(CKEMUIMessage* message);
     int32_t OnMouseKeyUp(CKEMUIMessage* message);
     int32_t OnKeyDown(CKEMUIMessage* message);
+    void OnWheel();
     int32_t FirstRow() const;
     int32_t Page() const;
 

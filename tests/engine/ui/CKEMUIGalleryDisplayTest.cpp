@@ -1,7 +1,7 @@
 // The standard controls in a running application under Xvfb, driven with
 // xdotool as a player would: typing with Shift and a held Caps Lock, a box in
 // upper case, a box without "max_text_size", Backspace at 0, Enter on an
-// empty box, dragging a slider, and navigation buttons that open a popup and
+// empty box, dragging a slider, scrolling a list with the wheel, and navigation buttons that open a popup and
 // close back down.
 #include "tests/engine/ui/DialogTestAppEvents.h"
 
@@ -76,6 +76,14 @@ TEST(CKEMUIGalleryDisplay, TypingAndNavigationWithRealInput)
     Capture("xdotool mouseup 1");
     // 240 is 190 pixels into the track: 100 x 190 / (213 - 13.5) - 6.
     EXPECT_TRUE(WaitForEvent(dir, "volume 89", 5)) << Events(dir);
+
+    // Three notches toward the player over the list scroll it three rows down, one away brings one back.
+    Capture("xdotool mousemove --window " + window + " 500 150");
+    Pause();
+    Capture("xdotool click --delay 150 --repeat 3 5");
+    EXPECT_TRUE(WaitForEvent(dir, "list top 3", 5)) << Events(dir);
+    Capture("xdotool click 4");
+    EXPECT_TRUE(WaitForEvent(dir, "list top 3\nlist top 2", 5)) << Events(dir);
 
     click(110, 215);
     ASSERT_TRUE(WaitForEvent(dir, "activate popup", 10)) << Events(dir);

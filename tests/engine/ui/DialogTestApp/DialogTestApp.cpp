@@ -9,6 +9,7 @@
 #include "engine/ui/CKEMUIClassRegistry.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIEditBox.h"
+#include "engine/ui/CKEMUIListBox.h"
 #include "engine/ui/CKEMUIScrollBar.h"
 #include "engine/ui/CKEMUIMessage.h"
 
@@ -71,7 +72,7 @@ public:
 
 // The controls' gallery: writes "ready" when it first shows, "activate <name>" each time it or its popup
 // becomes the top dialog, "confirm <box> <text>" when an edit box reports Enter, and "volume <value>" of
-// its slider after every release.
+// its slider after every release, "list top <row>" when its list scrolls (it holds 40 rows).
 class GalleryDialog : public CKEMUIDialog {
 public:
     explicit GalleryDialog(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
@@ -83,6 +84,16 @@ public:
                 Record("ready");
             shown = true;
             Record((std::string("activate ") + GetName()).c_str());
+        }
+        auto* list = dynamic_cast<CKEMUIListBox*>(FindChild("list"));
+        if (message->type == CKEMUI_MSG_LOADED && list) {
+            for (int i = 0; i < 40; ++i)
+                list->AddItem(("row " + std::to_string(i)).c_str(), i);
+        }
+        if (message->type == CKEMUI_MSG_UPDATE && list && list->GetScrollBar() &&
+            list->GetScrollBar()->GetPosition() != listTop) {
+            listTop = list->GetScrollBar()->GetPosition();
+            Record(("list top " + std::to_string(listTop)).c_str());
         }
         if (message->type == CKEMUI_MSG_MOUSE_KEY_UP) {
             if (auto* slider = dynamic_cast<CKEMUIHScrollBar*>(FindChild("volume")))
@@ -99,6 +110,7 @@ public:
 
 private:
     bool shown = false;
+    int listTop = 0;
 };
 
 class DialogTestApp : public CKEMGame {
