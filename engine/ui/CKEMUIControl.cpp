@@ -832,6 +832,12 @@ int32_t CKEMUIControl::DrawElementNineSlice(const CKEMUIElement* element, const 
     return g_pRenderer->DrawNineSlice(texture, src, div, to, element->texColor.current, flags);
 }
 
+int32_t CKEMUIControl::DrawElementFitted(const CKEMUIElement* element, const CKEMRect& dst, uint32_t flags)
+{
+    return element && element->useDivrect ? DrawElementNineSlice(element, dst, flags)
+                                          : DrawElementImage(element, dst, flags);
+}
+
 int32_t CKEMUIControl::DrawElementText(const char* text, const CKEMUIElement* element, const CKEMRect& rect,
                                        int32_t alignment, int32_t wrap, float scale)
 {

@@ -164,6 +164,8 @@ public:
     // is fully transparent; E_FAIL without a texture.
     int32_t DrawElementImage(const CKEMUIElement* element, const CKEMRect& dst, uint32_t flags);
     int32_t DrawElementNineSlice(const CKEMUIElement* element, const CKEMRect& dst, uint32_t flags);
+    // Nine slices when the element has a divrect, stretched otherwise.
+    int32_t DrawElementFitted(const CKEMUIElement* element, const CKEMRect& dst, uint32_t flags);
     // The text is drawn as it stands (never read as a format); E_FAIL without a font.
     // x by alignment; y the top with wrap, else centred on the rectangle's height.
     int32_t DrawElementText(const char* text, const CKEMUIElement* element, const CKEMRect& rect, int32_t alignment,

@@ -1,7 +1,7 @@
 // The interface manager in a running application under Xvfb, driven with
 // xdotool as a player would: a click while a dialog is still sliding in is
 // dropped, and the same click once it has arrived presses.
-#include "support/ProgramRunner.h"
+#include "tests/engine/ui/DialogTestAppEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,6 @@
 using namespace testsupport;
 
 namespace {
-
-std::string AppExe() { return BinaryDir() + "/bin/DialogTestApp"; }
-
-std::string Events(const ScratchDir& dir)
-{
-    std::ifstream f(dir.Work() / "events.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// Waits up to `seconds` for a line of events.txt; false when it never came.
-bool WaitForEvent(const ScratchDir& dir, const std::string& line, int seconds = 20)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (Events(dir).find(line + "\n") != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
 
 // A left click slow enough for a frame to see the button down.
 void Click()
@@ -48,7 +26,7 @@ TEST(CKEMUIDialogInputDisplay, AClickDuringASlideIsDroppedAndTheSameClickAfterIt
     ScratchDir dir("dialog_input");
     for (const char* file : {"app_base.xml", "app_slide.xml", "app_slow_in.xml"})
         std::filesystem::copy_file(std::filesystem::path("app") / file, dir.Work() / file);
-    Program app(AppExe(), dir);
+    Program app(DialogTestAppExe(), dir);
     ASSERT_TRUE(app.Start());
     const std::string window = app.WaitForWindow();
     ASSERT_FALSE(window.empty()) << app.Stderr();

@@ -15,6 +15,7 @@ int32_t TestControl::OnMessage(CKEMUIMessage* message)
     switch (message->type) {
     case CKEMUI_MSG_NOTIFY:
         notifications.push_back({static_cast<CKEMUINotify*>(message)->code, message->sender});
+        lastParam = static_cast<CKEMUINotify*>(message)->param;
         break;
     case CKEMUI_MSG_HOVER_LOST:
     case CKEMUI_MSG_HOVER_GAINED:

@@ -44,6 +44,8 @@ public:
     std::vector<int32_t> received;
     // Every notification code that reached OnMessage, with its sender.
     std::vector<std::pair<int32_t, CKEMUIControl*>> notifications;
+    // The param of the last notification.
+    int32_t lastParam = 0;
     // Hover and focus messages: {type, target, other}.
     struct Other {
         int32_t type;

@@ -51,6 +51,7 @@ protected:
     void Fonts()
     {
         const std::string source = getenv("QUILLMERE_SOURCE_DIR");
+        std::filesystem::create_directories("media/images");
         std::filesystem::copy(source + "/data/media/fonts", "media/fonts", std::filesystem::copy_options::recursive);
         std::filesystem::copy(source + "/data/media/images/fonts", "media/images/fonts",
                               std::filesystem::copy_options::recursive);
