@@ -34,7 +34,11 @@ TEST(CKEMUIDialogInputDisplay, AClickDuringASlideIsDroppedAndTheSameClickAfterIt
 
     // The middle of the slide's dialog once it has arrived: (250, 200) + (300, 200) / 2.
     Capture("xdotool windowfocus --sync " + window + " mousemove --window " + window + " 400 300");
-    Capture("xdotool key --window " + window + " space");
+    // Held long enough for a frame to see it down, as the clicks are.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Capture("xdotool keydown space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Capture("xdotool keyup space");
     ASSERT_TRUE(WaitForEvent(dir, "open")) << Events(dir);
     Click();
     // The slide takes 2.2 s; the click must have landed before it ended for the test to mean anything.
