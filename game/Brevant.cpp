@@ -56,7 +56,7 @@ void Brevant::LoadColorGroups()
 
 const FColorGroup& Brevant::GetColorGroup(int32_t colours) const
 {
-    return colourGroups[std::clamp(colours, 1, 6) - 1];
+    return ColorGroupFor(colourGroups, colours);
 }
 
 void Brevant::SetQuest(FQuest* newQuest)

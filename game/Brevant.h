@@ -41,6 +41,8 @@ public:
     void LoadColorGroups();
     // The record for a number of colours 1..6 (kept to that range).
     const FColorGroup& GetColorGroup(int32_t colours) const;
+    // The six records, for the level settings the application loads.
+    const FColorGroup* GetColorGroups() const { return colourGroups; }
 
     // ---- Levels ----
     // A new attempt built from the level settings, in place of the running one.

@@ -6,8 +6,13 @@
 namespace {
 
 const FTargetTask::Kind kCombos = {
-    "task_combo", "combos", false, FTargetTask::NO_COLOUR_KEY, "task_combo_p", "task_combo_p", false,
-    "task_combo_best_p", false, "task_combo_rem_p", false, "task_match_combos", 10, 10, 500,
+    .title = "task_combo", .targetKey = "combos",
+    .targetKeeps = false, .colourKey = FTargetTask::NO_COLOUR_KEY,
+    .goal = "task_combo_p", .reached = "task_combo_p", .descriptionAsText = false,
+    .best = "task_combo_best_p", .bestAsText = false,
+    .remaining = "task_combo_rem_p", .remainingAsText = false,
+    .paramName = "task_match_combos",
+    .step = 10, .lo = 10, .hi = 500,
 };
 
 } // namespace

@@ -12,8 +12,13 @@
 namespace {
 
 const FTargetTask::Kind kCubes = {
-    "task_cubes", "cubes", false, FTargetTask::COLOUR_KEEPS, "task_cubes_p", "task_cubes_p2", true,
-    "task_best_cubes_p", true, "task_rem_cubes_p", true, "task_cubes", 100, 100, 1000,
+    .title = "task_cubes", .targetKey = "cubes",
+    .targetKeeps = false, .colourKey = FTargetTask::COLOUR_KEEPS,
+    .goal = "task_cubes_p", .reached = "task_cubes_p2", .descriptionAsText = true,
+    .best = "task_best_cubes_p", .bestAsText = true,
+    .remaining = "task_rem_cubes_p", .remainingAsText = true,
+    .paramName = "task_cubes",
+    .step = 100, .lo = 100, .hi = 1000,
 };
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "game/FLevelSettings.h"
 
-#include "game/Brevant.h"
 #include "game/FIniValues.h"
 #include "game/FMath.h"
-#include "game/FTaskBase.h"
+#include "game/FTaskFactory.h"
 
 #include "core/CKEMLog.h"
 #include "engine/FIniFile.h"
@@ -28,13 +27,6 @@ float Radius(const FModelParams& p)
     return 0.5f * kCellSize * std::sqrt(static_cast<float>(p.width * p.width + p.depth * p.depth));
 }
 
-FColorGroup ColorGroupFor(int32_t colours)
-{
-    if (const Brevant* app = Brevant::GetSingletonPtr())
-        return app->GetColorGroup(colours);
-    return FColorGroup{};
-}
-
 } // namespace
 
 void LoadColorGroups(const char* path, FColorGroup records[6])
@@ -50,6 +42,11 @@ void LoadColorGroups(const char* path, FColorGroup records[6])
     }
 }
 
+const FColorGroup& ColorGroupFor(const FColorGroup records[6], int32_t colours)
+{
+    return records[std::clamp(colours, 1, 6) - 1];
+}
+
 FLevelSettings::FLevelSettings() : boards(1) {}
 
 FLevelSettings::~FLevelSettings()
@@ -57,7 +54,7 @@ FLevelSettings::~FLevelSettings()
     ClearTasks();
 }
 
-bool FLevelSettings::Load(const char* name)
+bool FLevelSettings::Load(const char* name, const FColorGroup* groups)
 {
     Reset();
     std::string path = std::string(name ? name : "") + ".lvl";
@@ -128,17 +125,18 @@ bool FLevelSettings::Load(const char* name)
 
     hugeGroup = ini.GetInt(kLevel, "huge_group", -1);
     bigGroup = ini.GetInt(kLevel, "big_group", -1);
-    DeriveGroupThresholds();
+    DeriveGroupThresholds(groups);
     return true;
 }
 
-void FLevelSettings::DeriveGroupThresholds()
+void FLevelSettings::DeriveGroupThresholds(const FColorGroup* groups)
 {
     if (hugeGroup == -1) {
         int32_t colours = 6;
         for (const FModelEntry& entry : boards)
             colours = std::min(colours, entry.params.colors);
-        FColorGroup record = ColorGroupFor(colours);
+        const FColorGroup defaults[6];
+        const FColorGroup& record = ColorGroupFor(groups ? groups : defaults, colours);
         if (record.percents) {
             const FModelParams& p = boards[0].params;
             double volume = static_cast<double>(p.width) * p.height * p.depth;

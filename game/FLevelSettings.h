@@ -26,6 +26,8 @@ struct FColorGroup {
 // Reads the six records (sections "color1" to "color6") of a "groups.ini";
 // missing keys, or a missing file, give the defaults.
 void LoadColorGroups(const char* path, FColorGroup records[6]);
+// The record of the six for a number of colours, kept to 1..6.
+const FColorGroup& ColorGroupFor(const FColorGroup records[6], int32_t colours);
 
 // One board of a level and its offset from the level's centre (world units).
 struct FModelEntry {
@@ -43,8 +45,10 @@ public:
 
     // Reads name + ".lvl" and the board files it names. False when the level
     // file cannot be read, or its boards together hold too many cells (logged);
-    // the settings are then reset (no task, one default board).
-    bool Load(const char* name);
+    // the settings are then reset (no task, one default board). groups are
+    // the six records of "groups.ini" that give a level without "huge_group"
+    // its thresholds; null gives the records' defaults.
+    bool Load(const char* name, const FColorGroup* groups = nullptr);
     // No tasks and one board of constructor values; the other values stay.
     void Reset();
     // A copy with its own boards and clones of the tasks; currentTask stays.
@@ -97,7 +101,7 @@ public:
     float GetRotationSpeedInc() const { return rotationSpeedInc; }
 
 private:
-    void DeriveGroupThresholds();
+    void DeriveGroupThresholds(const FColorGroup* groups);
 
     float cameraZ = -200.0f;
     float cameraRotationX = 20.0f;

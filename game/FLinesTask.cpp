@@ -6,8 +6,13 @@
 namespace {
 
 const FTargetTask::Kind kLines = {
-    "task_lines", "lines", false, FTargetTask::NO_COLOUR_KEY, "task_lines_p", "task_lines_p", false,
-    "task_best_lines_p", true, "task_rem_lines_p", true, "task_lines", 10, 10, 500,
+    .title = "task_lines", .targetKey = "lines",
+    .targetKeeps = false, .colourKey = FTargetTask::NO_COLOUR_KEY,
+    .goal = "task_lines_p", .reached = "task_lines_p", .descriptionAsText = false,
+    .best = "task_best_lines_p", .bestAsText = true,
+    .remaining = "task_rem_lines_p", .remainingAsText = true,
+    .paramName = "task_lines",
+    .step = 10, .lo = 10, .hi = 500,
 };
 
 } // namespace

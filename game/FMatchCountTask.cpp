@@ -8,9 +8,13 @@
 namespace {
 
 const FTargetTask::Kind kMatchCount = {
-    "task_match_combos_count", "match_count", true, FTargetTask::COLOUR_ANY, "task_match_times_p",
-    "task_match_times_p2", false, "task_match_best_p", false, "task_match_times_rem_p", false,
-    "task_match_groups", 1, 1, 100,
+    .title = "task_match_combos_count", .targetKey = "match_count",
+    .targetKeeps = true, .colourKey = FTargetTask::COLOUR_ANY,
+    .goal = "task_match_times_p", .reached = "task_match_times_p2", .descriptionAsText = false,
+    .best = "task_match_best_p", .bestAsText = false,
+    .remaining = "task_match_times_rem_p", .remainingAsText = false,
+    .paramName = "task_match_groups",
+    .step = 1, .lo = 1, .hi = 100,
 };
 
 } // namespace

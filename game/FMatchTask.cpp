@@ -7,8 +7,13 @@
 namespace {
 
 const FTargetTask::Kind kMatch = {
-    "task_match", "match", false, FTargetTask::COLOUR_ANY, "task_cubes_combo_p", "task_cubes_combo_p2", true,
-    "task_best_cubes_combo_p", true, nullptr, false, "task_cubes", 10, 10, 1000,
+    .title = "task_match", .targetKey = "match",
+    .targetKeeps = false, .colourKey = FTargetTask::COLOUR_ANY,
+    .goal = "task_cubes_combo_p", .reached = "task_cubes_combo_p2", .descriptionAsText = true,
+    .best = "task_best_cubes_combo_p", .bestAsText = true,
+    .remaining = nullptr, .remainingAsText = false,
+    .paramName = "task_cubes",
+    .step = 10, .lo = 10, .hi = 1000,
 };
 
 } // namespace

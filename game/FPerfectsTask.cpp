@@ -6,8 +6,13 @@
 namespace {
 
 const FTargetTask::Kind kPerfects = {
-    "task_perf", "perfects", false, FTargetTask::NO_COLOUR_KEY, "task_perf_p", "task_perf_p", false,
-    "task_best_perf_p", true, "task_rem_perf_p", false, "task_perf", 1, 1, 50,
+    .title = "task_perf", .targetKey = "perfects",
+    .targetKeeps = false, .colourKey = FTargetTask::NO_COLOUR_KEY,
+    .goal = "task_perf_p", .reached = "task_perf_p", .descriptionAsText = false,
+    .best = "task_best_perf_p", .bestAsText = true,
+    .remaining = "task_rem_perf_p", .remainingAsText = false,
+    .paramName = "task_perf",
+    .step = 1, .lo = 1, .hi = 50,
 };
 
 } // namespace

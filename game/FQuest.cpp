@@ -72,7 +72,7 @@ FQuestLevel* FQuestWorld::GetLevel(int32_t index) const
     return index >= 0 && index < GetLevelCount() ? levels[size_t(index)].get() : nullptr;
 }
 
-bool FQuest::Load(const char* path)
+bool FQuest::Load(const char* path, const FColorGroup* groups)
 {
     worlds.clear();
     CKEMXMLLoader xml;
@@ -101,7 +101,7 @@ bool FQuest::Load(const char* path)
             world.levels.push_back(std::make_unique<FQuestLevel>());
             FQuestLevel& level = *world.levels.back();
             level.settingFile = std::string(kQuestFolder) + xml.GetAttributeString(l, "setting_file", "");
-            level.settings.Load(level.settingFile.c_str());
+            level.settings.Load(level.settingFile.c_str(), groups);
             level.id = xml.GetAttributeInt(l, "id", 0);
             level.nextLevel = xml.GetAttributeInt(l, "next_level", 0);
             level.nextWorld = xml.GetAttributeInt(l, "next_world", 0);

@@ -83,7 +83,8 @@ public:
     // Reads the quest file in place of the tree held before. false when the
     // file does not parse, its first element is not "quest", or a world holds
     // an element other than "level"; the worlds read before that stay.
-    bool Load(const char* path);
+    // groups go to each level's settings (see FLevelSettings::Load).
+    bool Load(const char* path, const FColorGroup* groups = nullptr);
 
     int32_t GetWorldCount() const { return int32_t(worlds.size()); }
     // Null outside 0..count-1.

@@ -6,8 +6,13 @@
 namespace {
 
 const FTargetTask::Kind kScores = {
-    "task_scores", "scores", false, FTargetTask::NO_COLOUR_KEY, "task_scores_p", "task_scores_p2", true,
-    "task_best_scores_p", true, "task_rem_scores_p", true, "task_scores", 1000, 1000, 100000,
+    .title = "task_scores", .targetKey = "scores",
+    .targetKeeps = false, .colourKey = FTargetTask::NO_COLOUR_KEY,
+    .goal = "task_scores_p", .reached = "task_scores_p2", .descriptionAsText = true,
+    .best = "task_best_scores_p", .bestAsText = true,
+    .remaining = "task_rem_scores_p", .remainingAsText = true,
+    .paramName = "task_scores",
+    .step = 1000, .lo = 1000, .hi = 100000,
 };
 
 } // namespace

@@ -10,8 +10,13 @@
 namespace {
 
 const FTargetTask::Kind kSequence = {
-    "task_seq_count", "count", true, FTargetTask::NO_COLOUR_KEY, "task_seq_p", "task_seq_p2", false,
-    "task_seq_best_p", false, nullptr, false, "task_seq", 1, 1, 100,
+    .title = "task_seq_count", .targetKey = "count",
+    .targetKeeps = true, .colourKey = FTargetTask::NO_COLOUR_KEY,
+    .goal = "task_seq_p", .reached = "task_seq_p2", .descriptionAsText = false,
+    .best = "task_seq_best_p", .bestAsText = false,
+    .remaining = nullptr, .remainingAsText = false,
+    .paramName = "task_seq",
+    .step = 1, .lo = 1, .hi = 100,
 };
 
 struct Letter {

@@ -5,19 +5,9 @@
 #include "engine/FIniFile.h"
 #include "game/Brevant.h"
 #include "game/FColors.h"
-#include "game/FCombosTask.h"
-#include "game/FCubeTask.h"
 #include "game/FGameText.h"
 #include "game/FLevel.h"
 #include "game/FMath.h"
-#include "game/FLinesTask.h"
-#include "game/FMatchCountTask.h"
-#include "game/FMatchTask.h"
-#include "game/FPerfectsTask.h"
-#include "game/FScoresTask.h"
-#include "game/FSequenceTask.h"
-#include "game/FTimeTask.h"
-#include "game/FXComboTask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,40 +147,4 @@ bool FTaskBase::HasCurrentProfile()
     // Without the application (tests, tools) the level plays as a player's would.
     const Brevant* app = Brevant::GetSingletonPtr();
     return !app || app->HasCurrentProfile();
-}
-
-FTaskBase* CreateTask(int32_t type)
-{
-    switch (type) {
-    case FTASK_TIME:
-        return new FTimeTask();
-    case FTASK_CUBES:
-        return new FCubeTask();
-    case FTASK_SCORES:
-        return new FScoresTask();
-    case FTASK_LINES:
-        return new FLinesTask();
-    case FTASK_PERFECTS:
-        return new FPerfectsTask();
-    case FTASK_MATCH:
-        return new FMatchTask();
-    case FTASK_COMBOS:
-        return new FCombosTask();
-    case FTASK_XCOMBO:
-        return new FXComboTask();
-    case FTASK_MATCH_COUNT:
-        return new FMatchCountTask();
-    case FTASK_SEQUENCE:
-        return new FSequenceTask();
-    default:
-        return nullptr;
-    }
-}
-
-FTaskBase* ReadTask(const char* section, FIniFile& ini)
-{
-    FTaskBase* task = CreateTask(ini.GetInt(section, "task_type", FTASK_TIME));
-    if (task)
-        task->Load(section, ini);
-    return task;
 }

@@ -135,10 +135,3 @@ protected:
     std::string dialogAfter;
     int32_t font = -1;
 };
-
-// A new task of kind type with its constructor values; null for a type
-// outside 0..9. The caller owns it.
-FTaskBase* CreateTask(int32_t type);
-// The task of a level file's section ("task%d"): its kind from "task_type"
-// (0 when missing), then its keys. Null for an unknown kind.
-FTaskBase* ReadTask(const char* section, FIniFile& ini);

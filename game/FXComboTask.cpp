@@ -7,8 +7,13 @@
 namespace {
 
 const FTargetTask::Kind kXCombo = {
-    "task_combo_x", "x", false, FTargetTask::COLOUR_ANY, "task_combo_x_p", "task_combo_x_p2", false,
-    "task_combo_x_best_p", false, nullptr, false, "X", 1, 1, 20,
+    .title = "task_combo_x", .targetKey = "x",
+    .targetKeeps = false, .colourKey = FTargetTask::COLOUR_ANY,
+    .goal = "task_combo_x_p", .reached = "task_combo_x_p2", .descriptionAsText = false,
+    .best = "task_combo_x_best_p", .bestAsText = false,
+    .remaining = nullptr, .remainingAsText = false,
+    .paramName = "X",
+    .step = 1, .lo = 1, .hi = 20,
 };
 
 } // namespace

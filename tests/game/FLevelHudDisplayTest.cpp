@@ -10,7 +10,7 @@
 #include "game/FColors.h"
 #include "game/FLevelHost.h"
 #include "game/FRandom.h"
-#include "game/FTaskBase.h"
+#include "game/FTaskFactory.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"

@@ -349,11 +349,11 @@ TEST(FLevelSettings, ThresholdsComeFromTheRecordOfTheFewestColours)
 
     FLevelSettings s;
     // Two colours decide; the volume is the first board's 250 cells.
-    ASSERT_TRUE(s.Load("pair"));
+    ASSERT_TRUE(s.Load("pair", app.GetColorGroups()));
     EXPECT_EQ(s.GetHugeGroup(), 100);
     EXPECT_EQ(s.GetBigGroup(), 25);
     // A record of cube counts is used as it stands.
-    ASSERT_TRUE(s.Load("counts"));
+    ASSERT_TRUE(s.Load("counts", app.GetColorGroups()));
     EXPECT_EQ(s.GetHugeGroup(), 30);
     EXPECT_EQ(s.GetBigGroup(), 12);
 }

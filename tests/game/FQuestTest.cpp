@@ -1,6 +1,6 @@
 #include "engine/FIniFile.h"
 #include "game/FQuest.h"
-#include "game/FTaskBase.h"
+#include "game/FTaskFactory.h"
 
 #include <gtest/gtest.h>
 

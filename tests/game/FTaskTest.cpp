@@ -8,7 +8,7 @@
 #include "game/FSequenceTask.h"
 #include "game/FScoringRules.h"
 #include "game/FStatistics.h"
-#include "game/FTaskBase.h"
+#include "game/FTaskFactory.h"
 #include "game/FTimeTask.h"
 
 #include <gtest/gtest.h>

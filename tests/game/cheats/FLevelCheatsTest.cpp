@@ -2,7 +2,7 @@
 #include "game/LevelTestSupport.h"
 
 #include "core/ScratchFolder.h"
-#include "game/FTaskBase.h"
+#include "game/FTaskFactory.h"
 
 #include <gtest/gtest.h>
 
