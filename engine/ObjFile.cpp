@@ -1,12 +1,11 @@
 #include "engine/ObjFile.h"
 
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 
@@ -19,13 +18,17 @@ bool IsSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Far above any model the game ships (a million-vertex mesh in text); a
+// library or model past it is refused rather than read into memory.
+constexpr uint64_t kMaxObjBytes = 64u << 20;
+
 // The file in text mode: a carriage return right before a line end is dropped.
+// Regular files only: a library named "" or after a folder is refused, not read.
 bool ReadText(const char* path, std::string& text)
 {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in)
+    std::string raw;
+    if (!ReadRegularFile(path, kMaxObjBytes, raw))
         return false;
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     text.clear();
     text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i)

@@ -182,6 +182,21 @@ TEST_F(ModelFiles, TheBundledBoardModels)
     }
 }
 
+// A library that names no regular file (nothing, a folder, a device) is
+// missing: the model loads without surfaces, nothing is read from it.
+TEST_F(ModelFiles, ALibraryThatIsNoRegularFileCountsAsMissing)
+{
+    for (const char* library : {"", "media", "media/models", "/dev/zero"}) {
+        SCOPED_TRACE(library);
+        ScratchFolder::Write("odd.obj",
+                             std::string("mtllib ") + library + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng odd\nusemtl wood\nf 1 2 3\n");
+        Tree root(LoadScene("odd.obj"));
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->geometries.size(), 1u);
+        EXPECT_EQ(SurfaceCount(root.get(), 0), 0u);
+    }
+}
+
 TEST_F(ModelFiles, TheGameCompleteSceneTurnsAroundItsTargetForFifteenSeconds)
 {
     fs::copy(kSource / "data/media/models/finish_anim.x", "media/models/finish_anim.x");
