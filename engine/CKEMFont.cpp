@@ -3,7 +3,7 @@
 #include "devices/CKEMRenderDevice.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -11,6 +11,9 @@
 #include <cstring>
 
 namespace {
+
+// A font file holds one table of 1024 records; anything past it is never read.
+constexpr uint64_t kMaxFileBytes = 16u << 20;
 
 // Offsets within a record.
 constexpr size_t kNameSize = 128;
@@ -54,7 +57,8 @@ int32_t CKEMFont::Load(const std::string& path)
 {
     data.clear();
     ClearGlyphs();
-    FILE* file = fopen(NativePath(path).c_str(), "rb");
+    // Longer files are read up to their table, as before; devices and pipes are refused.
+    FILE* file = OpenRegularFile(path.c_str(), kMaxFileBytes);
     if (!file)
         return E_FAIL;
     data.resize(kFileSize);

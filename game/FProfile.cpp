@@ -1,13 +1,16 @@
 #include "game/FProfile.h"
 
 #include "game/FBinaryFile.h"
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 namespace {
+
+// A profile of every quest, puzzle and zen record is a few KB.
+constexpr uint64_t kMaxProfileBytes = 16u << 20;
 
 constexpr size_t kLevelRecordSize = 88;
 constexpr size_t kPuzzleRecordSize = 20;
@@ -438,7 +441,7 @@ void FProfile::Write(FBinaryWriter& out) const
 
 void FProfile::Load()
 {
-    FILE* file = path.empty() ? nullptr : fopen(NativePath(path).c_str(), "rb");
+    FILE* file = path.empty() ? nullptr : OpenRegularFile(path.c_str(), kMaxProfileBytes);
     if (!file)
         return;
     FBinaryReader in(file);

@@ -1,15 +1,22 @@
 #include "game/FProfileList.h"
 
 #include "game/FBinaryFile.h"
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Paths of at most 260 bytes: a list of thousands of profiles is still far below this.
+constexpr uint64_t kMaxListBytes = 1u << 20;
+
+} // namespace
+
 bool FProfileList::Read(const char* file, std::vector<std::string>* paths, int32_t* current)
 {
     *current = -1;
-    FILE* f = file ? fopen(NativePath(file).c_str(), "rb") : nullptr;
+    FILE* f = file ? OpenRegularFile(file, kMaxListBytes) : nullptr;
     if (!f)
         return false;
     FBinaryReader in(f);

@@ -5,13 +5,11 @@
 #include "DXFileInternal.h"
 #include "DXFileTemplates.h"
 
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <fstream>
-#include <iterator>
 
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 // Our own ids for the file interfaces.
@@ -23,6 +21,10 @@ const IID IID_IDirectXFileDataReference = {0x51A1C3E1, 0x44B3, 0x4C1E,
 namespace dxfile {
 
 namespace {
+
+// The most a model file may hold: the bundled ones are a few hundred KB, and a
+// text mesh of a million vertices still fits.
+constexpr uint64_t kMaxFileBytes = 64u << 20;
 
 // Reference counting shared by every interface object.
 template <class Interface>
@@ -238,10 +240,8 @@ public:
         if (!source || options != DXFILELOAD_FROMFILE)
             return DXFILEERR_BADVALUE;
         auto state = std::make_shared<FileState>();
-        std::ifstream in(NativePath(static_cast<const char*>(source)), std::ios::binary);
-        if (!in)
+        if (!ReadRegularFile(static_cast<const char*>(source), kMaxFileBytes, state->bytes))
             return DXFILEERR_FILENOTFOUND;
-        state->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         HRESULT hr;
         std::unique_ptr<Lexer> lexer = OpenBody(state->bytes.data(), state->bytes.size(), &hr);
         if (!lexer)

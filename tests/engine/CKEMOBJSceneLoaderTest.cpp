@@ -238,7 +238,7 @@ TEST_F(OBJLoader, ParsingRules)
         {"MTL statements before newmtl change nothing; a bump without -bm ends the library",
          std::string(kThree) + "mtllib lib.mtl\ng a\nusemtl m\nf 1 2 3\n",
          {{"media/models/lib.mtl",
-           "Kd 1 1 1\nnewmtl m\nillum 2\nNi 1.5\nbump rough.png -bm 0.5\nmap_Ka amb.png\nmap_Ks spec.png\n"
+           "Kd 1 1 1\nnewmtl m\nillum 2\nNi 1.5\nbump rough.png -bm 0.5\nmap_Ka amb.png\nmap_Ks shine.png\n"
            "# Kd 0 1 0\nbump flat.png\nnewmtl later\n"}},
          [](const Obj::File& f, CKEMFrame* root) {
              ASSERT_EQ(f.materials.size(), 1u) << "read up to the bad bump, kept";
@@ -248,7 +248,7 @@ TEST_F(OBJLoader, ParsingRules)
              EXPECT_EQ(m.bumpMap, "rough.png");
              EXPECT_EQ(m.bumpMultiplier, 0.5f);
              EXPECT_EQ(m.ambientMap, "amb.png");
-             EXPECT_EQ(m.specularMap, "spec.png");
+             EXPECT_EQ(m.specularMap, "shine.png");
              EXPECT_EQ(m.diffuse.g, 1.0f) << "MTL files know no comments";
              EXPECT_EQ(m.diffuse.r, 0.0f);
              EXPECT_EQ(Surfaces(root).size(), 1u) << "the library failed at both paths, its material stays";

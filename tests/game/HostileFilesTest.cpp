@@ -5,9 +5,13 @@
 #include "core/CKEMLog.h"
 #include "core/CKEMXMLLoader.h"
 #include "devices/imageloader/CKEMImageLoader.h"
+#include "engine/CKEMFont.h"
+#include "engine/CKEMFrame.h"
 #include "engine/CKEMSoundManagerAudiere.h"
+#include "engine/CKEMXSceneLoader.h"
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
+#include "game/FProfile.h"
 #include "game/FLevelSettings.h"
 #include "game/FStatistics.h"
 #include "platform/audiere/Audiere.h"
@@ -113,6 +117,29 @@ std::string LoadXml(const char* path)
 {
     CKEMXMLLoader xml;
     return Outcome(xml.Load(path) != 0);
+}
+
+std::string LoadModelX(const char* path)
+{
+    CKEMXSceneLoader loader;
+    CKEMFrame* frame = loader.Load(path);
+    delete frame;
+    return Outcome(frame != nullptr);
+}
+
+std::string LoadFont(const char* path)
+{
+    CKEMFont font;
+    return Outcome(font.Load(path) >= 0);
+}
+
+// A profile whose file cannot be read keeps its construction values.
+std::string LoadProfile(const char* path)
+{
+    FProfile profile;
+    profile.SetPath(path);
+    profile.Load();
+    return profile.GetName()[0] ? "loaded" : "refused";
 }
 
 std::string OpenSound(const char* path)
@@ -326,6 +353,11 @@ const HostileFile kHostileFiles[] = {
     {"XmlHuge", [] { return HugeThen("huge.xml", LoadXml); }, "refused", nullptr},
     {"SoundFromDevZero", [] { return OpenSound("/dev/zero"); }, "refused", nullptr},
     {"SoundFromPipe", [] { return FifoThen(OpenSound); }, "refused", nullptr},
+    {"ModelXFromDevZero", [] { return LoadModelX("/dev/zero"); }, "refused", nullptr},
+    {"ModelXFromPipe", [] { return FifoThen(LoadModelX); }, "refused", nullptr},
+    {"FontFromDevZero", [] { return LoadFont("/dev/zero"); }, "refused", nullptr},
+    {"FontFromPipe", [] { return FifoThen(LoadFont); }, "refused", nullptr},
+    {"ProfileFromPipe", [] { return FifoThen(LoadProfile); }, "refused", nullptr},
     // 16384 x 16384 declared in 33 KB of a file.
     {"PngOfHugeSides",
      [] {
