@@ -108,6 +108,12 @@ FAnimationNode* ParseNode(CKEMXMLLoader& xml, pug::xml_node e)
 
 } // namespace
 
+uint32_t FAnimationState::GetColor() const
+{
+    const auto byte = [](float channel) { return uint32_t(int32_t(channel)) & 0xFFu; };
+    return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
 // ---- Nodes ----------------------------------------------------------------------
 
 FAnimationNode::~FAnimationNode()
@@ -320,9 +326,7 @@ void FAnimationInstance::Draw() const
     m.Translate(CKEMVector3(state->x, state->y, 0.0f));
     g_pRenderer->SetTransform(m);
 
-    const auto byte = [](float channel) { return uint32_t(int32_t(channel)) & 0xFFu; };
-    const uint32_t colour = byte(state->a) << 24 | byte(state->r) << 16 | byte(state->g) << 8 | byte(state->b);
-    g_pRenderer->DrawImageAt(texture, -hw, -hh, colour, 0);
+    g_pRenderer->DrawImageAt(texture, -hw, -hh, state->GetColor(), 0);
     g_pRenderer->SetTransform(CKEMMatrix44::one);
 }
 
@@ -337,7 +341,7 @@ FAnimationNode* FAnimationSet::LoadFile(const char* path)
 {
     CKEMXMLLoader xml;
     pug::xml_node animation;
-    if (!path || !xml.Load(path) || !xml.GetChildNode(xml.GetRootNode().first_child(), "animation", animation) ||
+    if (!path || !xml.Load(path) || !xml.GetChildNode(xml.GetRootNode(), "animation", animation) ||
         animation.children() != 1) {
         MessageBoxA(nullptr, path ? path : "", "Can't load file", MB_OK);
         return nullptr;

@@ -24,6 +24,9 @@ struct FAnimationState {
     int32_t inUse = 0;
     // Counts the steps of the instance that drives it, back to 0 after 99999.
     int32_t frame = 0;
+
+    // r, g, b, a each truncated to an integer, their low bytes packed as 0xAARRGGBB.
+    uint32_t GetColor() const;
 };
 
 // One element of a definition: a group (Parallel or StepByStep) or a leaf.

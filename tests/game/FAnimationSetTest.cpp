@@ -20,7 +20,7 @@ protected:
     // Writes an animation file whose "animation" element holds body; returns its path.
     static std::string Write(const std::string& name, const std::string& body)
     {
-        ScratchFolder::Write(name, "<root><animation>" + body + "</animation></root>");
+        ScratchFolder::Write(name, "<animation>" + body + "</animation>");
         return name;
     }
     int32_t Load(const std::string& body)
@@ -266,10 +266,11 @@ TEST_F(AnimationSet, FilesThatCannotGiveOneDefinitionFailWithThePath)
         const char* what;
         std::string text;
     } cases[] = {
-        {"two children", "<root><animation><wait/><wait/></animation></root>"},
-        {"no child", "<root><animation></animation></root>"},
-        {"no animation element", "<root><anim><wait/></anim></root>"},
-        {"not XML", "<root><animation><wait"},
+        {"two children", "<animation><wait/><wait/></animation>"},
+        {"no child", "<animation></animation>"},
+        {"no animation element", "<anim><wait/></anim>"},
+        {"animation below the top", "<root><animation><wait/></animation></root>"},
+        {"not XML", "<animation><wait"},
     };
     for (const Case& c : cases) {
         ScratchFolder::Write("bad.xml", c.text);
@@ -277,7 +278,7 @@ TEST_F(AnimationSet, FilesThatCannotGiveOneDefinitionFailWithThePath)
         EXPECT_EQ(set.LoadDefinition("bad.xml"), 0) << c.what;
         EXPECT_EQ(Boxes(), before + 2) << c.what;
     }
-    ScratchFolder::Write("upper.xml", "<root><ANIMATION><wait time='1'/></ANIMATION></root>");
+    ScratchFolder::Write("upper.xml", "<ANIMATION><wait time='1'/></ANIMATION>");
     EXPECT_GT(set.LoadDefinition("upper.xml"), 0) << "the animation element is found in any case";
 }
 
