@@ -6,6 +6,8 @@
 #include "BackgroundTestSupport.h"
 #include "FramePng.h"
 #include "core/CKEMXMLLoader.h"
+#include "game/FLevel.h"
+#include "game/FLevelSettings.h"
 #include "platform/win32/TestHooks.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"
 
@@ -157,6 +159,21 @@ TEST_F(BackdropData, AWorldsPictureGrowsLevelByLevel)
             previous = background.GetLayers().size() - revealed;
         }
     }
+}
+
+TEST_F(BackdropData, ARunningLevelActivatesItsWorldsBackground)
+{
+    FBackgroundCache::DestroyAll();
+    FLevelSettings settings;
+    ASSERT_TRUE(settings.Load("media\\quest\\w3l4"));
+    EXPECT_STREQ(settings.GetBackground(), "world3back.xml");
+    {
+        FLevel level(&settings);
+        const FBackground* background = FBackgroundCache::GetOrLoad("world3back.xml");
+        EXPECT_EQ(background->active, 1);
+        EXPECT_FALSE(background->GetLayers().empty());
+    }
+    FBackgroundCache::DestroyAll();
 }
 
 TEST_F(BackdropData, EveryAnimationFileLoads)
