@@ -73,10 +73,12 @@ def canvas(w, h):
 
 
 def finish(image, blur=0):
+    # Blurred and reduced with premultiplied alpha: no dark fringe from the transparent surroundings.
     w, h = image.size
+    image = image.convert("RGBa")
     if blur:
         image = image.filter(ImageFilter.GaussianBlur(blur * SS))
-    return image.resize((w // SS, h // SS), Image.LANCZOS)
+    return image.resize((w // SS, h // SS), Image.LANCZOS).convert("RGBA")
 
 
 def rgba(colour, alpha=255):
@@ -105,7 +107,8 @@ def cloud(w, h, seed, tint=WHITE, alpha=235):
     n = 6
     for i in range(n):
         x = w * (0.18 + 0.64 * i / (n - 1))
-        r = h * rng.uniform(0.2, 0.34) * (1.25 if 1 <= i <= 4 else 0.9)
+        # The tallest puff stays clear of the top edge (its top is 1.55 r above the base).
+        r = h * rng.uniform(0.2, 0.3) * (1.2 if 1 <= i <= 4 else 0.85)
         parts.append((x, base - r * 0.55, r))
     # Shadow first, the body over it, one highlight on top.
     blobs(draw, [(x, y + h * 0.06, r) for x, y, r in parts], rgba(palette.darker(tint, 0.12), alpha))
