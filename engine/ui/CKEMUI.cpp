@@ -432,16 +432,16 @@ void CKEMUI::RunMoves()
         drawTop = (int32_t)stack.size() - 1;
         transitionStarted = 0;
 
-        if (startedNow) {
-            if (!opening) {
-                if (removedExclusive)
-                    GainDrawDown(drawTop, true);
-            } else {
-                SendSimple(drawTop, CKEMUI_MSG_GAIN_DRAW);
-                // Below an exclusive-draw dialog nothing is drawn, so nothing below it gains drawing.
-                if (!stack[drawTop]->IsExclusiveDraw())
-                    GainDrawDown(drawTop - 1, false);
-            }
+        // Uncovered dialogs are told they are drawn again however long the closing took:
+        // a screen that closes itself on GainDraw would otherwise stay open for good.
+        if (!opening) {
+            if (removedExclusive)
+                GainDrawDown(drawTop, true);
+        } else if (startedNow) {
+            SendSimple(drawTop, CKEMUI_MSG_GAIN_DRAW);
+            // Below an exclusive-draw dialog nothing is drawn, so nothing below it gains drawing.
+            if (!stack[drawTop]->IsExclusiveDraw())
+                GainDrawDown(drawTop - 1, false);
         }
     }
 }

@@ -151,7 +151,7 @@ TEST_F(CKEMUIStack, AnExclusiveDialogWithoutTransitionsSwapsDrawingInOneUpdate)
     EXPECT_EQ(JournalOf("cover"), (Entries{"TransStart3", "LooseDraw", "deleted"}));
 }
 
-TEST_F(CKEMUIStack, ClosingAnAnimatedExclusiveDialogGivesNoGainDraw)
+TEST_F(CKEMUIStack, ClosingAnAnimatedExclusiveDialogGivesGainDrawWhenItsMoveEnds)
 {
     Build({{"base.xml", "base"}});
     Show("exclusive_popup.xml", "cover");
@@ -159,8 +159,12 @@ TEST_F(CKEMUIStack, ClosingAnAnimatedExclusiveDialogGivesNoGainDraw)
     TakeJournal();
 
     ui.CloseTo("");
+    clock.Frame();
+    EXPECT_TRUE(ui.IsMoveQueued());
+    // Nothing is drawn again while the cover slides out.
+    EXPECT_EQ(JournalOf("base"), (Entries{"TransStart2"}));
     ASSERT_GE(clock.RunMoves(), 0);
-    EXPECT_EQ(JournalOf("base"), (Entries{"TransStart2", "Activate"}));
+    EXPECT_EQ(JournalOf("base"), (Entries{"TransStart2", "Activate", "GainDraw"}));
     EXPECT_EQ(JournalOf("cover"), (Entries{"TransStart3", "LooseDraw", "deleted"}));
 }
 
