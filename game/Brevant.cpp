@@ -1,6 +1,7 @@
 #include "game/Brevant.h"
 
 #include "engine/CKEMSoundManagerBase.h"
+#include "engine/FIniFile.h"
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
 #include "game/FLevel.h"
@@ -71,6 +72,53 @@ void Brevant::SetArcadeList(FArcadeList* newList)
     if (newList != arcadeList)
         delete arcadeList;
     arcadeList = newList;
+}
+
+namespace {
+
+// A switch goes back into "config.ini" only when the file is there: a missing one is never made.
+void WriteSwitch(const char* key, int32_t on)
+{
+    FIniFile ini;
+    if (!ini.Load("config.ini"))
+        return;
+    ini.SetString("params", key, on ? "true" : "false");
+    ini.Save("config.ini");
+}
+
+} // namespace
+
+int32_t Brevant::SetFullScreen(int32_t fullScreen)
+{
+    const int32_t result = CKEMGame::SetFullScreen(fullScreen);
+    WriteSwitch("full_screen", fullScreen);
+    return result;
+}
+
+void Brevant::SetSoundOn(int32_t on)
+{
+    soundOn = on;
+    WriteSwitch("sound_on", on);
+    SetSoundVolume(on ? 1.0f : 0.0f);
+}
+
+void Brevant::SetMusicOn(int32_t on)
+{
+    musicOn = on;
+    WriteSwitch("music_on", on);
+    SetMusicVolume(on ? 1.0f : 0.0f);
+}
+
+void Brevant::SetSmoothOn(int32_t on)
+{
+    smoothOn = on;
+    WriteSwitch("smooth_on", on);
+}
+
+void Brevant::SetAnimOn(int32_t on)
+{
+    animOn = on;
+    WriteSwitch("anim_on", on);
 }
 
 void Brevant::SetMusicVolume(float volume)

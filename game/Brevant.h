@@ -123,6 +123,42 @@ public:
     // The music of the current profile's world, outside zen play.
     void PlayWorldMusic();
 
+    // ---- Switches of "config.ini": each setter writes its key back to an existing file ----
+    int32_t IsSoundOn() const { return soundOn; }
+    int32_t IsMusicOn() const { return musicOn; }
+    int32_t IsSmoothOn() const { return smoothOn; }
+    int32_t IsAnimOn() const { return animOn; }
+    // Sound and music also set their volume to 1 or 0.
+    void SetSoundOn(int32_t on);
+    void SetMusicOn(int32_t on);
+    void SetSmoothOn(int32_t on);
+    void SetAnimOn(int32_t on);
+    int32_t IsOnlyBig() const { return onlyBig; }
+    // Writes "full_screen" whatever the switch gave.
+    int32_t SetFullScreen(int32_t fullScreen) override;
+
+    // ---- State the in-game screens share ----
+    // Set while an options popup is open over play.
+    int32_t GetOptionsGuard() const { return optionsGuard; }
+    void SetOptionsGuard(int32_t on) { optionsGuard = on; }
+    // The player left a finished level from its summary.
+    uint8_t GetLeaveGame() const { return leaveGame; }
+    void SetLeaveGame(uint8_t on) { leaveGame = on; }
+    // The second danger hint points at the board.
+    int32_t GetBoardHighlight() const { return boardHighlight; }
+    void SetBoardHighlight(int32_t on) { boardHighlight = on; }
+    // The profile flag of the hint popup on screen.
+    int32_t GetLastHint() const { return lastHint; }
+    void SetLastHint(int32_t hint) { lastHint = hint; }
+    // Seconds of the danger notice, -1 when idle.
+    float GetDangerCountdown() const { return dangerCountdown; }
+    void SetDangerCountdown(float seconds) { dangerCountdown = seconds; }
+    // The music volume a summary keeps while it lowers the music.
+    float GetSavedMusicVolume() const { return savedMusicVolume; }
+    void SetSavedMusicVolume(float volume) { savedMusicVolume = volume; }
+    int32_t IsHelpShown() const { return helpShown; }
+    void SetHelpShown(int32_t shown) { helpShown = shown; }
+
 private:
     class LevelHost;
     FLevelHost* CreateLevelHost();
@@ -153,6 +189,14 @@ private:
     int32_t newCubeState = 0;
     std::string saveFolder = ".";
     int32_t levelEnded = 0;
+    int32_t soundOn = 1, musicOn = 1, smoothOn = 1, animOn = 1, onlyBig = 0;
+    int32_t optionsGuard = 0;
+    uint8_t leaveGame = 0;
+    int32_t boardHighlight = 0;
+    int32_t lastHint = 0;
+    float dangerCountdown = -1.0f;
+    float savedMusicVolume = 0.5f;
+    int32_t helpShown = 0;
     // What every level the application creates asks of it; owned.
     FLevelHost* levelHost = CreateLevelHost();
 };

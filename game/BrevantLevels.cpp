@@ -32,9 +32,8 @@ void LogWarning(const char* text, int32_t world, int32_t level)
 
 } // namespace
 
-// The application's answers to the running level: the game mode and the
-// current profile. The settings of "config.ini" and the screens' state keep
-// their stand-alone answers until the application reads and keeps them.
+// The application's answers to the running level: the game mode, the current
+// profile, the pause, the hints' dialogs and the in-game screens' state.
 class Brevant::LevelHost : public FLevelHost {
 public:
     explicit LevelHost(Brevant& app) : app(app) {}
@@ -63,6 +62,13 @@ public:
             app.profile->Save();
     }
     void SetLevelEnded(int32_t ended) override { app.levelEnded = ended; }
+    bool IsSmoothOn() override { return app.smoothOn != 0; }
+    bool IsGamePaused() override { return app.IsPaused() != 0; }
+    void PauseGame() override { app.SetPaused(1); }
+    float GetDangerCountdown() override { return app.dangerCountdown; }
+    void SetLastHint(int32_t hint) override { app.lastHint = hint; }
+    void ShowDialog(const char* file) override { app.GetUI().ShowDialog(file, nullptr, 1, nullptr, nullptr); }
+    bool IsBoardHighlighted() override { return app.boardHighlight != 0; }
     float GetDrawnTime() override { return app.GetDrawnTime(); }
     int32_t GetFPS() override { return app.GetFPS(); }
 

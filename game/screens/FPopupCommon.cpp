@@ -1,0 +1,9 @@
+#include "game/screens/FPopupCommon.h"
+
+#include "engine/ui/CKEMUI.h"
+
+void CloseTopDialog()
+{
+    if (CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr())
+        ui->CloseTo("");
+}
