@@ -174,6 +174,8 @@ public:
     void UpdateWorldAccess(int32_t world);
 
     int32_t GetGameMode() const { return gameMode; }
+    // The running level was won and its end animation has started (the backgrounds reveal their layers).
+    int32_t IsLevelEnded() const { return levelEnded; }
     void SetGameMode(int32_t mode) { gameMode = mode; }
     FLevel* GetLevel() { return level; }
     FLevelSettings* GetLevelSettings() { return &levelSettings; }
