@@ -13,7 +13,7 @@
 #include "game/FTaskFactory.h"
 #include "game/FTimeTask.h"
 #include "game/screens/FPlane.h"
-#include "game/screens/FPopupCommon.h"
+#include "game/screens/FScreenUtil.h"
 
 #include <algorithm>
 #include <climits>
@@ -118,7 +118,7 @@ void FArcadeDlg::SetTaskType(int32_t type)
 
 int32_t FArcadeDlg::OnMessage(CKEMUIMessage* message)
 {
-    if (PressedEvent(message))
+    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
         return OnPressed(message);
     switch (message->type) {
     case CKEMUI_MSG_NOTIFY: {

@@ -8,7 +8,7 @@
 #include "game/FLevel.h"
 #include "game/FModelBase.h"
 #include "game/FProfile.h"
-#include "game/screens/FDialogFrame.h"
+#include "game/screens/FScreenUtil.h"
 
 #include <cmath>
 #include <cstring>

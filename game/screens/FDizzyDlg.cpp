@@ -1,22 +1,23 @@
 #include "game/screens/FDizzyDlg.h"
 
 #include "game/Brevant.h"
-#include "game/screens/FDialogFrame.h"
-#include "game/screens/FPopupCommon.h"
+#include "game/screens/FScreenUtil.h"
 
+#include <cstring>
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FDizzyDlg, "FDizzyDlg", CKEMUI_KIND_DIALOG);
 
 int32_t FDizzyDlg::OnMessage(CKEMUIMessage* message)
 {
-    if (const char* event = PressedEvent(message)) {
+    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED) {
+        const char* event = SenderEvent(message);
         if (!*event)
             return 0;
         if (!std::strcmp(event, "dizzy_yes"))
             if (Brevant* app = Brevant::GetSingletonPtr())
                 app->SetSmoothOn(0);
-        CloseTopDialog();
+        CloseTopScreen();
         return 1;
     }
     switch (message->type) {

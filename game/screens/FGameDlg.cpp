@@ -115,7 +115,7 @@ int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
         return 1;
     case CKEMUI_MSG_GAIN_DRAW:
         // Back from a summary the player left: the level is over, so is this dialog.
-        if (app && app->GetLeaveGame())
+        if (app && app->IsLeaveGame())
             CloseTo("");
         return 0;
     case CKEMUI_MSG_LOOSE_DRAW:
@@ -349,7 +349,7 @@ void FGameDlg::OnUpdate(float dt)
 
     // 2. and 3. The panic button pulses while a panic would help.
     const bool canAct = level->IsIdle() && !app->IsPaused();
-    if (board->CanPanic() && !app->GetBoardHighlight()) {
+    if (board->CanPanic() && !app->IsBoardHighlighted()) {
         if (panicButton && panicButton->IsEnabled() && panicLeft) {
             const float now = app->GetTotalTime();
             panicBase.angle += 400.0f * (now - panicBase.time);
@@ -492,7 +492,7 @@ void FGameDlg::EndLevel()
     surrenderRequested = 0;
     switch (mode) {
     case Brevant::MODE_QUEST:
-        if (!app->GetLeaveGame())
+        if (!app->IsLeaveGame())
             Show("quest_summary_dialog.xml", this);
         break;
     case Brevant::MODE_PUZZLE:

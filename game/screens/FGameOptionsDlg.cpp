@@ -6,9 +6,9 @@
 #include "game/Brevant.h"
 #include "game/FGameText.h"
 #include "game/FProfile.h"
-#include "game/screens/FDialogFrame.h"
-#include "game/screens/FPopupCommon.h"
+#include "game/screens/FScreenUtil.h"
 
+#include <cstring>
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FGameOptionsDlg, "FGameOptionsDlg", CKEMUI_KIND_DIALOG);
@@ -143,7 +143,7 @@ int32_t FGameOptionsDlg::OnPressed(CKEMUIMessage* message)
 
 int32_t FGameOptionsDlg::OnMessage(CKEMUIMessage* message)
 {
-    if (PressedEvent(message))
+    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
         return OnPressed(message);
     switch (message->type) {
     case CKEMUI_MSG_REDRAW:

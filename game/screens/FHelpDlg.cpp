@@ -1,17 +1,19 @@
 #include "game/screens/FHelpDlg.h"
 
 #include "game/Brevant.h"
-#include "game/screens/FPopupCommon.h"
+#include "game/screens/FScreenUtil.h"
 
+#include <cstring>
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FHelpDlg, "FHelpDlg", CKEMUI_KIND_DIALOG);
 
 int32_t FHelpDlg::OnMessage(CKEMUIMessage* message)
 {
-    if (const char* event = PressedEvent(message)) {
+    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED) {
+        const char* event = SenderEvent(message);
         if (!std::strcmp(event, "supa_back"))
-            CloseTopDialog();
+            CloseTopScreen();
         return 1;
     }
     if (message->type == CKEMUI_MSG_GAIN_DRAW || message->type == CKEMUI_MSG_LOOSE_DRAW) {

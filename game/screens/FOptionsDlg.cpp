@@ -1,16 +1,18 @@
 #include "game/screens/FOptionsDlg.h"
 
-#include "game/screens/FDialogFrame.h"
+#include "game/screens/FScreenUtil.h"
 #include "game/screens/FGameOptionsDlg.h"
-#include "game/screens/FPopupCommon.h"
+#include "game/screens/FScreenUtil.h"
 
+#include <cstring>
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FOptionsDlg, "FOptionsDlg", CKEMUI_KIND_DIALOG);
 
 int32_t FOptionsDlg::OnMessage(CKEMUIMessage* message)
 {
-    if (const char* event = PressedEvent(message)) {
+    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED) {
+        const char* event = SenderEvent(message);
         FGameOptionsDlg::PressSwitch(message->sender, event);
         return 1;
     }

@@ -59,7 +59,7 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
     EXPECT_EQ(app->GetLastHint(), 23);
     EXPECT_TRUE(BoardOf()->IsPaused());
     EXPECT_FALSE(app->IsPaused()); // the game itself runs on
-    EXPECT_EQ(app->GetBoardHighlight(), 1);
+    EXPECT_EQ(app->IsBoardHighlighted(), 1);
     EXPECT_FLOAT_EQ(app->GetDangerCountdown(), 5.0f);
 
     // "OK" gives the board back; the board is still in danger, but the hint stays shown.
@@ -67,7 +67,7 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
     Frames(3);
     EXPECT_EQ(TopName(), "GameDlg");
     EXPECT_FALSE(BoardOf()->IsPaused());
-    EXPECT_EQ(app->GetBoardHighlight(), 0);
+    EXPECT_EQ(app->IsBoardHighlighted(), 0);
     EXPECT_FALSE(OnStack("danger_dialog"));
     EXPECT_EQ(dlg, Top());
 
@@ -166,7 +166,7 @@ TEST_F(GameDialog, AfterSummaryEndTheQuestSummaryDoesNotComeBack)
     ASSERT_GT(Profile()->GetNewAchievementCount(), 0);
     UI().CloseTo("");
     PressEvent(dlg, "summary_end");
-    EXPECT_EQ(app->GetLeaveGame(), 1);
+    EXPECT_EQ(app->IsLeaveGame(), 1);
     Frames(2);
     ASSERT_EQ(TopName(), "HighScoresDlg");
     EXPECT_FALSE(OnStack("QuestSummary"));
