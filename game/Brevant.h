@@ -135,6 +135,7 @@ public:
     // Multiplied into background textures.
     const float* GetBackgroundTint() const { return backgroundTint; }
     void SetBackgroundTint(float r, float g, float b, float a);
+    // The running level was won and its end animation has started (the backgrounds reveal their layers).
     int32_t IsLevelEnded() const { return levelEnded; }
     void SetLevelEnded(int32_t ended) { levelEnded = ended; }
     // Cube counters of this frame (board cubes drawn; all cubes with the particles).
@@ -174,8 +175,6 @@ public:
     void UpdateWorldAccess(int32_t world);
 
     int32_t GetGameMode() const { return gameMode; }
-    // The running level was won and its end animation has started (the backgrounds reveal their layers).
-    int32_t IsLevelEnded() const { return levelEnded; }
     void SetGameMode(int32_t mode) { gameMode = mode; }
     FLevel* GetLevel() { return level; }
     FLevelSettings* GetLevelSettings() { return &levelSettings; }
