@@ -1,5 +1,7 @@
 #include "tests/engine/ui/UIHarness.h"
 
+#include "support/ColourNear.h"
+
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/ui/CKEMUILoader.h"
@@ -184,13 +186,7 @@ uint32_t UIHarness::Pixel(int x, int y) const
 
 bool UIHarness::PixelNear(int x, int y, uint32_t rgb, int tolerance) const
 {
-    const uint32_t p = Pixel(x, y);
-    for (int shift : {16, 8, 0}) {
-        const int got = (int)((p >> shift) & 0xFF), want = (int)((rgb >> shift) & 0xFF);
-        if (std::abs(got - want) > tolerance)
-            return false;
-    }
-    return true;
+    return testsupport::ColourNear(Pixel(x, y), rgb, tolerance);
 }
 
 void UIHarness::SaveFrame(const std::string& path) const
