@@ -158,6 +158,31 @@ std::optional<ScreenRect> DialogControlRect(const fs::path& dialogFile, const st
     return r;
 }
 
+std::string ProfileListBytes(const std::vector<std::string>& paths, int32_t current)
+{
+    std::string bytes;
+    auto i32 = [&](int32_t v) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += (char)((uint32_t)v >> shift & 0xFF);
+    };
+    i32((int32_t)paths.size());
+    for (const std::string& path : paths) {
+        i32((int32_t)path.size() + 1);
+        bytes.append(path.c_str(), path.size() + 1);
+    }
+    i32(current);
+    return bytes;
+}
+
+std::string GamePath(const fs::path& folder, const std::string& name)
+{
+    std::string path = (folder / name).string();
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
 GameDriver::GameDriver(const std::string& program, const std::string& tag)
     : exe_(BinaryDir() + "/bin/" + program), dir_(tag), process_(exe_, dir_)
 {
@@ -194,6 +219,14 @@ void GameDriver::SeedSave(const std::string& name, const std::string& bytes)
 {
     fs::create_directories(SaveFolder());
     std::ofstream(SaveFolder() / name, std::ios::binary) << bytes;
+}
+
+void GameDriver::SeedProfileList(const std::vector<std::string>& names, int32_t current)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : names)
+        paths.push_back(GamePath(SaveFolder(), name));
+    SeedSave("profiles", ProfileListBytes(paths, current));
 }
 
 void GameDriver::CopyIntoWork(const fs::path& from, const std::string& relative)

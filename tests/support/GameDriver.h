@@ -8,7 +8,8 @@
 //
 //   GameDriver game("Quillmere_cheats", "f4");
 //   game.StepClock(0.02);                       // 50 frames a second of game time
-//   game.SeedSave("profiles", bytes);           // into the save folder
+//   game.SeedSave("profile0", bytes);           // into the save folder
+//   game.SeedProfileList({"profile0"}, 0);      // and the list naming it
 //   ASSERT_TRUE(game.Start() && game.WaitReady()) << game.Stderr();
 //   game.Click("main_menu.xml", "play");       // the control's rectangle from the dialog file
 //   ASSERT_TRUE(game.WaitStill());             // dialogs drop input while they move
@@ -68,6 +69,13 @@ struct ScreenRect {
 };
 std::optional<ScreenRect> DialogControlRect(const std::filesystem::path& dialogFile, const std::string& path);
 
+// The bytes of a profile list ("profiles" in the save folder): the profile files' paths in
+// order and the index of the current one (-1: none).
+std::string ProfileListBytes(const std::vector<std::string>& paths, int32_t current);
+
+// The path the game writes for a file of its save folder, as the profile list holds it.
+std::string GamePath(const std::filesystem::path& folder, const std::string& name);
+
 class GameDriver {
 public:
     // program: a name in build/bin. tag: names the scratch folder. The working
@@ -87,8 +95,10 @@ public:
     void ShootAt(const std::vector<double>& seconds);
     // A file in the working directory ("config.ini"), folders made as needed.
     void WriteFile(const std::string& relative, const std::string& bytes);
-    // A file in the save folder ("profiles", "profile0.dat").
+    // A file in the save folder ("profile0").
     void SeedSave(const std::string& name, const std::string& bytes);
+    // The profile list naming these files of the save folder, in order, with the current one.
+    void SeedProfileList(const std::vector<std::string>& names, int32_t current);
     // Copies a folder's contents into the working directory's `relative` folder.
     void CopyIntoWork(const std::filesystem::path& from, const std::string& relative);
 
