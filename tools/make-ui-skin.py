@@ -9,13 +9,12 @@
 Pieces are drawn light and nearly neutral: controls tint them with their
 state colours. Run with --check to draw into a scratch folder and compare.
 """
-import filecmp
 import os
 import sys
-import tempfile
 
 from PIL import Image, ImageDraw
 
+import artfiles
 import palette
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -119,26 +118,9 @@ def slider_thumb():
     return image
 
 
-def write_all(folder):
-    os.makedirs(folder, exist_ok=True)
-    images = {"controls.png": controls(), "slider.png": slider(), "slider_track.png": slider_thumb()}
-    for name, image in images.items():
-        image.save(os.path.join(folder, name), optimize=False)
-    return list(images)
-
-
-def main():
-    if "--check" in sys.argv:
-        with tempfile.TemporaryDirectory() as scratch:
-            names = write_all(scratch)
-            stale = [n for n in names if not filecmp.cmp(os.path.join(scratch, n), os.path.join(OUT, n), shallow=False)]
-        if stale:
-            print("out of date: " + ", ".join(stale), file=sys.stderr)
-            return 1
-        return 0
-    write_all(OUT)
-    return 0
+def images():
+    return {"controls.png": controls(), "slider.png": slider(), "slider_track.png": slider_thumb()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(artfiles.main(images, OUT))

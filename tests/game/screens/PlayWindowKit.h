@@ -1,0 +1,114 @@
+// The game harness with the real X pointer: the board reads the mouse from the
+// input plug-in itself, not from the interface's messages, so a level is
+// played with xdotool moving and clicking the pointer in the game's window,
+// as a player's mouse would; the plug-in reads it as X events. Adds the
+// screen switch the main loop makes after a frame, and pictures as PNG.
+// For Display tests.
+#pragma once
+
+#include "devices/CKEMRenderDevice.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/ui/CKEMUIDialog.h"
+#include "tests/game/screens/GameHarness.h"
+#include "tests/support/ProgramRunner.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+class PlayWindow : public GameHarness {
+public:
+    // Started, with a player, at the main menu.
+    PlayWindow()
+    {
+        loadedOk = SkipStartup();
+        CreateProfile("Player");
+        mainMenu = Open("main_dialog.xml");
+    }
+
+    // One frame, then the screen switch the main loop makes after it.
+    void Step(float seconds = 1.0f / 30.0f)
+    {
+        GameHarness::Step(seconds);
+        if (toggleRequested) {
+            SetFullScreen(DeviceFullScreen() ? 0 : 1);
+            toggleRequested = 0;
+        }
+    }
+    void Steps(int32_t n, float seconds = 1.0f / 30.0f)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            Step(seconds);
+    }
+
+    std::string XWindow()
+    {
+        if (xWindow.empty())
+            xWindow = testsupport::Capture("xdotool search --name '^Quillmere$' | head -1");
+        return xWindow;
+    }
+    void MovePointer(int x, int y)
+    {
+        testsupport::Capture("xdotool mousemove --window " + XWindow() + " " + std::to_string(x) + " " + std::to_string(y));
+        Wait();
+    }
+    void ClickPointer(int x, int y)
+    {
+        MovePointer(x, y);
+        testsupport::Capture("xdotool mousedown 1");
+        Wait();
+        testsupport::Capture("xdotool mouseup 1");
+        Wait();
+    }
+    void ClickControl(CKEMUIControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        CKEMRect r;
+        control->GetScreenRect(r);
+        ClickPointer(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+    }
+    // X events reach the plug-in on their own time: a few frames with short pauses.
+    void Wait()
+    {
+        for (int32_t i = 0; i < 4; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            Step();
+        }
+    }
+
+    CKEMUIDialog* Show(const char* file)
+    {
+        CKEMUIDialog* dlg = nullptr;
+        ui.ShowDialog(file, nullptr, 1, nullptr, &dlg);
+        Settle();
+        return dlg;
+    }
+    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
+    int32_t DeviceFullScreen() const { return g_pRenderDevice ? g_pRenderDevice->fullScreen : 0; }
+    HWND GetWindow() const { return window; }
+    int FrameWidth() const { return Picture().Width(); }
+
+    // A picture for a person to look at: build/screenshots/<name>.png.
+    void SavePng(const char* name) const
+    {
+        const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        std::vector<uint8_t> rgb;
+        for (uint32_t p : Picture().Pixels())
+            rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        stbi_write_png((folder / (std::string(name) + ".png")).c_str(), Picture().Width(), Picture().Height(), 3,
+                       rgb.data(), Picture().Width() * 3);
+    }
+
+    bool loadedOk = false;
+    CKEMUIDialog* mainMenu = nullptr;
+    std::string xWindow;
+};
