@@ -73,6 +73,19 @@ void Brevant::SetArcadeList(FArcadeList* newList)
     arcadeList = newList;
 }
 
+const char* Brevant::GetTaskDialog(int32_t taskType) const
+{
+    for (const auto& entry : taskDialogs)
+        if (entry.first == taskType)
+            return entry.second.c_str();
+    return "";
+}
+
+void Brevant::AddTaskDialog(int32_t taskType, const char* dialog)
+{
+    taskDialogs.emplace_back(taskType, dialog ? dialog : "");
+}
+
 void Brevant::SetMusicVolume(float volume)
 {
     if (soundManager)

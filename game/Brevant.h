@@ -8,6 +8,7 @@
 #include "game/FLevelSettings.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class FArcadeList;
@@ -100,6 +101,30 @@ public:
     // Null outside 0..count-1.
     const FNewTask* GetNewTask(int32_t index) const;
 
+    // ---- What the world map and its popups read ----
+    // The map's scroll step of the current frame in whole pixels: the map
+    // writes it, the fade to the map's cube follows it.
+    void SetMapScrollStep(int32_t x, int32_t y)
+    {
+        mapScrollStep[0] = x;
+        mapScrollStep[1] = y;
+    }
+    void GetMapScrollStep(int32_t* x, int32_t* y) const
+    {
+        *x = mapScrollStep[0];
+        *y = mapScrollStep[1];
+    }
+    // Settings of "config.ini": "only_big", "show_pedistals", "play_last".
+    int32_t IsOnlyBig() const { return onlyBig; }
+    int32_t IsShowPedestals() const { return showPedestals; }
+    int32_t IsPlayLast() const { return playLast; }
+    void SetOnlyBig(int32_t on) { onlyBig = on; }
+    void SetShowPedestals(int32_t on) { showPedestals = on; }
+    void SetPlayLast(int32_t on) { playLast = on; }
+    // The help dialog file of a task type ("task_dialogs.ini"); "" when none.
+    const char* GetTaskDialog(int32_t taskType) const;
+    void AddTaskDialog(int32_t taskType, const char* dialog);
+
     // ---- Profiles ----
     FProfile* CreateProfile(const char* name);
     // Out of range selects none.
@@ -151,6 +176,9 @@ private:
     std::vector<FProfile*> profiles;
     std::vector<FNewTask> newTasks;
     int32_t newCubeState = 0;
+    int32_t mapScrollStep[2] = {0, 0};
+    int32_t onlyBig = 0, showPedestals = 1, playLast = 0;
+    std::vector<std::pair<int32_t, std::string>> taskDialogs;
     std::string saveFolder = ".";
     int32_t levelEnded = 0;
     // What every level the application creates asks of it; owned.
