@@ -77,14 +77,14 @@ int32_t FLevelDescDlg::OnMessage(CKEMUIMessage* message)
     case CKEMUI_MSG_LOADED:
         return OnLoaded();
     case CKEMUI_MSG_GAIN_DRAW:
-        if (!flyMode)
-            for (int32_t i = 2; i >= 0; --i)
-                if (taskButtons[i] && taskButtons[i]->IsEnabled()) {
-                    SelectTask(taskButtons[i]);
-                    RefreshDescription();
-                    break;
-                }
+        SelectDefaultTask();
         return 1;
+    case CKEMUI_MSG_ACTIVATE:
+        // Pushed without a transition over the map, the popup is told it is on top but not that it is
+        // drawn: the first activation chooses the task then.
+        if (!selected)
+            SelectDefaultTask();
+        return FConfirmDlg::OnMessage(message);
     case CKEMUI_MSG_NOTIFY:
         if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
             return OnDescPressed(message);
@@ -133,14 +133,24 @@ int32_t FLevelDescDlg::OnLoaded()
     std::string caption;
     FormatGameString(&caption, "world_level_p", w, l);
     SetCaption(caption);
+    // The popup draws no frame of its own: a "caption" label of the layout shows the level's name.
+    if (auto* label = dynamic_cast<CKEMUIStatic*>(FindChild("caption")))
+        label->SetText(caption.c_str());
     FProfile* profile = Profile();
     FProfileLevelRecord* record2 = profile ? profile->FindLevelRecord(w, l) : nullptr;
     if (!level || !record2)
         return 1;
     const std::vector<FTaskBase*>& tasks = level->GetSettings()->GetTasks();
+    // A level with fewer tasks shows fewer buttons.
+    for (int32_t i = int32_t(tasks.size()); i < 3; ++i) {
+        char name[24];
+        std::snprintf(name, sizeof name, "task_btn%d", i);
+        if (CKEMUIControl* unused = FindChild(name))
+            unused->SetVisible(0);
+    }
     int32_t previousDone = 1;
     for (int32_t i = 0; i < 3 && i < int32_t(tasks.size()); ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "task_btn%d", i);
         auto* button = dynamic_cast<FTaskButton*>(FindChild(name));
         if (!button)
@@ -152,6 +162,18 @@ int32_t FLevelDescDlg::OnLoaded()
         previousDone = result.done;
     }
     return 1;
+}
+
+void FLevelDescDlg::SelectDefaultTask()
+{
+    if (flyMode)
+        return;
+    for (int32_t i = 2; i >= 0; --i)
+        if (taskButtons[i] && taskButtons[i]->IsEnabled()) {
+            SelectTask(taskButtons[i]);
+            RefreshDescription();
+            return;
+        }
 }
 
 void FLevelDescDlg::SelectTask(CKEMUIControl* button)

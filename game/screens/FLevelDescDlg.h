@@ -30,6 +30,8 @@ public:
 
     // The button becomes the chosen task: it takes and keeps the focus, and the owner hears of it.
     void SelectTask(CKEMUIControl* button);
+    // The highest open task becomes the chosen one (not in fly mode).
+    void SelectDefaultTask();
     // The chosen task's description, with its glow restarted.
     void RefreshDescription();
 

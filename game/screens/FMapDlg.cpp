@@ -94,6 +94,18 @@ bool HasRecord(int32_t world, int32_t level)
     return profile && profile->FindLevelRecord(world, level);
 }
 
+// The profile's furthest level record among the map's worlds: the puzzle-only worlds (100 and on)
+// keep level records too, and are no place on the map.
+void FurthestMapLevel(FProfile* profile, int32_t* world, int32_t* level)
+{
+    *world = *level = -1;
+    for (const auto& entry : profile->GetLevelRecords())
+        if (entry.first.first >= 1 && entry.first.first <= FMapDlg::kWorldSlots) {
+            *world = entry.first.first;
+            *level = entry.first.second;
+        }
+}
+
 bool PlayLast()
 {
     return App() && App()->IsPlayLast();
@@ -399,7 +411,7 @@ void FMapDlg::UpdatePage(int32_t finished, int32_t index)
 
     int32_t fw = -1, fl = -1;
     if (FProfile* profile = Profile())
-        profile->GetFurthestLevel(&fw, &fl);
+        FurthestMapLevel(profile, &fw, &fl);
     const bool arrows = !PlayLast();
     switch (currentPage) {
     case 0:
@@ -552,6 +564,37 @@ void FMapDlg::PlayLevel(int32_t task)
 
 // ---- Update and drawing -----------------------------------------------------
 
+void FMapDlg::ScrollStep(float dt)
+{
+    Brevant* app = App();
+    if (app)
+        app->SetMapScrollStep(0, 0);
+    float step[2] = {0, 0};
+    int32_t moving = 0;
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        const float old = remaining[axis];
+        float v = old;
+        if (std::fabs(v) <= 1.0f) {
+            v = 0;
+        } else {
+            v = v - 5.0f * v * dt;
+            if (std::fabs(v) < 3.0f || (v > 0) != (old > 0))
+                v = 0;
+        }
+        if (std::fabs(old) > 1.0f && v != 0)
+            ++moving;
+        remaining[axis] = v;
+        step[axis] = v - old;
+    }
+    if (moving || !pageSettled) {
+        if (!moving && !pageSettled)
+            UpdatePage(1, currentPage);
+        ScrollBy(step[0], step[1]);
+        if (app)
+            app->SetMapScrollStep(int32_t(step[0]), int32_t(step[1]));
+    }
+}
+
 int32_t FMapDlg::OnUpdate(CKEMUIMessage* message)
 {
     const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
@@ -580,34 +623,10 @@ int32_t FMapDlg::OnUpdate(CKEMUIMessage* message)
             play->SetPosition(playRestPos[0], playRestPos[1]);
         }
     }
-    Brevant* app = App();
-    if (app)
-        app->SetMapScrollStep(0, 0);
-
-    float step[2] = {0, 0};
-    int32_t moving = 0;
-    for (int32_t axis = 0; axis < 2; ++axis) {
-        const float old = remaining[axis];
-        float v = old;
-        if (std::fabs(v) <= 1.0f) {
-            v = 0;
-        } else {
-            v = v - 5.0f * v * dt;
-            if (std::fabs(v) < 3.0f || (v > 0) != (old > 0))
-                v = 0;
-        }
-        if (std::fabs(old) > 1.0f && v != 0)
-            ++moving;
-        remaining[axis] = v;
-        step[axis] = v - old;
-    }
-    if (moving || !pageSettled) {
-        if (!moving && !pageSettled)
-            UpdatePage(1, currentPage);
-        ScrollBy(step[0], step[1]);
-        if (app)
-            app->SetMapScrollStep(int32_t(step[0]), int32_t(step[1]));
-    }
+    // The interface manager updates once more with no time before it draws: that update moves
+    // nothing, and the step of the frame must stay for the fade that follows the map.
+    if (dt > 0)
+        ScrollStep(dt);
 
     if (revealBridge >= 0 && std::fabs(remaining[0]) < 0.0001f && std::fabs(remaining[1]) < 0.0001f) {
         revealTime += dt / 1.85f;
@@ -622,7 +641,8 @@ int32_t FMapDlg::OnUpdate(CKEMUIMessage* message)
         for (FAnim& anim : queue)
             anim.time += dt;
     }
-    if (queue.empty() && play)
+    // With "only_big" the button stays hidden and disabled for good.
+    if (queue.empty() && play && !OnlyBig())
         play->SetEnabled(1);
     return 1;
 }
@@ -702,9 +722,15 @@ int32_t FMapDlg::HandleCubePress(CKEMUIControl* sender)
     return pressed;
 }
 
+bool FMapDlg::IsBusy() const
+{
+    // "only_big" disables the play button for good: that is no busy map.
+    return play && !play->IsEnabled() && !OnlyBig();
+}
+
 int32_t FMapDlg::OnPressed(CKEMUIMessage* message)
 {
-    if (play && !play->IsEnabled())
+    if (IsBusy())
         return 1;
     CKEMUIControl* sender = message->sender;
     Log("OnPressed message recieved :: map dialog");
@@ -841,7 +867,7 @@ int32_t FMapDlg::OnPressed(CKEMUIMessage* message)
 
 int32_t FMapDlg::OnDoubleClick(CKEMUIMessage* message)
 {
-    if (play && !play->IsEnabled())
+    if (IsBusy())
         return 1;
     CKEMUIControl* sender = message->sender;
     const std::string word = sender ? sender->GetEvent() : "";

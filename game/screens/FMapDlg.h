@@ -95,6 +95,8 @@ protected:
     int32_t OnAfterRedraw(CKEMUIMessage* message);
 
     void ScrollBy(float dx, float dy);
+    // The remaining scroll decays for dt; the view and every map control move by the step.
+    void ScrollStep(float dt);
     void UpdatePage(int32_t finished, int32_t page);
     void UpdateInfo(int32_t world, int32_t level);
     // The map's progress check after an attempt: where the selection goes next.
@@ -108,6 +110,8 @@ protected:
     void TakeRest(CKEMUIControl* cube);
     void ShowArrow(CKEMUIControl* arrow, bool on);
     int32_t AwardSlotOf(const CKEMUIControl* control) const;
+    // While the play button is disabled (a sequence plays) the map takes no press.
+    bool IsBusy() const;
 
     float page[kPageCount][2];
     int32_t currentPage;
