@@ -802,8 +802,8 @@ int32_t FMapDlg::OnPressed(CKEMUIMessage* message)
         if (profile && questLevel && profile->FindLevelRecord(w, l) && chosenTask >= 0 &&
             int32_t(questLevel->GetSettings()->GetTasks().size()) > chosenTask) {
             const FTaskBase* task = questLevel->GetSettings()->GetTasks()[size_t(chosenTask)];
-            const char* help = task && App() ? App()->GetTaskDialog(task->GetType()) : "";
-            if (help[0]) {
+            const char* help = task && App() ? App()->GetTaskDialog(task->GetType()) : nullptr;
+            if (help && help[0]) {
                 if (!profile->IsWorldNoticeShown(task->GetType()))
                     profile->MarkWorldNoticeShown(task->GetType());
                 profile->Save();

@@ -174,7 +174,7 @@ TEST_F(FMapDlgTest, ThePageMovesSmoothlyAndTheCubesMoveWithIt)
 TEST_F(FMapDlgTest, PlayLastHidesEveryArrowAndIgnoresCubePresses)
 {
     MakeApp(false);
-    app->SetPlayLast(1);
+    Configure("play_last");
     profile->AddLevelRecord(1, 2);
     FMapDlg* map = OpenMap();
     Arrive(map);
@@ -194,7 +194,7 @@ TEST_F(FMapDlgTest, PlayLastHidesEveryArrowAndIgnoresCubePresses)
 TEST_F(FMapDlgTest, OnlyBigShowsTheWorldJumpsInsteadOfTheMap)
 {
     MakeApp(false);
-    app->SetOnlyBig(1);
+    Configure("only_big");
     FMapDlg* map = OpenMap();
     Settle();
     EXPECT_EQ(map->GetCurrentPage(), 0);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,14 +92,21 @@ protected:
         profile->SetFlag(24, 0);  // the story is seen
         profile->Save();
         app->GetUI().SetDialogFolder("media\\dialogs\\");
-        for (int32_t type = 0; type < 10; ++type) {
-            static const char* const kinds[] = {"time",   "cubes",  "scores", "lines",       "perfects",
-                                                "match",  "combos", "xcombo", "match_count", "sequence"};
-            app->AddTaskDialog(type, (std::string("task_") + kinds[type] + ".xml").c_str());
-        }
+        app->LoadTaskDialogs("task_dialogs.ini");
     }
 
     CKEMUI& UI() { return app->GetUI(); }
+
+    // Reads a "config.ini" of the test's own with one switch of "params" set.
+    void Configure(const char* key)
+    {
+        const std::string path = (scratch.Path() / "config.ini").string();
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "[params]\n%s=true\n", key);
+        std::fclose(file);
+        ASSERT_TRUE(app->LoadConfig(path.c_str()));
+    }
 
     // The top dialog of the stack, or null.
     CKEMUIDialog* Top() { return UI().GetStackSize() ? UI().GetStackDialog(UI().GetStackSize() - 1) : nullptr; }
