@@ -13,10 +13,8 @@
 #include "game/FTaskBase.h"
 #include "game/screens/FMapArt.h"
 
-#if __has_include("game/FBackground.h")
 #include "game/FBackground.h"
-#define QUILLMERE_MAP_BACKGROUND 1
-#endif
+#include "game/FBackgroundCache.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -146,20 +144,16 @@ FMapDlg::FMapDlg(CKEMUIControl* parent)
     }
     lightImage = LoadMapTexture("map_light");
     sunImage = LoadMapTexture("mountain_sun");
-#ifdef QUILLMERE_MAP_BACKGROUND
     background = new FBackground();
     background->Load("map.xml");
     FBackgroundCache::DeactivateAll();
-#endif
     if (Brevant* app = App())
         app->SetMapScrollStep(0, 0);
 }
 
 FMapDlg::~FMapDlg()
 {
-#ifdef QUILLMERE_MAP_BACKGROUND
     delete background;
-#endif
 }
 
 void FMapDlg::GetPageOffset(int32_t index, int32_t* x, int32_t* y)
@@ -608,10 +602,7 @@ int32_t FMapDlg::OnUpdate(CKEMUIMessage* message)
         }
 #endif
     CKEMUIControl::OnUpdate(message);
-#ifdef QUILLMERE_MAP_BACKGROUND
-    if (background)
-        background->Update(dt);
-#endif
+    background->Update(dt);
     FProfile* profile = Profile();
     if (play) {
         if (profile && profile->GetFlag(20) != 0) {
@@ -650,13 +641,9 @@ int32_t FMapDlg::OnUpdate(CKEMUIMessage* message)
 int32_t FMapDlg::OnMapRedraw(CKEMUIMessage* message)
 {
     const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
-#ifdef QUILLMERE_MAP_BACKGROUND
-    if (background && currentPage >= 0)
+    if (currentPage >= 0)
         background->Draw(dt, 1.0f, int32_t(page[currentPage][0] + remaining[0]),
                          int32_t(page[currentPage][1] + remaining[1]));
-#else
-    (void)dt;
-#endif
     FProfile* profile = Profile();
     for (int32_t k = 0; k < kBridgeCount; ++k)
         if (profile && profile->GetFlag(9 + k) == 0)
