@@ -122,6 +122,12 @@ public:
     void PlayMusic(const char* name);
     // The music of the current profile's world, outside zen play.
     void PlayWorldMusic();
+    // The music volume a summary keeps while it lowers the music.
+    float GetSavedMusicVolume() const { return savedMusicVolume; }
+    void SetSavedMusicVolume(float volume) { savedMusicVolume = volume; }
+    // The "skip_summary" setting: a click may cut the quest summary short.
+    int32_t IsSkipSummary() const { return skipSummary; }
+    void SetSkipSummary(int32_t on) { skipSummary = on; }
 
 private:
     class LevelHost;
@@ -138,6 +144,8 @@ private:
     FColorGroup colourGroups[6];
     float defSound = 0.7f, defMusic = 0.5f;
     float zenModif = 10.0f;
+    float savedMusicVolume = 0.5f;
+    int32_t skipSummary = 1;
     FLevelSettings levelSettings;
     FLevel* level = nullptr;
     int32_t gameMode = MODE_NONE;
