@@ -206,7 +206,7 @@ void FQuestSummaryDlg::LowerMusic()
     app->SetSavedMusicVolume(sound->GetMusicVolume());
     // A won level's fanfare is heard over the music; "summary_end" gives the volume back.
     if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * app->GetSavedMusicVolume())
-        app->SetMusicVolume(0.66f * sound->GetSoundVolume());
+        sound->SetMusicVolume(0.66f * sound->GetSoundVolume());
 }
 
 void FQuestSummaryDlg::Build()
