@@ -1,10 +1,15 @@
-// The game's application object. It supplies the window icon, starts the
-// sound, keeps the colour-group records that level files take their group
-// thresholds from, owns the save folder, the player profiles, the quest and
-// the puzzle list, and starts, finishes and books the level attempts.
+// The game's application object. It reads the settings of "config.ini" and
+// writes the switched ones back, runs the start-up (engine, sound, texts,
+// loading screen, two logos and the intro music, then the preload queue one
+// item per drawn frame), keeps the colour-group records that level files take
+// their group thresholds from and the danger arrow's heights, owns the save
+// folder, the player profiles, the quest and the puzzle list, drives the
+// running level, starts, finishes and books the level attempts, and keeps
+// the state the screens share.
 #pragma once
 
 #include "engine/CKEMGame.h"
+#include "engine/CKEMResourceLoader.h"
 #include "game/FLevelSettings.h"
 
 #include <string>
@@ -23,19 +28,119 @@ struct FNewTask {
     int32_t task;
 };
 
+// One row of "task_dialogs.ini": the help dialog of a task type.
+struct FTaskDialogEntry {
+    int32_t taskType;
+    std::string dialog;
+};
+
 class Brevant : public CKEMGame, public CKEMSingleton<Brevant> {
 public:
     // Game modes.
     enum : int32_t { MODE_NONE = 0, MODE_QUEST = 1, MODE_ARCADE = 2, MODE_PUZZLE = 3, MODE_ZEN = 4 };
 
-    // Finds the save folder and reads the profile list.
+    static constexpr int32_t kWorlds = 8;
+    static constexpr int32_t kLevels = 9;
+
+    // Finds the save folder and reads the profile list; every setting takes
+    // its default, so they hold whether or not "config.ini" can be read.
     explicit Brevant(HINSTANCE instance);
     ~Brevant() override;
 
+    // Settings, engine, sound, preload list, texts, loading screen, logos and
+    // intro music, colour groups and arrow heights.
     int32_t Init() override;
+    // Switches the screen mode and writes "full_screen" back, whatever the outcome.
+    int32_t SetFullScreen(int32_t fullScreen) override;
+    void UpdateScene(float step) override;
+    void Update(float dt) override;
+    void Render(float dt, float alpha) override;
     HICON GetIcon() override;
 
     using CKEMSingleton<Brevant>::GetSingletonPtr;
+
+    // ---- Start-up ----
+    // Reads the settings of the table; false (nothing changed) when the file does not load.
+    bool LoadConfig(const char* path = "config.ini");
+    // The danger arrow's heights; a file that does not load leaves (200, 200) everywhere.
+    void LoadArrowPositions(const char* path = "arrow_pos.ini");
+    // The pair of world 1..8, level 1..9; (200, 200) outside.
+    void GetArrowPosition(int32_t world, int32_t level, int32_t* a1, int32_t* a2) const;
+    // The game's data step, then the "init" group of the preload list.
+    void GeneratePreload(const char* path = ".\\media\\preload\\preload.xml");
+    // Level settings reset, quest, puzzle list, task help table, awards.
+    void LoadGameData();
+    // Reads "task_dialogs.ini" (appending to the table).
+    void LoadTaskDialogs(const char* path = "task_dialogs.ini");
+    // The help dialog of the first entry of that task type; null without one.
+    const char* GetTaskDialog(int32_t taskType) const;
+    CKEMResourceLoader& GetLoader() { return loader; }
+    int32_t IsLoaded() const { return loaded; }
+    float GetLoadingProgress() const { return loader.GetProgress(); }
+    // Draws the logos; 1 once the sequence is over (preloading may start).
+    int32_t ShowLogos();
+    int32_t IsLogosCompleted() const { return logosCompleted; }
+    // Texture id of logo 1 or 2; -1 when it did not load.
+    int32_t GetLogoTexture(int32_t which) const { return which == 1 ? logoTexture1 : logoTexture2; }
+    // Ends the logo sequence at once (tools and tests that need no logos).
+    void SetLogosCompleted(int32_t completed) { logosCompleted = logosDone = completed; }
+
+    // ---- Settings ----
+    int32_t GetFullScreenSetting() const { return fullScreenSetting; }
+    int32_t IsSoundOn() const { return soundOn; }
+    int32_t IsMusicOn() const { return musicOn; }
+    int32_t IsSmoothOn() const { return smoothOn; }
+    int32_t IsAnimOn() const { return animOn; }
+    // Each writes its key back into an existing "config.ini"; sound and music also set their volume to 1 or 0.
+    void SetSoundOn(int32_t on);
+    void SetMusicOn(int32_t on);
+    void SetSmoothOn(int32_t on);
+    void SetAnimOn(int32_t on);
+    float GetXComboDecSpeed() const { return xcomboDecSpeed; }
+    float GetBrevantModif() const { return brevantModif; }
+    float GetZenModif() const { return zenModif; }
+    float GetXComboDropDown() const { return xcomboDropDown; }
+    int32_t GetMissesPerLine() const { return missesPerLine; }
+    int32_t GetLinesPerMisses() const { return linesPerMisses; }
+    int32_t IsMissesDisabled() const { return disableMisses; }
+    int32_t GetRightHint() const { return rightHint; }
+    int32_t IsShowPedestals() const { return showPedestals; }
+    int32_t IsPlayLast() const { return playLast; }
+    int32_t IsClickFall() const { return clickFall; }
+    int32_t IsSkipSummary() const { return skipSummary; }
+    void SetSkipSummary(int32_t on) { skipSummary = on; }
+    int32_t IsOnlyBig() const { return onlyBig; }
+    int32_t IsLogging() const { return logging; }
+    float GetDefSound() const { return defSound; }
+    float GetDefMusic() const { return defMusic; }
+
+    // ---- State the screens share ----
+    // Seconds of the danger notice, -1 when idle.
+    float GetDangerCountdown() const { return dangerCountdown; }
+    void SetDangerCountdown(float seconds) { dangerCountdown = seconds; }
+    int32_t GetOptionsGuard() const { return optionsGuard; }
+    void SetOptionsGuard(int32_t guard) { optionsGuard = guard; }
+    uint8_t IsLeaveGame() const { return leaveGame; }
+    void SetLeaveGame(uint8_t leave) { leaveGame = leave; }
+    int32_t IsBoardHighlighted() const { return boardHighlight; }
+    void SetBoardHighlight(int32_t highlight) { boardHighlight = highlight; }
+    float GetSavedMusicVolume() const { return savedMusicVolume; }
+    void SetSavedMusicVolume(float volume) { savedMusicVolume = volume; }
+    int32_t GetLastHint() const { return lastHint; }
+    void SetLastHint(int32_t hint) { lastHint = hint; }
+    int32_t IsHelpShown() const { return helpShown; }
+    void SetHelpShown(int32_t shown) { helpShown = shown; }
+    // The world map's scroll step of this frame, in whole pixels.
+    void GetMapScrollStep(int32_t* x, int32_t* y) const;
+    void SetMapScrollStep(int32_t x, int32_t y);
+    // Multiplied into background textures.
+    const float* GetBackgroundTint() const { return backgroundTint; }
+    void SetBackgroundTint(float r, float g, float b, float a);
+    int32_t IsLevelEnded() const { return levelEnded; }
+    void SetLevelEnded(int32_t ended) { levelEnded = ended; }
+    // Cube counters of this frame (board cubes drawn; all cubes with the particles).
+    int32_t GetDrawnCubes() const { return drawnCubes; }
+    int32_t GetTotalCubes() const { return totalCubes; }
 
     // Reads "groups.ini" from the working directory.
     void LoadColorGroups();
@@ -116,22 +221,25 @@ public:
     const char* GetSaveFolder() const { return saveFolder.c_str(); }
 
     // ---- Sound ----
+    // The base's manager, or the silent one that replaced a manager that could not be made.
+    CKEMSoundManagerBase* GetSoundManager() { return soundManager; }
     void SetMusicVolume(float volume);
     void SetSoundVolume(float volume);
     // Restarts nothing when that music already plays.
     void PlayMusic(const char* name);
     // The music of the current profile's world, outside zen play.
     void PlayWorldMusic();
-    // The music volume a summary keeps while it lowers the music.
-    float GetSavedMusicVolume() const { return savedMusicVolume; }
-    void SetSavedMusicVolume(float volume) { savedMusicVolume = volume; }
-    // The "skip_summary" setting: a click may cut the quest summary short.
-    int32_t IsSkipSummary() const { return skipSummary; }
-    void SetSkipSummary(int32_t on) { skipSummary = on; }
 
 private:
     class LevelHost;
     FLevelHost* CreateLevelHost();
+
+    // Sets a switch of "config.ini" to "true" or "false" when the file loads; a missing file stays missing.
+    static void WriteSwitch(const char* key, int32_t on);
+#ifdef QUILLMERE_CHEATS
+    // The developer keys; true when the key ends the update.
+    bool HandleDeveloperKeys();
+#endif
 
     // The profile file path for a new profile: the first number not in use.
     std::string NewProfilePath() const;
@@ -142,10 +250,26 @@ private:
     bool AssignQuestLevel(int32_t world, int32_t level);
 
     FColorGroup colourGroups[6];
+    int32_t arrowPositions[kWorlds][kLevels][2];
+    float backgroundTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    int32_t mapScrollStep[2] = {0, 0};
+    int32_t drawnCubes = 0, totalCubes = 0;
+    float dangerCountdown = -1.0f;
+    int32_t onlyBig = 0;
+    int32_t optionsGuard = 0;
+    int32_t logging = 0;
     float defSound = 0.7f, defMusic = 0.5f;
-    float zenModif = 10.0f;
-    float savedMusicVolume = 0.5f;
-    int32_t skipSummary = 1;
+    CKEMResourceLoader loader;
+    int32_t loaded = 0;
+    int32_t logosCompleted = 0;
+    int32_t logoTexture1 = -1, logoTexture2 = -1;
+    CKEMTimer logoTimer;
+    float logoStart = 0.0f;
+    int32_t logosDone = 0;
+    float logoAlpha1 = 255.0f, logoAlpha2 = 255.0f;
+    int32_t fullScreenSetting = 0, soundOn = 1, musicOn = 1, smoothOn = 1, animOn = 1;
+    float xcomboDecSpeed = 0.0f, brevantModif = 1.0f, zenModif = 10.0f, xcomboDropDown = 0.0f;
+    int32_t missesPerLine = 3, linesPerMisses = 1, disableMisses = 0;
     FLevelSettings levelSettings;
     FLevel* level = nullptr;
     int32_t gameMode = MODE_NONE;
@@ -158,7 +282,15 @@ private:
     FProfile* profile = nullptr;
     std::vector<FProfile*> profiles;
     std::vector<FNewTask> newTasks;
+    std::vector<FTaskDialogEntry> taskDialogs;
+    int32_t rightHint = 2, showPedestals = 1, playLast = 0, clickFall = 1;
     int32_t newCubeState = 0;
+    int32_t lastHint = 0;
+    int32_t helpShown = 0;
+    uint8_t leaveGame = 0;
+    int32_t boardHighlight = 0;
+    float savedMusicVolume = 0.5f;
+    int32_t skipSummary = 1;
     std::string saveFolder = ".";
     int32_t levelEnded = 0;
     // What every level the application creates asks of it; owned.

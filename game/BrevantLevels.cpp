@@ -32,9 +32,9 @@ void LogWarning(const char* text, int32_t world, int32_t level)
 
 } // namespace
 
-// The application's answers to the running level: the game mode and the
-// current profile. The settings of "config.ini" and the screens' state keep
-// their stand-alone answers until the application reads and keeps them.
+// The application's answers to the running level and its boards: the game
+// mode, the current profile, the settings of "config.ini", the pause, the
+// danger notice and highlight, the arrow heights and the frame counters.
 class Brevant::LevelHost : public FLevelHost {
 public:
     explicit LevelHost(Brevant& app) : app(app) {}
@@ -62,9 +62,45 @@ public:
         if (app.profile)
             app.profile->Save();
     }
+
+    int32_t GetMissesPerLine() override { return app.missesPerLine; }
+    int32_t GetLinesPerMisses() override { return app.linesPerMisses; }
+    bool IsMissesDisabled() override { return app.disableMisses != 0; }
+    int32_t GetRightHint() override { return app.rightHint; }
+    bool IsClickFallOn() override { return app.clickFall != 0; }
+    bool IsSmoothOn() override { return app.smoothOn != 0; }
+    float GetBrevantModif() override { return app.brevantModif; }
+    float GetXComboDropDown() override { return app.xcomboDropDown; }
+    float GetXComboDecSpeed() override { return app.xcomboDecSpeed; }
+
+    bool IsGamePaused() override { return app.IsPaused() != 0; }
+    void PauseGame() override { app.SetPaused(1); }
+    float GetDangerCountdown() override { return app.dangerCountdown; }
     void SetLevelEnded(int32_t ended) override { app.levelEnded = ended; }
+    void SetLastHint(int32_t hint) override { app.lastHint = hint; }
+    void ShowDialog(const char* file) override { app.ui.ShowDialog(file, nullptr, 1, nullptr, nullptr); }
+
+    bool IsBoardHighlighted() override { return app.boardHighlight != 0; }
+    void GetArrowHeights(int32_t* a1, int32_t* a2) override
+    {
+        int32_t world = 0, level = 0;
+        GetProfilePosition(&world, &level);
+        app.GetArrowPosition(world, level, a1, a2);
+    }
     float GetDrawnTime() override { return app.GetDrawnTime(); }
+    // Board cubes count as drawn; the total adds the particle cubes.
+    void CountDrawnCubes(int32_t n) override
+    {
+        app.drawnCubes += n;
+        app.totalCubes += n;
+    }
+    void CountParticleCubes(int32_t opaque, int32_t translucent) override { app.totalCubes += opaque + translucent; }
     int32_t GetFPS() override { return app.GetFPS(); }
+    void GetCubeCounts(int32_t* total, int32_t* drawn) override
+    {
+        *total = app.totalCubes;
+        *drawn = app.drawnCubes;
+    }
 
 private:
     Brevant& app;

@@ -62,6 +62,14 @@ effect wait_click synth 0.1 sine 660 fade 0 0.1 0.08 gain -n -6
 effect intro_light synth 0.3 sine 2200 fade 0 0.3 0.25 gain -n -10
 effect intro_light2 synth 0.5 sine 1760:2640 fade 0 0.5 0.4 gain -n -8
 effect intro_cubes synth 1.0 brownnoise lowpass 300 fade 0.2 1.0 0.5 gain -n -4
+# Removed groups: a short wooden tap, a little higher or lower at random.
+for n in 0 1 2 3 4 5; do
+    effect "click$n" synth 0.07 pluck "%$((n - 2))" fade 0 0.07 0.05 gain -n -4
+done
+notes big_group0 0.1 pluck 10 14 17
+notes big_group1 0.1 pluck 10 14 17 22
+effect rotation synth 0.35 pinknoise lowpass 900 fade 0.05 0.35 0.2 gain -n -10
+notes start 0.14 sine 3 10 15
 
 # loop NAME ROOT : a four-second loop of a plucked arpeggio over a soft chord.
 loop() {

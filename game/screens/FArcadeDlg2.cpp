@@ -3,6 +3,7 @@
 #include "engine/ui/CKEMUI.h"
 #include "game/Brevant.h"
 #include "game/FArcadeList.h"
+#include "game/FBackgroundCache.h"
 
 #include <new>
 
@@ -28,9 +29,11 @@ int32_t FArcadeDlg2::OnMessage(CKEMUIMessage* message)
         return 1;
     case CKEMUI_MSG_GAIN_DRAW:
         Refresh();
-        // The animated backgrounds come with the application: the list's own is switched on there.
+        FBackgroundCache::DeactivateAll();
+        FBackgroundCache::Activate("arcadeback.xml");
         return 0;
     case CKEMUI_MSG_LOOSE_DRAW:
+        FBackgroundCache::Unload("arcadeback.xml");
         return 0;
     default:
         return FArcadePuzzleDlg::OnMessage(message);

@@ -11,13 +11,7 @@
 #include "game/FProfile.h"
 #include "game/screens/FPercentColumn.h"
 
-#if __has_include("game/FAnimationSet.h")
 #include "game/FAnimationSet.h"
-#define QUILLMERE_HAS_ANIMATION_SET 1
-#else
-// Until the 2-D animations exist the awards arrive without sparkles.
-class FAnimationSet {};
-#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -56,10 +50,8 @@ FHighScoresDlg::FHighScoresDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
 
 FHighScoresDlg::~FHighScoresDlg()
 {
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (sparkles)
         sparkles->Clear();
-#endif
 }
 
 int32_t FHighScoresDlg::OnMessage(CKEMUIMessage* message)
@@ -71,10 +63,8 @@ int32_t FHighScoresDlg::OnMessage(CKEMUIMessage* message)
     case CKEMUI_MSG_REDRAW:
         return CKEMUIDialog::OnMessage(message);
     case CKEMUI_MSG_AFTER_REDRAW:
-#ifdef QUILLMERE_HAS_ANIMATION_SET
         if (sparkles)
             sparkles->Draw();
-#endif
         return 0;
     case CKEMUI_MSG_GAIN_DRAW:
         OnGainDraw();
@@ -252,17 +242,14 @@ void FHighScoresDlg::LoadSparkle()
     if (sparkleLoaded)
         return;
     sparkleLoaded = true;
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     sparkles = std::make_unique<FAnimationSet>();
     sparkleDefinition = sparkles->LoadDefinition("media\\animations\\sp.xml");
-#endif
     if (g_pResourceManager)
         g_pResourceManager->LoadTexture("w1\\particle", &sparkleTexture);
 }
 
 void FHighScoresDlg::Sparkle(CKEMUIControl* icon, int32_t count)
 {
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (!icon || !sparkles)
         return;
     CKEMRect r;
@@ -277,10 +264,6 @@ void FHighScoresDlg::Sparkle(CKEMUIControl* icon, int32_t count)
         state.a = 0.0f;
         sparkles->Play(state, sparkleTexture, sparkleDefinition, float(k) / 10.0f, 1.0f, 1.0f, 0.0f);
     }
-#else
-    (void)icon;
-    (void)count;
-#endif
 }
 
 void FHighScoresDlg::OnGainDraw()
@@ -361,10 +344,8 @@ void FHighScoresDlg::OnUpdate(float dt)
             sparkleTimer = 3.0f;
         }
     }
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (sparkles)
         sparkles->Update(dt);
-#endif
     for (CKEMUIControl* cloud : clouds) {
         if (!cloud)
             continue;

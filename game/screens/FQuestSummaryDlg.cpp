@@ -17,13 +17,7 @@
 #include "game/FProfile.h"
 #include "game/FTaskBase.h"
 
-#if __has_include("game/FAnimationSet.h")
 #include "game/FAnimationSet.h"
-#define QUILLMERE_HAS_ANIMATION_SET 1
-#else
-// Until the 2-D animations exist the icons reach the bar without a flight.
-class FAnimationSet {};
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -94,10 +88,8 @@ FQuestSummaryDlg::FQuestSummaryDlg(CKEMUIControl* parent) : FConfirmDlg(parent) 
 
 FQuestSummaryDlg::~FQuestSummaryDlg()
 {
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (flights)
         flights->Clear();
-#endif
 }
 
 CKEMUIStatic* FQuestSummaryDlg::Label(const char* name)
@@ -269,11 +261,9 @@ void FQuestSummaryDlg::Build()
 
     t = 0;
     length = total / 10.0f;
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     flights = std::make_unique<FAnimationSet>();
     flyDefinition = flights->LoadDefinition("media\\animations\\shadow_move.xml");
     flyDefinitionLong = flights->LoadDefinition("media\\animations\\shadow_move2.xml");
-#endif
 
     if (!completed)
         return;
@@ -535,7 +525,6 @@ void FQuestSummaryDlg::ShowRow(int32_t bonus, bool fly)
 void FQuestSummaryDlg::Fly(int32_t bonus, float p)
 {
     PlayGameSound("summ_fly");
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     CKEMUIControl* icon = icons[bonus];
     if (!flights || !icon || !bonusLine || icon->GetElementCount() == 0)
         return;
@@ -552,10 +541,6 @@ void FQuestSummaryDlg::Fly(int32_t bonus, float p)
     state.r = state.g = state.b = state.a = 255.0f;
     flights->Play(state, icon->GetElement(0)->texture, fill[bonus] > 24.0f ? flyDefinitionLong : flyDefinition, 0.0f,
                   toX - fromX, toY - fromY, 0.0f);
-#else
-    (void)bonus;
-    (void)p;
-#endif
 }
 
 void FQuestSummaryDlg::Pulse(CKEMUIControl* control, float amplitude, float speed)
@@ -575,10 +560,8 @@ void FQuestSummaryDlg::OnUpdate(float dt)
     if (t > 1.0f && completed && app && app->IsSkipSummary() && g_pInputDevice &&
         g_pInputDevice->IsPressed(CKEM_INPUT_MOUSE, 0))
         Skip();
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (flights)
         flights->Update(dt);
-#endif
     if (hovered)
         Pulse(hovered, 5.0f, 10.0f);
     if (pulsing && pulsing->IsVisible())
@@ -662,8 +645,6 @@ void FQuestSummaryDlg::DrawProgress()
         g_pRenderer->DrawImageAt(mark, bx + 0.34f * w, by, 0xFFFFFFFF, 0);
         g_pRenderer->DrawImageAt(mark, bx + 0.67f * w, by, 0xFFFFFFFF, 0);
     }
-#ifdef QUILLMERE_HAS_ANIMATION_SET
     if (flights)
         flights->Draw();
-#endif
 }
