@@ -72,11 +72,13 @@ struct ListsTest : LevelTest {
         Step(0.0f);
         return dialog;
     }
-    // One drawn frame of the interface: the input device, then the manager's update.
+    // One drawn frame of the interface: the input device, the manager's update, then its
+    // drawing, which runs the transitions (no renderer: nothing reaches a screen).
     void Step(float dt)
     {
         input.Update();
         UI().Update(dt);
+        UI().Draw(dt);
     }
     void Steps(int32_t n, float dt)
     {
