@@ -25,19 +25,8 @@ SCORE_BOX = (596, 10, 780, 54)
 FILL_SIZE = (364, 33)
 
 
-def vertical_gradient(size, top, bottom):
-    w, h = size
-    image = Image.new("RGBA", size)
-    draw = ImageDraw.Draw(image)
-    for y in range(h):
-        t = y / max(1, h - 1)
-        colour = tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
-        draw.line([(0, y), (w - 1, y)], fill=colour + (255,))
-    return image
-
-
 def game_top():
-    panel = vertical_gradient((WIDTH, HEIGHT), palette.PANEL_LIGHT, palette.PANEL_DARK)
+    panel = palette.vertical_gradient((WIDTH, HEIGHT), palette.PANEL_LIGHT, palette.PANEL_DARK)
     mask = Image.new("L", (WIDTH, HEIGHT), 0)
     r = palette.CORNER_RADIUS * 2
     ImageDraw.Draw(mask).rounded_rectangle((0, -r, WIDTH - 1, HEIGHT - 1), radius=r, fill=230)
@@ -54,7 +43,7 @@ def game_top():
 
 def progress_fill():
     w, h = FILL_SIZE
-    image = vertical_gradient(FILL_SIZE, palette.lighter(palette.ACCENT, 0.4), palette.darker(palette.ACCENT, 0.2))
+    image = palette.vertical_gradient(FILL_SIZE, palette.lighter(palette.ACCENT, 0.4), palette.darker(palette.ACCENT, 0.2))
     draw = ImageDraw.Draw(image)
     # A highlight along the top, and the left end rounded (the right end is cut as the task advances).
     draw.line([(2, 2), (w - 1, 2)], fill=palette.lighter(palette.ACCENT, 0.7) + (255,))

@@ -36,3 +36,17 @@ def lighter(colour, amount=0.35):
 
 def darker(colour, amount=0.35):
     return tuple(int(c * (1.0 - amount)) for c in colour)
+
+
+def vertical_gradient(size, top, bottom):
+    """An opaque RGBA image of the size that runs from colour top to colour bottom."""
+    from PIL import Image, ImageDraw
+
+    w, h = size
+    image = Image.new("RGBA", size)
+    draw = ImageDraw.Draw(image)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        colour = tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+        draw.line([(0, y), (w - 1, y)], fill=colour + (255,))
+    return image

@@ -93,11 +93,27 @@ int32_t EscapeCloses(CKEMUIMessage* message)
 {
     if (message && message->type == CKEMUI_MSG_KEYBOARD_KEY_DOWN) {
         auto* key = static_cast<CKEMUIKeyboardMessage*>(message);
-        CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr();
-        if (key->key == kEscapeKey && key->command == 0 && ui)
-            ui->CloseTo("");
+        if (key->key == kEscapeKey && key->command == 0)
+            CloseTopScreen();
     }
     return 1;
+}
+
+void ShowScreen(const char* file)
+{
+    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
+        ui->ShowDialog(file, nullptr, 1, nullptr, nullptr);
+}
+
+void CloseTopScreen()
+{
+    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
+        ui->CloseTo("");
+}
+
+const char* SenderEvent(CKEMUIMessage* message)
+{
+    return message && message->sender ? message->sender->GetEvent() : "";
 }
 
 void TrimSpaces(std::string& text)

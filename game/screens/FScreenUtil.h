@@ -35,6 +35,14 @@ int32_t EscapeCloses(CKEMUIMessage* message);
 // Removes leading and trailing blanks (character 32 only) in place.
 void TrimSpaces(std::string& text);
 
+// Opens a dialog file with no owner, with its transition and no user data (the usual way
+// screens open one another); nothing without an interface manager.
+void ShowScreen(const char* file);
+// Queues closing the top dialog; nothing without an interface manager.
+void CloseTopScreen();
+
+// The event word of a notification's sender ("" without one).
+const char* SenderEvent(CKEMUIMessage* message);
 // The sender of a Pressed notification, or null for any other message.
 CKEMUIControl* PressedSender(CKEMUIMessage* message);
 // The notify code of a Notify message, or -1 for any other message.

@@ -1,5 +1,5 @@
-// A sound manager that notes the effects played by name; while it exists the
-// game reaches it as the sound manager.
+// A sound manager that notes the effects played by name and the volumes it is
+// given; while it exists the game reaches it as the sound manager.
 #pragma once
 
 #include "engine/CKEMSoundManagerBase.h"
@@ -16,10 +16,10 @@ public:
     void PlaySound(const char* name) override { played.push_back(name); }
     void PlayMusic(const char*, int32_t) override {}
     void StopMusic() override {}
-    void SetMusicVolume(float) override {}
-    void SetSoundVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    float GetSoundVolume() override { return 1.0f; }
+    void SetMusicVolume(float v) override { musicVolume = v; }
+    void SetSoundVolume(float v) override { soundVolume = v; }
+    float GetMusicVolume() override { return musicVolume; }
+    float GetSoundVolume() override { return soundVolume; }
     int32_t IsMusicPlaying() override { return 0; }
     void PauseMusic() override {}
     void ResumeMusic() override {}
@@ -27,4 +27,5 @@ public:
     long Count(const std::string& name) const { return std::count(played.begin(), played.end(), name); }
 
     std::vector<std::string> played;
+    float musicVolume = 1.0f, soundVolume = 1.0f;
 };

@@ -1,0 +1,41 @@
+#include "game/screens/FAllDlg.h"
+
+#include "engine/ui/CKEMUIListBox.h"
+#include "game/screens/FScreenUtil.h"
+
+#include <filesystem>
+#include <new>
+#include <string>
+
+CKEMUI_IMPLEMENT_CLASS(FAllDlg, "FAllDlg", CKEMUI_KIND_DIALOG);
+
+FAllDlg::FAllDlg(CKEMUIControl* parent) : FListDlg(parent, "dlgs", 20) {}
+
+int32_t FAllDlg::OnPressed(CKEMUIMessage* message)
+{
+    if (std::string(SenderEvent(message)) == "ok")
+        CloseTopScreen();
+    return 1;
+}
+
+void FAllDlg::OnActivate()
+{
+    if (!list)
+        return;
+    list->Clear();
+    std::error_code error;
+    std::filesystem::directory_iterator entries("media/dialogs", error);
+    if (error)
+        return;
+    // The folder's own two entries come first, as a folder listing gives them.
+    list->AddItem(".", 0);
+    list->AddItem("..", 0);
+    for (const auto& entry : entries)
+        list->AddItem(entry.path().filename().string().c_str(), 0);
+}
+
+void FAllDlg::ChooseRow()
+{
+    if (const CKEMUIListBoxItem* row = list->GetItem(selection))
+        ShowScreen(row->text);
+}

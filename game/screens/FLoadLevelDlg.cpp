@@ -1,0 +1,104 @@
+#include "game/screens/FLoadLevelDlg.h"
+
+#include "engine/CKEMFont.h"
+#include "engine/CKEMResourceManager.h"
+#include "engine/ui/CKEMUIListBox.h"
+#include "game/Brevant.h"
+#include "game/FGameText.h"
+#include "game/FModelParams.h"
+#include "game/FShapeTable.h"
+#include "game/FTimeTask.h"
+#include "game/screens/FScreenUtil.h"
+
+#include <fstream>
+#include <new>
+#include <string>
+
+CKEMUI_IMPLEMENT_CLASS(FLoadLevelDlg, "FLoadLevelDlg", CKEMUI_KIND_DIALOG);
+
+FLoadLevelDlg::FLoadLevelDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), levelList(nullptr), unused(-1) {}
+
+int32_t FLoadLevelDlg::OnMessage(CKEMUIMessage* message)
+{
+    switch (message->type) {
+    case CKEMUI_MSG_NOTIFY:
+        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
+            return OnPressed(message);
+        break;
+    case CKEMUI_MSG_REDRAW:
+        return OnRedraw(message);
+    case CKEMUI_MSG_LOADED:
+        FillList();
+        return 0;
+    default:
+        break;
+    }
+    return CKEMUIDialog::OnMessage(message);
+}
+
+void FLoadLevelDlg::FillList()
+{
+    levelList = dynamic_cast<CKEMUIListBox*>(FindChild("levels"));
+    if (!levelList)
+        return;
+    levelList->Clear();
+    std::ifstream file("levelsToLoad.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        TrimSpaces(line);
+        if (!line.empty())
+            levelList->AddItem(line.c_str(), 0);
+    }
+    levelList->SetSelection(0);
+}
+
+int32_t FLoadLevelDlg::OnPressed(CKEMUIMessage* message)
+{
+    const std::string event = SenderEvent(message);
+    if (event == "ok") {
+        if (const CKEMUIListBoxItem* row = levelList ? levelList->GetSelectedItem() : nullptr)
+            StartLevel(row->text);
+    } else if (event == "refresh") {
+        FillList();
+    }
+    return 1;
+}
+
+void FLoadLevelDlg::StartLevel(const char* name)
+{
+    Brevant* app = Brevant::GetSingletonPtr();
+    if (!app)
+        return;
+    FLevelSettings* settings = app->GetLevelSettings();
+    const int32_t boards = settings->GetModelCount();
+    if (settings->Load(name, app->GetColorGroups())) {
+        app->StartLevel();
+        ShowScreen("game_dialog.xml");
+        return;
+    }
+    // A playable default in place of the level that did not load: one time task, the boards as before.
+    settings->Reset();
+    settings->ClearTasks();
+    settings->GetTasks().push_back(new FTimeTask());
+    settings->SetModelCount(boards);
+    if (FModelParams* board = settings->GetModel(0)) {
+        board->shapeIndex = 0;
+        board->SetFormHolder(FShapeTable::Get(0));
+    }
+}
+
+int32_t FLoadLevelDlg::OnRedraw(CKEMUIMessage* message)
+{
+    CKEMUIDialog::OnRedraw(message);
+    if (!g_pResourceManager)
+        return 0;
+    int32_t fontId = -1;
+    g_pResourceManager->LoadFont("arial_black_16.fnt", &fontId);
+    if (CKEMFont* font = g_pResourceManager->GetFont(fontId)) {
+        font->SetAlignment(1);
+        std::string text;
+        FormatGameString(&text, "last_score_p", std::to_string(Brevant::GetLastScore()).c_str());
+        font->DrawText(250, 450, 0xFFFF0000, 0, 1.0f, "%s", text.c_str());
+    }
+    return 0;
+}

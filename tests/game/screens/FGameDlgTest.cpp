@@ -1,0 +1,294 @@
+// The game dialog over a running level, in the play harness with scripted
+// board states: the panic button and the danger hints, the options request,
+// the end of a level by game mode, clicks the interface took, and losing the
+// focus. Screens of other branches are stood in for by plain dialogs.
+#include "PlayTestSupport.h"
+
+#include "game/FModelBase.h"
+#include "game/FStatistics.h"
+#include "game/screens/FGameDlg.h"
+
+namespace {
+
+constexpr int kSpace = 0x39;
+
+struct GameDialog : PlayTest {
+    FGameDlg* Start(int32_t world, int32_t levelId, bool fixed = false)
+    {
+        FProfile* p = Player(world, levelId);
+        (void)p;
+        QuietLevel(5, 10, 5, fixed);
+        auto* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+        EXPECT_NE(dlg, nullptr);
+        return dlg;
+    }
+    FProfile* Profile() { return app->GetProfile(); }
+};
+
+TEST_F(GameDialog, InTheFirstWorldThePanicIsHiddenAndSpaceUsesNone)
+{
+    FGameDlg* dlg = Start(1, 1);
+    ASSERT_NE(dlg, nullptr);
+    // The first-danger hint is still to come, which would otherwise wait for a panic.
+    Profile()->SetFlag(5, 1);
+    PlayUntilIdle();
+    EXPECT_FALSE(dlg->FindChild("use_panic")->IsVisible());
+    FillRows(9);
+    ASSERT_TRUE(BoardOf()->CanPanic());
+    input.SetKey(kSpace, true);
+    Frames(3);
+    input.SetKey(kSpace, false);
+    Frame();
+    EXPECT_EQ(Level()->GetPanicCount(), 1);
+    EXPECT_FALSE(OnStack("danger_dialog"));
+    EXPECT_EQ(Profile()->GetFlag(5), 1);
+}
+
+TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
+{
+    FGameDlg* dlg = Start(2, 1);
+    Profile()->SetFlag(5, 1);
+    Profile()->SetFlag(23, 1);
+    PlayUntilIdle();
+    FillRows(9);
+    Frames(2);
+    EXPECT_TRUE(OnStack("danger2_dialog"));
+    EXPECT_FALSE(OnStack("danger_dialog"));
+    EXPECT_EQ(Profile()->GetFlag(23), 0);
+    EXPECT_EQ(Profile()->GetFlag(5), 1);
+    EXPECT_EQ(app->GetLastHint(), 23);
+    EXPECT_TRUE(BoardOf()->IsPaused());
+    EXPECT_FALSE(app->IsPaused()); // the game itself runs on
+    EXPECT_EQ(app->IsBoardHighlighted(), 1);
+    EXPECT_FLOAT_EQ(app->GetDangerCountdown(), 5.0f);
+
+    // "OK" gives the board back; the board is still in danger, but the hint stays shown.
+    Press(Top(), "ok");
+    Frames(3);
+    EXPECT_EQ(TopName(), "GameDlg");
+    EXPECT_FALSE(BoardOf()->IsPaused());
+    EXPECT_EQ(app->IsBoardHighlighted(), 0);
+    EXPECT_FALSE(OnStack("danger_dialog"));
+    EXPECT_EQ(dlg, Top());
+
+    // The next time the board is in danger, the first hint comes.
+    UI().CloseTo("");
+    Frames(2);
+    ASSERT_EQ(Level(), nullptr);
+    StartUnderGameDialog();
+    PlayUntilIdle();
+    FillRows(9);
+    Frames(2);
+    EXPECT_TRUE(OnStack("danger_dialog"));
+    EXPECT_EQ(Profile()->GetFlag(5), 0);
+    EXPECT_EQ(app->GetLastHint(), 5);
+    EXPECT_TRUE(app->IsPaused());
+}
+
+TEST_F(GameDialog, WithNoPanicLeftTheDangerHintGivesOneAndPanicDuringItAddsAnother)
+{
+    FGameDlg* dlg = Start(2, 1);
+    Profile()->SetFlag(5, 1);
+    PlayUntilIdle();
+    Level()->SetPanicCount(0);
+    FillRows(9);
+    Frames(2);
+    ASSERT_TRUE(OnStack("danger_dialog"));
+    EXPECT_TRUE(dlg->IsDangerWaitingForPanic());
+    EXPECT_EQ(Level()->GetPanicCount(), 1);
+    EXPECT_TRUE(app->IsPaused());
+
+    Press(dlg, "use_panic");
+    // One added, one used; the game runs again and the hint goes.
+    EXPECT_EQ(Level()->GetPanicCount(), 1);
+    EXPECT_EQ(Level()->GetStatistics()->GetPanics(), 1);
+    EXPECT_FALSE(dlg->IsDangerWaitingForPanic());
+    EXPECT_FALSE(app->IsPaused());
+    Frames(2);
+    EXPECT_EQ(TopName(), "GameDlg");
+}
+
+TEST_F(GameDialog, SpaceAnswersTheDangerHintWithAPanicAfterTheFirstWorld)
+{
+    FGameDlg* dlg = Start(2, 1);
+    Profile()->SetFlag(5, 1);
+    PlayUntilIdle();
+    FillRows(9);
+    Frames(2);
+    ASSERT_TRUE(dlg->IsDangerWaitingForPanic());
+    input.SetKey(kSpace, true);
+    Frame();
+    input.SetKey(kSpace, false);
+    Frames(2);
+    EXPECT_EQ(Level()->GetPanicCount(), 0);
+    EXPECT_FALSE(app->IsPaused());
+    EXPECT_EQ(TopName(), "GameDlg");
+}
+
+TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagClear)
+{
+    FGameDlg* dlg = Start(2, 1);
+    PlayUntilIdle();
+    Press(dlg, "show_options");
+    EXPECT_TRUE(app->IsPaused());
+    EXPECT_EQ(app->GetOptionsGuard(), 1);
+    Frame();
+    EXPECT_EQ(TopName(), "GameOptionsDlg");
+    const int32_t depth = UI().GetStackSize();
+
+    Press(dlg, "show_options");
+    EXPECT_EQ(app->GetOptionsGuard(), 0);
+    Frames(2);
+    EXPECT_EQ(UI().GetStackSize(), depth);
+
+    // A request refused for a board-only pause leaves the flag clear too.
+    Press(Top(), "continue");
+    Frame();
+    BoardOf()->SetPaused(1);
+    Press(dlg, "show_options");
+    EXPECT_EQ(app->GetOptionsGuard(), 0);
+    EXPECT_FALSE(app->IsPaused());
+}
+
+TEST_F(GameDialog, AfterSummaryEndTheQuestSummaryDoesNotComeBack)
+{
+    StandIn("quest_summary_dialog.xml", "QuestSummary");
+    StandIn("highscores_dialog.xml", "HighScoresDlg");
+    FGameDlg* dlg = Start(2, 1);
+    PlayUntilIdle();
+    Press(dlg, "surrender");
+    Frames(2);
+    ASSERT_EQ(TopName(), "QuestSummary");
+    EXPECT_TRUE(app->IsPaused());
+
+    // The summary closes itself and forwards "summary_end"; with a new award the awards screen opens.
+    Profile()->GrantAchievement(0);
+    ASSERT_GT(Profile()->GetNewAchievementCount(), 0);
+    UI().CloseTo("");
+    PressEvent(dlg, "summary_end");
+    EXPECT_EQ(app->IsLeaveGame(), 1);
+    Frames(2);
+    ASSERT_EQ(TopName(), "HighScoresDlg");
+    EXPECT_FALSE(OnStack("QuestSummary"));
+
+    // Back from the awards: the game dialog closes itself instead of summing up again.
+    UI().CloseTo("");
+    Frames(3);
+    EXPECT_FALSE(OnStack("QuestSummary"));
+    EXPECT_FALSE(OnStack("GameDlg"));
+    EXPECT_EQ(Level(), nullptr);
+}
+
+TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoMiss)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    FGameDlg* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+    ASSERT_NE(dlg, nullptr);
+    PlayUntilIdle();
+
+    CKEMUIMouseKeyDown down(400, 20, 0);
+    EXPECT_EQ(dlg->HandleMessage(&down), 1);
+    EXPECT_EQ(Mixer().Count("invalid_click"), 1);
+
+    // A left click over no cube is a miss...
+    input.SetMouse(400, 20);
+    input.SetButton(0, true);
+    Frame();
+    input.SetButton(0, false);
+    Frame();
+    const int32_t misses = Level()->GetStatistics()->GetMisses();
+    EXPECT_EQ(misses, 1);
+    // ...unless one of the dialog's buttons took it.
+    CKEMUINotifyMouseKeyDown took(dlg->FindChild("create_line"));
+    dlg->Notify(&took);
+    EXPECT_TRUE(Level()->IsClickTaken());
+    input.SetButton(0, true);
+    Frame();
+    input.SetButton(0, false);
+    Frame();
+    EXPECT_EQ(Level()->GetStatistics()->GetMisses(), misses);
+}
+
+struct BoardKind {
+    bool fixed;
+};
+class SurrenderButton : public GameDialog, public ::testing::WithParamInterface<BoardKind> {};
+
+TEST_P(SurrenderButton, ShowsOnFixedBoardsOnlyAndTheSummaryFollowsOnTheNextUpdate)
+{
+    StandIn("quest_summary_dialog.xml", "QuestSummary");
+    const bool fixed = GetParam().fixed;
+    FGameDlg* dlg = Start(2, 1, fixed);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->FindChild("surrender")->IsVisible() != 0, fixed);
+    EXPECT_EQ(dlg->FindChild("create_line")->IsVisible() != 0, !fixed);
+    if (!fixed)
+        return;
+    // A fixed board needs cubes, or it is solved at once.
+    BoardOf()->container.AddCube(0, 0, 0, 1);
+    PlayUntilIdle();
+    Press(dlg, "surrender");
+    EXPECT_TRUE(dlg->IsSurrenderRequested());
+    EXPECT_FALSE(OnStack("QuestSummary"));
+    Frames(2);
+    EXPECT_TRUE(OnStack("QuestSummary"));
+    EXPECT_FALSE(dlg->IsSurrenderRequested());
+    EXPECT_TRUE(app->IsPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SurrenderButton, ::testing::Values(BoardKind{true}, BoardKind{false}));
+
+TEST_F(GameDialog, AFinishedArcadeLevelStaysPausedAndOpensNothing)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    FGameDlg* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->FindChild("leave")->IsVisible());
+    EXPECT_FALSE(dlg->FindChild("show_options")->IsVisible());
+    PlayUntilIdle();
+    FillRows(10);
+    for (int32_t i = 0; i < 600 && !app->IsPaused(); ++i)
+        Frame();
+    ASSERT_TRUE(Level()->IsFinished());
+    EXPECT_TRUE(app->IsPaused());
+    Frames(10);
+    EXPECT_EQ(UI().GetStackSize(), 2);
+    EXPECT_EQ(TopName(), "GameDlg");
+    // The options are not for these levels either.
+    Press(dlg, "show_options");
+    Frames(2);
+    EXPECT_EQ(UI().GetStackSize(), 2);
+}
+
+TEST_F(GameDialog, LosingTheFocusPausesAQuestLevelAndOpensItsOptionsByForce)
+{
+    Start(2, 1);
+    PlayUntilIdle();
+    // Even over a pause of its own (a hint), the options come.
+    app->SetPaused(1);
+    UI().AppLostFocus();
+    EXPECT_TRUE(app->IsPaused());
+    Frame();
+    EXPECT_EQ(TopName(), "GameOptionsDlg");
+    EXPECT_STREQ(Top()->GetRuntimeClass()->name, "FGameOptionsQuestDlg");
+    // Still away: the options are on top now and do not open twice.
+    UI().AppLostFocus();
+    Frames(2);
+    EXPECT_EQ(UI().GetStackSize(), 3);
+}
+
+TEST_F(GameDialog, ClosingTheGameDialogEndsTheLevelAndKeepsItsScore)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    StartUnderGameDialog();
+    Level()->GetStatistics()->AddScore(1234);
+    UI().CloseTo("");
+    Frames(2);
+    EXPECT_EQ(Level(), nullptr);
+    EXPECT_EQ(Brevant::GetLastScore(), 1234);
+}
+
+} // namespace

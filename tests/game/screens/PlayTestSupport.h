@@ -1,0 +1,225 @@
+// The in-process play harness: the application object (not started: no
+// window, no plug-ins) over a working folder that mirrors the bundled data,
+// with its save folder in scratch space, a scripted mouse and keyboard, a
+// camera device that the level's picking reads, and a mixer that records
+// what is played and the volumes it is given. Frames run as the application
+// runs them: the fixed step and the input pass while the game is not paused,
+// then the interface; drawing the level, then the interface. Stand-in dialogs written into the working folder are
+// found before the bundled ones (a name is looked for as given first).
+#pragma once
+
+#include "core/ScratchFolder.h"
+#include "game/BoardTestSupport.h"
+#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "engine/CKEMInput.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/CKEMSoundManagerBase.h"
+#include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUILoader.h"
+#include "game/Brevant.h"
+#include "game/FAchievements.h"
+#include "game/FLevel.h"
+#include "game/FLevelSettings.h"
+#include "game/FMeshCache.h"
+#include "game/FProfile.h"
+#include "game/FQuest.h"
+#include "game/FRandom.h"
+#include "game/RecordingSound.h"
+#include "game/FTaskFactory.h"
+#include "engine/ui/CKEMUIButton.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The application with a recording sound manager as its own (it deletes it).
+class PlayApp : public Brevant {
+public:
+    PlayApp() : Brevant(nullptr)
+    {
+        mixer = new RecordingSound();
+        soundManager = mixer;
+        strings.Load("media\\text\\text.xml");
+    }
+    RecordingSound* mixer;
+};
+
+struct PlayTest : ::testing::Test {
+    static constexpr float kStep = 1.0f / 30.0f;
+
+    PlayTest() : screen(800, 600)
+    {
+        FSeedRand(7);
+        setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
+        // The working folder: every entry of the bundled data, linked.
+        const std::filesystem::path data = std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data";
+        work = scratch.Path() / "work";
+        std::filesystem::create_directories(work);
+        LinkEntries(data, work, "media");
+        LinkEntries(data / "media", work / "media", "dialogs");
+        LinkEntries(data / "media" / "dialogs", work / "media" / "dialogs", "");
+        std::filesystem::current_path(work);
+        CKEMUILoader::ClearCache();
+        screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
+        g_pRenderDevice = &screen;
+        g_pInputDevice = &input;
+        app = std::make_unique<PlayApp>();
+        UI().SetDialogFolder("media\\dialogs\\");
+        CKEMUILoader::SetDialogFolder("media\\dialogs\\");
+        auto* quest = new FQuest();
+        quest->Load("media\\quest\\1quest.xml");
+        app->SetQuest(quest);
+        FAchievements::Load();
+        // The main menu lies at the bottom of the stack, as in the game: the bottom dialog never closes.
+        StandIn("test_main_menu.xml", "MainDlg");
+        UI().ShowDialog("test_main_menu.xml", nullptr, 0, nullptr, nullptr);
+        UI().Update(kStep);
+    }
+    ~PlayTest() override
+    {
+        app.reset();
+        FAchievements::Clear();
+        DestroyMeshCache();
+        g_pInputDevice = nullptr;
+        g_pRenderDevice = nullptr;
+        CKEMUILoader::ClearCache();
+        std::filesystem::current_path(previous);
+        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+    }
+
+    CKEMUI& UI() { return app->GetUI(); }
+    FLevel* Level() { return app->GetLevel(); }
+    Board* BoardOf() { return static_cast<Board*>(Level()->GetModel()); }
+    RecordingSound& Mixer() { return *app->mixer; }
+
+    // Links every entry of from into to, except the one named real, which becomes a folder of its own.
+    static void LinkEntries(const std::filesystem::path& from, const std::filesystem::path& to, const char* real)
+    {
+        std::filesystem::create_directories(to);
+        for (const auto& entry : std::filesystem::directory_iterator(from))
+            if (entry.path().filename() != real)
+                std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+    }
+    // A dialog file of the test's own among the game's (in place of a bundled one of that name).
+    void WriteDialog(const std::string& name, const std::string& xml)
+    {
+        const std::filesystem::path path = work / "media" / "dialogs" / name;
+        std::filesystem::remove(path); // a link to the bundled file: never write through it
+        ScratchFolder::Write(path.string(), "<?xml version=\"1.0\"?>\n" + xml);
+    }
+    // Plain stand-ins for the screens other branches build: a full-screen dialog of that name and file.
+    void StandIn(const std::string& file, const std::string& name)
+    {
+        WriteDialog(file, "<class classname=\"CKEMUIDialog\" name=\"" + name + "\" width=\"800\" height=\"600\" exclusive_draw=\"1\"/>");
+    }
+
+    // A quest player at (world, level) with every hint already shown.
+    FProfile* Player(int32_t world, int32_t level)
+    {
+        app->SetGameMode(Brevant::MODE_QUEST);
+        FProfile* p = app->CreateProfile("Player");
+        p->SetPosition(world, level, 0);
+        for (int32_t flag = 0; flag < 32; ++flag)
+            p->SetFlag(flag, 0);
+        return p;
+    }
+
+    // The level settings: one quiet board (no growth, no turning, empty) and one time task.
+    void QuietLevel(int32_t w = 5, int32_t h = 10, int32_t d = 5, bool fixed = false)
+    {
+        FLevelSettings* s = app->GetLevelSettings();
+        s->Reset();
+        FModelParams p = QuietParams(w, h, d);
+        p.fixed = fixed;
+        *s->GetModel(0) = p;
+        s->GetTasks().push_back(CreateTask(0));
+    }
+
+    // Starts the level and opens the game dialog over it.
+    CKEMUIDialog* StartUnderGameDialog()
+    {
+        app->StartLevel();
+        CKEMUIDialog* dlg = nullptr;
+        UI().ShowDialog("game_dialog.xml", nullptr, 0, nullptr, &dlg);
+        Frame();
+        return dlg;
+    }
+
+    // Board rows 0..rows-1 full of single cubes of alternating colours, none of them a group.
+    void FillRows(int32_t rows)
+    {
+        Board* b = BoardOf();
+        auto& c = b->container;
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = -c.originX; x < c.W - c.originX; ++x)
+                for (int32_t z = -c.originZ; z < c.D - c.originZ; ++z)
+                    c.AddCube(x, y, z, (x + y + z) % 2 ? 1 : 2);
+    }
+
+    // One frame as the application runs it.
+    void Frame()
+    {
+        if (Level() && !app->IsPaused())
+            Level()->Update(kStep);
+        input.Update();
+        if (Level() && !app->IsPaused())
+            Level()->HandleInput(kStep);
+        UI().Update(kStep);
+        app->SetOptionsGuard(0);
+        if (Level())
+            Level()->Render(kStep, app->IsPaused() ? 0.0f : 1.0f);
+        UI().Draw(kStep);
+    }
+    void Frames(int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            Frame();
+    }
+    void PlayUntilIdle()
+    {
+        for (int32_t i = 0; i < 300 && Level() && !Level()->IsIdle(); ++i)
+            Frame();
+        ASSERT_TRUE(Level() && Level()->IsIdle()) << (Level() ? Level()->IsReadyActive() : -1) << Level()->IsEndMessageActive()
+                                                  << Level()->IsOver() << Level()->IsResumeActive() << app->IsPaused() << TopName();
+    }
+
+    // The dialog at the top of the stack (after the queued moves ran).
+    CKEMUIDialog* Top() { return UI().GetStackSize() ? UI().GetStackDialog(UI().GetStackSize() - 1) : nullptr; }
+    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
+    bool OnStack(const std::string& name)
+    {
+        for (int32_t i = 0; i < UI().GetStackSize(); ++i)
+            if (name == UI().GetStackDialog(i)->GetName())
+                return true;
+        return false;
+    }
+    // Presses the dialog's child by name: the child reports the press to its dialog.
+    void Press(CKEMUIControl* dialog, const char* child)
+    {
+        CKEMUIControl* c = dialog->FindChild(child);
+        ASSERT_NE(c, nullptr) << child;
+        CKEMUINotifyPressed pressed(c);
+        dialog->Notify(&pressed);
+    }
+    // A press of a control with that event word, as a popup forwards it.
+    void PressEvent(CKEMUIControl* dialog, const char* event)
+    {
+        CKEMUIButton button(nullptr);
+        button.SetEvent(event);
+        CKEMUINotifyPressed pressed(&button);
+        dialog->Notify(&pressed);
+    }
+
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::string previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    ScratchFolder scratch;
+    std::filesystem::path work;
+    CameraDevice screen;
+    ScriptedInputDevice input;
+    std::unique_ptr<PlayApp> app;
+};
