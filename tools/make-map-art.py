@@ -409,15 +409,13 @@ def map_dialog():
 
 
 def map_background():
-    return ('<?xml version="1.0"?>\n'
-            '<!-- Made by tools/make-map-art.py: the world map picture; the map draws it at its page offset. -->\n'
-            '<map>\n'
-            '  <background>\n'
-            '    <layer level="0" x="0" y="0" width="%d" height="%d">\n'
-            '      <texture name="map_world"/>\n'
-            '    </layer>\n'
-            '  </background>\n'
-            '</map>\n' % MAP_SIZE)
+    # The file's first node must be the "background" element: no declaration or comment before it.
+    return ('<background>\n'
+            '  <!-- Made by tools/make-map-art.py: the world map picture; the map draws it at its page offset. -->\n'
+            '  <layer level="0" x="0" y="0" width="%d" height="%d">\n'
+            '    <texture name="map_world"/>\n'
+            '  </layer>\n'
+            '</background>\n' % MAP_SIZE)
 
 
 # The help popup of each task kind ("task_dialogs.ini" names them; the level files name them too
@@ -439,7 +437,7 @@ def task_popup(index, root, name, caption, note, buttons):
         lines.append('  <class classname="%s" name="%s" event="%s" text_id="%s" x="%d" y="225" width="180" '
                      'height="44"/>' % (cls, button, event, text, x))
     lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="120" width="380" '
-                 'height="140" wrap="1"/>' % kind)
+                 'height="140" wrap="1" align="center"/>' % kind)
     if icon:
         lines.append('  <class classname="CKEMUIImageHolder" name="icon" x="20" y="40" width="40" height="40">'
                      '<texture name="%s"/></class>' % icon)

@@ -177,7 +177,8 @@ def board_file(name, size, height, start, colours, speed, gravity, rotation, sha
         "leaf_model": "leaf.x", "base_scale": 1.0, "holder_type": 0 if shape is None else 1,
         "lampa_alpha": 0.5, "def_rotate": 0.0, "rotate_lampa": True, "rotate_smooth": True,
     }
-    balance = {c: 1 for c in ("green", "blue", "red", "yellow", "magenta", "white")}
+    # The balance decides the colours whenever any weight is set: only the board's own colours get one.
+    balance = {c: 1 if i < colours else 0 for i, c in enumerate(("green", "blue", "red", "yellow", "magenta", "white"))}
     holder = {"name": name}
     if shape is not None:
         holder["base_file"] = shape
@@ -207,9 +208,10 @@ def level_file(name, seconds, tasks, boards, background):
 
 
 def first_level():
-    """World 1 level 1: one colour on a small board, so one click takes every cube."""
+    """World 1 level 1: one colour on a small fixed board of nine cubes, so one click takes every cube
+    and completes the first task."""
     board_file("w1l1", (3, 3), 6, 2, 1, (1, 2), 12, (0, 0), None, fixed=True)
-    tasks = [(CUBES, {"color": ANY_COLOUR, "cubes": 10}, task_dialogs(CUBES, 0, True)),
+    tasks = [(CUBES, {"color": ANY_COLOUR, "cubes": 9}, task_dialogs(CUBES, 0, True)),
              (SCORES, {"scores": 400}, task_dialogs(SCORES, 1)),
              (TIME, {"time": 40}, task_dialogs(TIME, 2))]
     level_file("w1l1", 60, tasks, [("w1l1", 0.0)], WORLDS[0]["background"])

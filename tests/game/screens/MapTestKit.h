@@ -16,6 +16,8 @@
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
+#include "game/FLevel.h"
+#include "engine/CKEMInput.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "platform/d3d7/TestHooks.h"
@@ -77,6 +79,7 @@ protected:
         if (display) {
             app->Init();
             ASSERT_NE(g_pRenderDevice, nullptr);
+            app->SetLogosCompleted(1);
         }
         CKEMStringTable::GetSingletonPtr()->Load("media\\text\\text.xml");
         auto* quest = new FQuest();
@@ -120,10 +123,17 @@ protected:
         return dynamic_cast<Dialog*>(Top());
     }
 
-    // One frame: the clock moves, the interface updates and, with a display, draws.
+    // One frame as the application runs it: the clock moves, a running level takes its step and
+    // the mouse, the interface updates and, with a display, everything draws.
     void Step(float dt = kStep)
     {
         app->drawnTime += dt;
+        if (app->GetLevel() && !app->IsPaused())
+            app->GetLevel()->Update(dt);
+        if (g_pInputDevice)
+            g_pInputDevice->Update();
+        if (app->GetLevel() && !app->IsPaused())
+            app->GetLevel()->HandleInput(dt);
         UI().Update(dt);
         if (display)
             Draw(dt, nullptr);
@@ -145,12 +155,12 @@ protected:
         for (float t = 0; t < seconds; t += kStep)
             Step();
     }
-    // Draws the interface once (without moving the clock), reading the frame back when asked.
+    // Draws the frame once (without moving the clock), reading it back when asked.
     void Draw(float dt, Frame* frame)
     {
         ASSERT_GE(g_pRenderDevice->BeginFrame(), 0);
         g_pRenderDevice->ClearTarget();
-        UI().Draw(dt);
+        app->Render(dt, 1.0f);
         if (frame) {
             EXPECT_TRUE(D3D7Hook_ReadRenderTarget(&frame->pixels, &frame->width, &frame->height));
         }
