@@ -34,8 +34,11 @@ int32_t FTaskDlg::OnMessage(CKEMUIMessage* message)
             if (std::strcmp(sender->GetEvent(), "next_quest") == 0) {
                 if (Brevant* app = Brevant::GetSingletonPtr())
                     app->StartQuestLevel(0);
-                if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
+                // The announcement goes first, so the end of the level comes back to the map, not to it.
+                if (CKEMUI* ui = CKEMUI::GetSingletonPtr()) {
+                    ui->CloseTo("");
                     ui->ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
+                }
             }
             return 1;
         }

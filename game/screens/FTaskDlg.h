@@ -1,6 +1,6 @@
 // A task announcement: the popup named by a level file's task ("dialog" or
-// "dialog_before"). Its "next_quest" button starts the quest level at the
-// task the map has already chosen.
+// "dialog_before"). Its "next_quest" button closes it and starts the quest
+// level at the task the map has already chosen.
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"

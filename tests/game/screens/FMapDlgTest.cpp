@@ -314,11 +314,18 @@ TEST_F(FMapDlgTest, TheFirstPlayOfATaskShowsItsIntroductionWhichStartsTheTask)
     ClickControl(Top()->FindChild("next_quest"));
     ASSERT_NE(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetLevelSettings()->GetCurrentTask(), app->GetLevelSettings()->GetTasks()[1]);
+    // The announcement is gone: the level's dialog stands right on the map.
+    Settle();
+    Settle();
+    EXPECT_EQ(TopName(), "GameDlg");
+    ASSERT_EQ(UI().GetStackSize(), 2);
+    EXPECT_EQ(UI().GetStackDialog(0), map);
     app->DestroyLevel();
-
-    // Shown once: the next play of that task starts at once.
     UI().CloseTo("MapDlg");
     Settle();
+    ASSERT_EQ(Top(), map);
+
+    // Shown once: the next play of that task starts at once.
     map->Notify(&twice);
     EXPECT_NE(app->GetLevel(), nullptr);
 }
