@@ -10,9 +10,7 @@
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "game/FramePng.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +125,5 @@ int ListsDisplayGame::Brightness(int x, int y) const
 
 void ListsDisplayGame::Screenshot(const char* name) const
 {
-    const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    std::vector<uint8_t> rgb;
-    for (uint32_t p : pixels)
-        rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    const std::string path = (folder / (std::string(name) + ".png")).string();
-    EXPECT_NE(stbi_write_png(path.c_str(), width_, height_, 3, rgb.data(), width_ * 3), 0) << path;
+    WriteFramePngIn("screenshots", name, pixels, width_, height_);
 }
