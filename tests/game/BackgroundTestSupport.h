@@ -35,6 +35,8 @@ class InstalledHost {
 public:
     InstalledHost()
     {
+        // Backgrounds that other tests' levels activated are not this test's.
+        FBackgroundCache::DestroyAll();
         std::filesystem::create_directories("media/backgrounds");
         std::filesystem::create_directories("media/animations");
         FBackgroundHost::Install(&host);
