@@ -13,6 +13,7 @@ public:
 
     int32_t OnMessage(CKEMUIMessage* message) override;
     void SetLevelSettings(FLevelSettings* settings) { levelSettings = settings; }
+    FLevelSettings* GetLevelSettings() const { return levelSettings; }
 
 private:
     void OnRedraw();

@@ -19,10 +19,12 @@
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
 #include "game/FLevel.h"
+#include "game/FStatistics.h"
 #include "game/FLevelSettings.h"
 #include "game/FMeshCache.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
+#include "game/FGameText.h"
 #include "game/FRandom.h"
 #include "game/RecordingSound.h"
 #include "game/FTaskFactory.h"
@@ -70,6 +72,8 @@ struct PlayTest : ::testing::Test {
         g_pInputDevice = &input;
         app = std::make_unique<PlayApp>();
         UI().SetDialogFolder("media\\dialogs\\");
+        // The built-in looks give the sliders their track.
+        UI().CreateDefaultSkins();
         CKEMUILoader::SetDialogFolder("media\\dialogs\\");
         auto* quest = new FQuest();
         quest->Load("media\\quest\\1quest.xml");
