@@ -13,20 +13,13 @@
 #include <string>
 #include <vector>
 
-// The same under another folder of the build (created when missing).
-inline void WriteFramePngIn(const char* subfolder, const char* name, const std::vector<uint32_t>& pixels, int width,
-                            int height)
+inline void WriteFramePng(const char* name, const std::vector<uint32_t>& pixels, int width, int height)
 {
-    const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / subfolder;
+    const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / "test-output";
     std::filesystem::create_directories(folder);
     std::vector<uint8_t> rgb;
     for (uint32_t p : pixels)
         rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     const std::string path = (folder / (std::string(name) + ".png")).string();
     EXPECT_NE(stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3), 0) << path;
-}
-
-inline void WriteFramePng(const char* name, const std::vector<uint32_t>& pixels, int width, int height)
-{
-    WriteFramePngIn("test-output", name, pixels, width, height);
 }

@@ -1,7 +1,7 @@
 // The lists, a quest summary and the awards screen as drawn in the game's
 // window: what must be on the screen, and a screenshot of each under
 // build/screenshots/ for a person to look at.
-#include "ListsDisplayGame.h"
+#include "GameHarness.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"
@@ -15,16 +15,34 @@
 
 #include <string>
 
+namespace {
+
+int Brightness(const GameHarness& game, int x, int y)
+{
+    const uint32_t p = game.Pixel(x, y);
+    return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+}
+
+// The application after its start-up, with a new profile in the game mode.
+FProfile* Player(GameHarness& game, int32_t mode)
+{
+    EXPECT_TRUE(game.SkipStartup());
+    game.SetGameMode(mode);
+    return game.CreateProfile("Player");
+}
+
+} // namespace
+
 TEST(ListsScreensDisplay, QuestSummaryFillsItsBarAndShowsTheMedal)
 {
-    ListsDisplayGame game;
-    game.SetGameMode(Brevant::MODE_QUEST);
-    FProfile* profile = game.CreateProfile("Player");
+    GameHarness game;
+    FProfile* profile = Player(game, Brevant::MODE_QUEST);
     ASSERT_NE(profile, nullptr);
     profile->SetPosition(1, 1, 0);
     game.StartQuestLevel(0);
     ASSERT_NE(game.GetLevel(), nullptr);
-    game.Steps(120, 1.0f / 30.0f);
+    for (int32_t i = 0; i < 120; ++i)
+        game.Step(1.0f / 30.0f);
     FStatistics* stats = game.GetLevel()->GetStatistics();
     stats->RaiseLongestCombo(8);
     stats->AddPerfect();
@@ -33,34 +51,35 @@ TEST(ListsScreensDisplay, QuestSummaryFillsItsBarAndShowsTheMedal)
     auto* summary = static_cast<FQuestSummaryDlg*>(game.Open("quest_summary_dialog.xml"));
     ASSERT_NE(summary, nullptr);
     ASSERT_GE(summary->GetUsedRows(), 2);
-    game.Steps(int32_t(summary->GetLength() / 0.05f) + 20, 0.05f);
+    for (int32_t i = 0; i < int32_t(summary->GetLength() / 0.05f) + 20; ++i)
+        game.Step(0.05f);
     EXPECT_TRUE(summary->FindChild("summary_end")->IsVisible());
-    game.Screenshot("quest_summary");
+    game.SaveFrame("quest_summary");
 
     // The bar is drawn in white (a silver total) from the start of its trough; the trough beyond its end stays dark.
     CKEMRect bar;
     summary->FindChild("bonus_line")->GetScreenRect(bar);
     const int y = int(bar.top) + 12;
-    EXPECT_GT(game.Brightness(int(bar.left) + 20, y), 3 * 150) << std::hex << game.Pixel(int(bar.left) + 20, y);
+    EXPECT_GT(Brightness(game, int(bar.left) + 20, y), 3 * 150) << std::hex << game.Pixel(int(bar.left) + 20, y);
     const float end = bar.left + 7 + summary->GetTotal() / 100.0f * 256.0f;
-    EXPECT_LT(game.Brightness(int(end) + 12, y), 3 * 90) << std::hex << game.Pixel(int(end) + 12, y);
+    EXPECT_LT(Brightness(game, int(end) + 12, y), 3 * 90) << std::hex << game.Pixel(int(end) + 12, y);
     // The silver medal is up.
     EXPECT_TRUE(summary->FindChild("silver")->IsVisible());
 }
 
 TEST(ListsScreensDisplay, PuzzleListShowsTheOpenLevelsPicture)
 {
-    ListsDisplayGame game;
-    game.SetGameMode(Brevant::MODE_PUZZLE);
-    FProfile* profile = game.CreateProfile("Player");
+    GameHarness game;
+    FProfile* profile = Player(game, Brevant::MODE_PUZZLE);
     ASSERT_NE(profile, nullptr);
     profile->SetFlag(15, 0);
     profile->AddPuzzleRecord(1, 4, 800);
     profile->FindPuzzleRecord(1, 4)->bestScore = 350;
     CKEMUIDialog* list = game.Open("arcade_dialog2.xml");
     ASSERT_NE(list, nullptr);
-    game.Steps(5, 0.05f);
-    game.Screenshot("puzzle_list");
+    for (int32_t i = 0; i < 5; ++i)
+        game.Step(0.05f);
+    game.SaveFrame("puzzle_list");
     EXPECT_EQ(std::string(static_cast<CKEMUIStatic*>(list->FindChild("scores0"))->GetText()), "Best score: 350");
     // The picture's frame is drawn where the level button is; outside it the screen's own background.
     CKEMRect r;
@@ -72,7 +91,7 @@ TEST(ListsScreensDisplay, PuzzleListShowsTheOpenLevelsPicture)
     int brightest = 0, darkest = 3 * 255;
     for (int i = 0; i < 20; ++i) {
         game.Step(0.08f);
-        const int b = game.Brightness(int(r.left) + 128, int(r.top) + 200);
+        const int b = Brightness(game, int(r.left) + 128, int(r.top) + 200);
         brightest = std::max(brightest, b);
         darkest = std::min(darkest, b);
     }
@@ -81,9 +100,8 @@ TEST(ListsScreensDisplay, PuzzleListShowsTheOpenLevelsPicture)
 
 TEST(ListsScreensDisplay, AwardsScreenShowsColumnsAndDimsWhatIsNotEarned)
 {
-    ListsDisplayGame game;
-    game.SetGameMode(Brevant::MODE_QUEST);
-    FProfile* profile = game.CreateProfile("Player");
+    GameHarness game;
+    FProfile* profile = Player(game, Brevant::MODE_QUEST);
     ASSERT_NE(profile, nullptr);
     FStatistics won;
     std::string text;
@@ -97,8 +115,9 @@ TEST(ListsScreensDisplay, AwardsScreenShowsColumnsAndDimsWhatIsNotEarned)
     profile->ClearNewAchievements();
     CKEMUIDialog* screen = game.Open("highscores_dialog.xml");
     ASSERT_NE(screen, nullptr);
-    game.Steps(40, 0.05f);
-    game.Screenshot("awards");
+    for (int32_t i = 0; i < 40; ++i)
+        game.Step(0.05f);
+    game.SaveFrame("awards");
 
     CKEMRect earned, unearned;
     screen->FindChild("achiev0_image")->GetScreenRect(earned);
@@ -106,8 +125,8 @@ TEST(ListsScreensDisplay, AwardsScreenShowsColumnsAndDimsWhatIsNotEarned)
     screen->FindChild("achiev6_image")->GetScreenRect(unearned);
     // Below the number, inside the badge.
     const int cx = 24, cy = 40;
-    EXPECT_GT(game.Brightness(int(earned.left) + cx, int(earned.top) + cy),
-              game.Brightness(int(unearned.left) + cx, int(unearned.top) + cy) + 60);
+    EXPECT_GT(Brightness(game, int(earned.left) + cx, int(earned.top) + cy),
+              Brightness(game, int(unearned.left) + cx, int(unearned.top) + cy) + 60);
     // The red column (60 of 180 cubes, the largest) fills to the top of its frame.
     CKEMRect column;
     screen->FindChild("column2")->GetScreenRect(column);
