@@ -2,6 +2,7 @@
 // display's reports, the call trace and read-back.
 #include "D3D7Internal.h"
 
+#include "platform/win32/FrameTrace.h"
 #include "platform/win32/Win32Display.h"
 
 #include <cstdarg>
@@ -156,7 +157,93 @@ std::vector<DDPIXELFORMAT> ZBufferFormats()
     return {depth(16, 0xFFFF, 0, 0), depth(24, 0xFFFFFF, 0, 0), depth(32, 0xFFFFFF00, 8, 0xFF)};
 }
 
-void CountPresent() { ++g_presents; }
+void CountPresent()
+{
+    ++g_presents;
+    Win32_FramePresented();
+}
+
+namespace {
+
+// CKEM_FRAME_SHOTS="1,4.5": the first frame presented at or after each of these clock times
+// (seconds, FrameTrace.h) is written as "shot-<index>.ppm" into CKEM_FRAME_SHOT_DIR (or the
+// working directory); the index counts the times in the order given.
+struct FrameShots {
+    bool read = false;
+    std::vector<double> times;
+    std::string folder;
+    size_t next = 0;
+};
+FrameShots g_shots;
+
+void ReadShotTimes()
+{
+    g_shots.read = true;
+    const char* text = getenv("CKEM_FRAME_SHOTS");
+    const char* folder = getenv("CKEM_FRAME_SHOT_DIR");
+    g_shots.folder = folder && *folder ? folder : ".";
+    for (const char* at = text; at && *at;) {
+        char* end = nullptr;
+        const double t = strtod(at, &end);
+        if (end == at)
+            break;
+        g_shots.times.push_back(t);
+        at = *end == ',' ? end + 1 : end;
+    }
+}
+
+void WritePpm(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    fprintf(f, "P6\n%d %d\n255\n", width, height);
+    std::vector<unsigned char> row((size_t)width * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[(size_t)y * (size_t)width + (size_t)x];
+            row[(size_t)x * 3] = (unsigned char)(p >> 16);
+            row[(size_t)x * 3 + 1] = (unsigned char)(p >> 8);
+            row[(size_t)x * 3 + 2] = (unsigned char)p;
+        }
+        fwrite(row.data(), 1, row.size(), f);
+    }
+    fclose(f);
+}
+
+// FNV-1a over the pixels: equal pictures, equal hashes.
+uint64_t PictureHash(const std::vector<uint32_t>& pixels)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (uint32_t p : pixels) {
+        h ^= p;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+void TracePresent(int drawableWidth, int drawableHeight)
+{
+    if (!g_shots.read)
+        ReadShotTimes();
+    const bool tracing = Win32_FrameTraceOn();
+    const double now = Win32_ClockSeconds();
+    const bool shoot = g_shots.next < g_shots.times.size() && now >= g_shots.times[g_shots.next];
+    if ((!tracing && !shoot) || drawableWidth <= 0 || drawableHeight <= 0)
+        return;
+    glReadBuffer(GL_BACK);
+    const std::vector<uint32_t> pixels = ReadFramebuffer(drawableWidth, drawableHeight);
+    if (tracing)
+        Win32_FramePicture(PictureHash(pixels));
+    // Every time already passed is answered by this frame.
+    while (shoot && g_shots.next < g_shots.times.size() && now >= g_shots.times[g_shots.next]) {
+        WritePpm(g_shots.folder + "/shot-" + std::to_string(g_shots.next) + ".ppm", pixels, drawableWidth,
+                 drawableHeight);
+        ++g_shots.next;
+    }
+}
 
 void CapturePresent(int drawableWidth, int drawableHeight)
 {

@@ -83,6 +83,7 @@ std::vector<D3D7HookMode> DisplayModes();       // hook list, else the display's
 std::vector<DDPIXELFORMAT> ZBufferFormats();    // hook list, else the default
 void CountPresent();
 void CapturePresent(int drawableWidth, int drawableHeight); // reads the window's back buffer when capturing
+void TracePresent(int drawableWidth, int drawableHeight);   // the picture's hash for the frame trace, and the frame shots
 
 // ---- Formats ----------------------------------------------------------------
 // How a DirectDraw pixel format is held in GL.

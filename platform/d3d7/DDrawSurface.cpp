@@ -358,6 +358,7 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
                        dh - (dst.y + dst.height), dst.x + dst.width, dh - dst.y, GL_COLOR_BUFFER_BIT, filter);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     CapturePresent(dw, dh);
+    TracePresent(dw, dh);
     // Full screen keeps to the display's refresh as a flip would; a window does not wait.
     static SDL_Window* intervalWindow = nullptr;
     static int interval = -1;

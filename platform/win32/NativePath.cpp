@@ -1,5 +1,7 @@
 #include "NativePath.h"
 
+#include "FrameTrace.h"
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -41,6 +43,7 @@ std::string NativePath(const char* path)
     for (char& c : p)
         if (c == '\\')
             c = '/';
+    Win32_NotePathNamed(p.c_str());
     if (p.empty() || Exists(p))
         return p;
 

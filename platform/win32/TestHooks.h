@@ -40,3 +40,7 @@ int Win32Hook_ShellExecuteCount();
 
 // The folder SHGetFolderPathA reports; empty makes it fail. Null restores the default.
 void Win32Hook_SetAppDataFolder(const char* folder);
+
+// Reads CKEM_CLOCK_SCALE, CKEM_CLOCK_STEP and CKEM_FRAME_TRACE again (they are read once,
+// at the first reading of the counter) and starts their clock from the present moment.
+void Win32Hook_ReadClockEnvironment();

@@ -26,10 +26,6 @@ namespace {
 
 thread_local DWORD g_lastError = 0;
 
-bool g_manualClock = false;
-int64_t g_manualTicks = 0;
-bool g_frequencyFails = false;
-
 bool g_fixedTime = false;
 SYSTEMTIME g_fixedLocalTime = {};
 
@@ -40,8 +36,6 @@ std::string g_lastShell;
 int g_shellCount = 0;
 bool g_appDataOverride = false;
 std::string g_appDataFolder;
-
-constexpr int64_t kTicksPerSecond = 1000000000; // nanoseconds
 
 struct MutexHandle {
     int fd = -1;
@@ -247,39 +241,6 @@ BOOL FreeLibrary(HMODULE module)
     return module && dlclose((void*)module) == 0;
 }
 
-BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency)
-{
-    if (!frequency)
-        return FALSE;
-    if (g_frequencyFails) {
-        frequency->QuadPart = 0;
-        return FALSE;
-    }
-    frequency->QuadPart = kTicksPerSecond;
-    return TRUE;
-}
-
-BOOL QueryPerformanceCounter(LARGE_INTEGER* counter)
-{
-    if (!counter)
-        return FALSE;
-    if (g_manualClock) {
-        counter->QuadPart = g_manualTicks;
-        return TRUE;
-    }
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    counter->QuadPart = (int64_t)ts.tv_sec * kTicksPerSecond + ts.tv_nsec;
-    return TRUE;
-}
-
-DWORD GetTickCount()
-{
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    return (DWORD)(c.QuadPart / 1000000);
-}
-
 void GetLocalTime(SYSTEMTIME* t)
 {
     if (!t)
@@ -394,23 +355,6 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parame
 }
 
 // Test hooks
-
-void Win32Hook_SetManualClock(bool manual)
-{
-    if (manual && !g_manualClock) {
-        timespec ts;
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        g_manualTicks = (int64_t)ts.tv_sec * kTicksPerSecond + ts.tv_nsec;
-    }
-    g_manualClock = manual;
-}
-
-void Win32Hook_AdvanceClock(double seconds)
-{
-    g_manualTicks += (int64_t)(seconds * (double)kTicksPerSecond + (seconds >= 0 ? 0.5 : -0.5));
-}
-
-void Win32Hook_SetFrequencyFails(bool fails) { g_frequencyFails = fails; }
 
 void Win32Hook_SetLocalTime(const SYSTEMTIME* fixed)
 {

@@ -16,6 +16,7 @@
 #include "engine/CKEMGame.h"
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIControl.h"
+#include "support/HarnessKit.h"
 #include "tests/core/ScratchFolder.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ struct UIHarnessFolder {
     ScratchFolder folder;
 };
 
-class UIHarness : private UIHarnessFolder, public CKEMGame, private CKEMInputListener {
+class UIHarness : private UIHarnessFolder, public CKEMGame, private CKEMInputListener, public harness::InputSender {
 public:
     // Copies data/ and the dialog fixtures into a scratch folder, freezes the clock and runs
     // the application's start-up with the interface's default looks ("ui_default.xml" included).
@@ -48,33 +49,27 @@ public:
     // A control by its names from the dialog down, "panel/ok"; the dialog itself for "".
     CKEMUIControl* Find(const std::string& path);
 
-    // Input as the input device reports it, passed through the input manager (which stamps commands).
-    void Input(int32_t device, int32_t action, int32_t code, float x, float y);
-    void MoveTo(float x, float y);
-    void Press(float x, float y, int32_t button = 0);
-    void Release(float x, float y, int32_t button = 0);
-    // A press and a release at the centre of the control.
-    void Click(CKEMUIControl* control);
-    void Key(int32_t scanCode);
+    // Input through the input manager: Input, MoveTo, Press, Release, Click(control), Key (harness::InputSender).
 
     // Advances the frozen clock by seconds and runs one pass of the main loop (a drawn frame).
     void Step(float seconds);
 
     // The frame of the last Step, top row first, 0xAARRGGBB.
-    uint32_t Pixel(int x, int y) const;
+    uint32_t Pixel(int x, int y) const { return frame.Pixel(x, y); }
     // Each colour channel within tolerance of rgb (0xRRGGBB).
-    bool PixelNear(int x, int y, uint32_t rgb, int tolerance) const;
-    int FrameWidth() const { return width_; }
-    int FrameHeight() const { return height_; }
+    bool PixelNear(int x, int y, uint32_t rgb, int tolerance) const { return frame.PixelNear(x, y, rgb, tolerance); }
+    int FrameWidth() const { return frame.Width(); }
+    int FrameHeight() const { return frame.Height(); }
     // Writes the last frame as a PPM picture (for a person to look at).
-    void SaveFrame(const std::string& path) const;
+    void SaveFrame(const std::string& path) const { frame.SavePpm(path); }
 
 private:
+    CKEMInput* InputManager() override { return input; }
+    CKEMInputListener* InputListener() override { return this; }
     void OnInput(CKEMInputEvent* event) override;
     void SetDrawingStates();
 
     std::unique_ptr<CKEMUIControl> dialog;
     int32_t startResult = 0;
-    std::vector<uint32_t> pixels;
-    int width_ = 0, height_ = 0;
+    harness::FramePicture frame;
 };
