@@ -35,6 +35,8 @@ void Win32Hook_Activate(HWND window, bool active);
 
 // Shell commands captured instead of run when CKEM_HEADLESS=1.
 std::string Win32Hook_LastShellExecute();
+// ShellExecuteA calls since the program started.
+int Win32Hook_ShellExecuteCount();
 
 // The folder SHGetFolderPathA reports; empty makes it fail. Null restores the default.
 void Win32Hook_SetAppDataFolder(const char* folder);

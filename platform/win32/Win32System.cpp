@@ -33,6 +33,7 @@ Win32HookMessageBox g_lastBox;
 std::string g_debugOutput;
 std::string g_failModule;
 std::string g_lastShell;
+int g_shellCount = 0;
 bool g_appDataOverride = false;
 std::string g_appDataFolder;
 
@@ -340,6 +341,7 @@ HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parame
     (void)directory;
     (void)showCmd;
     g_lastShell = std::string(operation ? operation : "") + " " + (file ? file : "");
+    ++g_shellCount;
     if (!file || (operation && strcmp(operation, "open") != 0))
         return (HINSTANCE)(intptr_t)2;
     if (win32::Headless())
@@ -373,6 +375,8 @@ std::string Win32Hook_TakeDebugOutput()
 void Win32Hook_FailLoadLibrary(const char* name) { g_failModule = name ? name : ""; }
 
 std::string Win32Hook_LastShellExecute() { return g_lastShell; }
+
+int Win32Hook_ShellExecuteCount() { return g_shellCount; }
 
 void Win32Hook_SetAppDataFolder(const char* folder)
 {

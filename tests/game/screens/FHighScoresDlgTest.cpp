@@ -147,9 +147,10 @@ TEST_F(FHighScores, TwoNewAwardsFlyInOneAfterTheOtherEachWithItsDescription)
     EXPECT_FALSE(Visible(dialog, "back"));
 
     Press(popup, "ok");
-    Step(0.0f);
+    for (int32_t i = 0; i < 20 && Top() != dialog; ++i)
+        Step(0.05f);
     ASSERT_EQ(Top(), dialog);
-    Step(0.1f);
+    Step(0.0f);
     EXPECT_EQ(dialog->GetRevealing(), second);
     Steps(12, 0.1f);
     popup = Top();
@@ -157,7 +158,9 @@ TEST_F(FHighScores, TwoNewAwardsFlyInOneAfterTheOtherEachWithItsDescription)
     EXPECT_EQ(Text(popup, "name"), FAchievements::GetAchievement(5)->GetName());
     EXPECT_FALSE(Visible(dialog, "back"));
     Press(popup, "ok");
-    Steps(2, 0.1f);
+    for (int32_t i = 0; i < 20 && Top() != dialog; ++i)
+        Step(0.05f);
+    Step(0.05f);
     EXPECT_TRUE(Visible(dialog, "back"));
     EXPECT_TRUE(dialog->IsRevealDone());
 

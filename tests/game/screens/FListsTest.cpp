@@ -142,7 +142,7 @@ TEST_F(FPuzzleList, TheFirstVisitShowsTheNoticeOnceAndItsYesJumpsToTheNewestUnlo
     EXPECT_TRUE(app->IsPaused());
 
     Press(notice, "yes");
-    Step(0.0f);
+    Steps(10, 0.1f);
     EXPECT_EQ(Top(), list);
     EXPECT_EQ(list->GetPageFirst(), 4);
     // Shown once: coming back to the list asks nothing.

@@ -100,9 +100,9 @@ TEST_F(FQuestSummary, AFailedTaskSaysTryAgainWithoutBarOrMedal)
     EXPECT_EQ(Text(s, "time_val"), "0:03");
     EXPECT_EQ(Text(s, "task_state"), GetGameString("quest_sum_dlg_incomplete"));
     // Shrunk by 190 and kept centred: the buttons move up with the bottom.
-    EXPECT_FLOAT_EQ(s->GetHeight(), 480.0f - 190.0f);
+    EXPECT_FLOAT_EQ(s->GetHeight(), 495.0f - 190.0f);
     EXPECT_FLOAT_EQ(s->GetY(), 60.0f + 95.0f);
-    EXPECT_FLOAT_EQ(s->FindChild("summary_end")->GetY(), 425.0f - 190.0f);
+    EXPECT_FLOAT_EQ(s->FindChild("summary_end")->GetY(), 440.0f - 190.0f);
     EXPECT_FLOAT_EQ(s->FindChild("cur_val")->GetY(), 60.0f);
     EXPECT_FLOAT_EQ(s->FindChild("target_val")->GetY(), 125.0f);
     EXPECT_EQ(s->GetMedal(), 0);
@@ -162,7 +162,7 @@ TEST_F(FQuestSummary, BonusesFillTheBarAndTakeRowsInOrder)
         for (int32_t r = 0; r < c.rows; ++r)
             EXPECT_EQ(Text(s, rowLabels[r]), c.rowText[r]);
         // Row r takes the place of the r-th icon in the order combo, perfect, group, time.
-        const float base[4][2] = {{30, 105}, {215, 105}, {30, 202}, {215, 202}};
+        const float base[4][2] = {{30, 120}, {215, 120}, {30, 217}, {215, 217}};
         const char* icons[4] = {"combo_bonus", "group_bonus", "perfect_bonus", "time_bonus"};
         for (int32_t b = 0; b < 4; ++b) {
             const int32_t r = s->GetRow(b);
@@ -171,12 +171,12 @@ TEST_F(FQuestSummary, BonusesFillTheBarAndTakeRowsInOrder)
             EXPECT_FLOAT_EQ(s->FindChild(icons[b])->GetX(), base[r][0]) << icons[b];
             EXPECT_FLOAT_EQ(s->FindChild(icons[b])->GetY(), base[r][1]) << icons[b];
         }
-        EXPECT_FLOAT_EQ(s->GetHeight(), 480.0f - c.shrink);
+        EXPECT_FLOAT_EQ(s->GetHeight(), 495.0f - c.shrink);
         EXPECT_FLOAT_EQ(s->GetY(), 60.0f + c.shrink / 2.0f);
-        EXPECT_FLOAT_EQ(s->FindChild("score")->GetY(), 360.0f - c.shrink);
-        EXPECT_FLOAT_EQ(s->FindChild("summary_end")->GetY(), 425.0f - c.shrink);
-        EXPECT_FLOAT_EQ(s->FindChild("combo_about")->GetY(), c.rows == 1 ? 108.0f + 25.0f : 108.0f);
-        EXPECT_FLOAT_EQ(s->FindChild("group_about")->GetY(), c.rows == 3 ? 205.0f + 25.0f : 205.0f);
+        EXPECT_FLOAT_EQ(s->FindChild("score")->GetY(), 375.0f - c.shrink);
+        EXPECT_FLOAT_EQ(s->FindChild("summary_end")->GetY(), 440.0f - c.shrink);
+        EXPECT_FLOAT_EQ(s->FindChild("combo_about")->GetY(), c.rows == 1 ? 123.0f + 25.0f : 123.0f);
+        EXPECT_FLOAT_EQ(s->FindChild("group_about")->GetY(), c.rows == 3 ? 220.0f + 25.0f : 220.0f);
         EXPECT_TRUE(Visible(s, "hs_line1"));
         EXPECT_EQ(Text(s, "score"), "LEVEL SCORE: 1234");
         // The time moves beside the hidden target.
@@ -218,7 +218,7 @@ TEST_F(FQuestSummary, AHugeGroupAndEveryBonusGiveGold)
     EXPECT_EQ(s->GetUsedRows(), 4);
     EXPECT_FLOAT_EQ(s->GetTotal(), 100.0f);
     EXPECT_EQ(s->GetMedal(), 3);
-    EXPECT_FLOAT_EQ(s->GetHeight(), 480.0f);
+    EXPECT_FLOAT_EQ(s->GetHeight(), 495.0f);
     EXPECT_EQ(Reloaded()->FindLevelRecord(1, 1)->CountTasksDone(), 3);
 }
 

@@ -25,6 +25,14 @@
 
 namespace fronttest {
 
+// The application with what a test reads of it and the base keeps to itself.
+class TestBrevant : public Brevant {
+public:
+    using Brevant::Brevant;
+    int32_t QuitRequested() const { return quit; }
+    void LoadStrings() { strings.Load("media\\text\\text.xml"); }
+};
+
 class FrontScreens : public ::testing::Test {
 protected:
     FrontScreens()
@@ -52,7 +60,8 @@ protected:
     void MakeApp()
     {
         app.reset();
-        app = std::make_unique<Brevant>(nullptr);
+        app = std::make_unique<TestBrevant>(nullptr);
+        app->LoadStrings();
     }
     CKEMUI& UI() { return app->GetUI(); }
 
@@ -65,10 +74,19 @@ protected:
         Frames(1);
         return dialog;
     }
+    // Frames of the interface alone.
     void Frames(int n, float dt = 0.05f)
     {
         for (int i = 0; i < n; ++i) {
             UI().Update(dt);
+            UI().Draw(dt);
+        }
+    }
+    // Frames of the application: its update (preloading, then the interface) and the interface's drawing.
+    void AppFrames(int n, float dt = 0.05f)
+    {
+        for (int i = 0; i < n; ++i) {
+            app->Update(dt);
             UI().Draw(dt);
         }
     }
@@ -108,7 +126,7 @@ protected:
     std::string previousDataHome;
     ScratchFolder scratch;
     ScriptedInputDevice mouse;
-    std::unique_ptr<Brevant> app;
+    std::unique_ptr<TestBrevant> app;
 };
 
 } // namespace fronttest

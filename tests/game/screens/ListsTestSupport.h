@@ -11,6 +11,7 @@
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUILoader.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -45,6 +46,8 @@ struct ListsTest : LevelTest {
         FAchievements::Load();
         if (CKEMStringTable* table = CKEMStringTable::GetSingletonPtr())
             table->Load("media\\text\\text.xml");
+        // Parsed files are kept for the run: other tests may have read stand-ins under the same names.
+        CKEMUILoader::ClearCache();
         app->GetUI().SetDialogFolder("media\\dialogs\\");
     }
     ~ListsTest() override
@@ -52,6 +55,7 @@ struct ListsTest : LevelTest {
         app->GetUI().DestroyDialogs();
         app.reset();
         FAchievements::Clear();
+        CKEMUILoader::ClearCache();
         std::filesystem::current_path(previous);
         setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     }

@@ -1,0 +1,189 @@
+#include "game/screens/FMainDlg.h"
+
+#include "core/CKEMLog.h"
+#include "engine/CKEMRenderer.h"
+#include "engine/ui/CKEMUIStatic.h"
+#include "game/Brevant.h"
+#include "game/FBackgroundCache.h"
+#include "game/FGameText.h"
+#include "game/FProfile.h"
+#include "game/screens/FScreenUtil.h"
+#include "platform/win32/Win32.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+CKEMUI_IMPLEMENT_CLASS(FMainDlg, "FMainDlg", CKEMUI_KIND_DIALOG);
+
+namespace {
+
+const char* const kMenuBackground = "mainback.xml";
+// Profile flag 24 stays set (not 0) until the player has seen the story.
+const int32_t kStoryNotSeenFlag = 24;
+
+void SetShown(CKEMUIControl* control, bool shown)
+{
+    if (!control)
+        return;
+    control->SetVisible(shown ? 1 : 0);
+    control->SetEnabled(shown ? 1 : 0);
+}
+
+} // namespace
+
+FMainDlg::FMainDlg(CKEMUIControl* parent)
+    : CKEMUIDialog(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0), baseX(0), baseY(0),
+      baseWidth(0), baseHeight(0)
+{
+}
+
+int32_t FMainDlg::OnMessage(CKEMUIMessage* message)
+{
+    switch (message->type) {
+    case CKEMUI_MSG_REDRAW:
+        return CKEMUIDialog::OnRedraw(message);
+    case CKEMUI_MSG_NOTIFY:
+        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
+            return OnPressed(message);
+        break;
+    case CKEMUI_MSG_ACTIVATE:
+        return OnActivate(message);
+    case CKEMUI_MSG_GAIN_DRAW:
+        FBackgroundCache::DeactivateAll();
+        FBackgroundCache::Activate(kMenuBackground);
+        return 0;
+    case CKEMUI_MSG_LOOSE_DRAW:
+        FBackgroundCache::Unload(kMenuBackground);
+        return 0;
+    case CKEMUI_MSG_AFTER_REDRAW:
+        return OnAfterRedraw(message);
+    case CKEMUI_MSG_UPDATE:
+        return OnUpdate(message);
+    default:
+        break;
+    }
+    return CKEMUIDialog::OnMessage(message);
+}
+
+int32_t FMainDlg::OnPressed(CKEMUIMessage* message)
+{
+    Brevant* app = Brevant::GetSingletonPtr();
+    const std::string event = SenderEvent(message);
+    if (event == "about_arcade") {
+        ShowScreen("arcade_about.xml");
+    } else if (event == "survey_link") {
+        OpenSurvey();
+    } else if (!app) {
+        return 1;
+    } else if (event == "quit") {
+        app->Quit();
+    } else if (event == "start_quest") {
+        if (FProfile* profile = app->GetProfile()) {
+            app->SetGameMode(Brevant::MODE_QUEST);
+            ShowScreen(profile->GetFlag(kStoryNotSeenFlag) != 0 ? "story_dialog.xml" : "map_dialog.xml");
+        }
+    } else if (event == "start_arcade") {
+        app->SetGameMode(Brevant::MODE_ARCADE);
+        ShowScreen("arcade_dialog.xml");
+    } else if (event == "show_awards") {
+        ShowScreen("highscores_dialog.xml");
+    } else if (event == "start_arcade2") {
+        app->SetGameMode(Brevant::MODE_PUZZLE);
+        ShowScreen("arcade_dialog2.xml");
+    }
+    return 1;
+}
+
+void FMainDlg::OpenSurvey()
+{
+    const char* url = GetGameString("survey_url");
+    // A cut address would lead somewhere else: a longer one is not opened at all.
+    if (strlen(url) > kMaxSurveyUrl) {
+        if (CKEMLog* log = GetLog())
+            log->PrintLog("Survey address too long (%u characters): not opened", (unsigned)strlen(url));
+        return;
+    }
+    ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+int32_t FMainDlg::OnActivate(CKEMUIMessage*)
+{
+    Brevant* app = Brevant::GetSingletonPtr();
+    if (!app)
+        return 0;
+    app->PlayMusic("intro_music");
+    FProfile* profile = app->GetProfile();
+
+    if (auto* name = dynamic_cast<CKEMUIStatic*>(FindChild("val_profile"))) {
+        name->SetTextScale(0.8f);
+        if (name->GetElementCount() > 0)
+            name->GetElement(0)->textColor.Init(0xFF404080, 0xC8808080, 0xFF404080);
+        name->SetText(profile ? profile->GetName() : GetGameString("profile_not_sel"));
+    }
+    if (!profile)
+        ShowScreen("profile_create_dialog.xml");
+
+    if (profile && profile->GetFlag(kStoryNotSeenFlag) != 0) {
+        if (!pulseControl && (pulseControl = FindChild("quest"))) {
+            baseX = pulseControl->GetX();
+            baseY = pulseControl->GetY();
+            baseWidth = pulseControl->GetWidth();
+            baseHeight = pulseControl->GetHeight();
+        }
+    } else {
+        StopPulse();
+    }
+
+    CKEMUIControl* puzzlesOn = FindChild("arcade_on");
+    CKEMUIControl* puzzlesOff = FindChild("arcade_off");
+    if (app->IsOnlyBig()) {
+        SetShown(puzzlesOn, false);
+        SetShown(puzzlesOff, true);
+    } else if (puzzlesOn && puzzlesOff) {
+        const bool open = profile && profile->FindPuzzleRecord(1, 4);
+        SetShown(puzzlesOn, open);
+        SetShown(puzzlesOff, !open);
+    }
+    SetShown(FindChild("highscore"), profile && profile->GetAchievementCount() > 0);
+    return 0;
+}
+
+void FMainDlg::StopPulse()
+{
+    if (!pulseControl)
+        return;
+    pulseControl->SetPosition(baseX, baseY);
+    pulseControl->SetSize(baseWidth, baseHeight);
+    pulseControl = nullptr;
+}
+
+void FMainDlg::UpdatePulse()
+{
+    if (!pulseControl)
+        return;
+    const float a = 10.0f * std::sin(5.0f * pulseTime);
+    pulseControl->SetPosition(baseX - a, baseY - a);
+    pulseControl->SetSize(baseWidth + 2 * a, baseHeight + 2 * a);
+}
+
+int32_t FMainDlg::OnUpdate(CKEMUIMessage* message)
+{
+    const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
+    flashTime -= dt;
+    pulseTime += dt;
+    UpdatePulse();
+    return CKEMUIDialog::OnMessage(message);
+}
+
+int32_t FMainDlg::OnAfterRedraw(CKEMUIMessage*)
+{
+    if (flashTime > 0 && g_pRenderer) {
+        const int32_t alpha = std::min(255, (int32_t)(flashTime / kFlashSeconds * 255));
+        const float screen[4] = {0, 0, 800, 600};
+        g_pRenderer->FillRect(screen, ((uint32_t)alpha << 24) | 0x00FFFFFF);
+    }
+    return 0;
+}
