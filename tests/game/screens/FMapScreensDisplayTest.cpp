@@ -1,6 +1,6 @@
 // The quest's screens drawn by the real render plug-in over the bundled data:
-// the loop from the map through the level description, one won level and its
-// summary back to the map; the map on two pages and a level description
+// the loop from the main menu's quest button through the map, the level
+// description, one won level and its summary back to the map; the map on two pages and a level description
 // written under build/screenshots/; the fade to the cube read back at a
 // quarter second; the task button's marks.
 #include "MapTestKit.h"
@@ -62,12 +62,17 @@ protected:
 
 } // namespace
 
-TEST_F(FMapScreensDisplay, TheQuestLoopFromTheMapThroughALevelBackToTheMap)
+TEST_F(FMapScreensDisplay, TheQuestLoopFromTheMainMenuThroughALevelBackToTheMap)
 {
-    // The main menu is not built yet: the quest starts with the map opened as the menu would open it.
+    // The player's story is seen: the main menu's quest button opens the map.
     MakeApp(true);
     ASSERT_EQ(profile->GetFlag(24), 0);
-    FMapDlg* map = OpenFirst<FMapDlg>("map_dialog.xml");
+    CKEMUIDialog* menu = OpenFirst<CKEMUIDialog>("main_dialog.xml");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(TopName(), "MainDlg");
+    ClickControl(menu->FindChild("quest"));
+    ASSERT_TRUE(RunUntilTop("MapDlg"));
+    auto* map = dynamic_cast<FMapDlg*>(Top());
     ASSERT_NE(map, nullptr);
     Run(1.0f);
     EXPECT_EQ(map->GetCurrentPage(), 0);
