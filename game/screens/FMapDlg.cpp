@@ -834,7 +834,7 @@ int32_t FMapDlg::OnPressed(CKEMUIMessage* message)
 
     if (PlayLast())
         return 1;
-    if (HandleCubePress(sender) >= 0 && ui) {
+    if (HandleCubePress(sender) >= 0 && ui && profile) {
         // The chosen cube's level is described before it is played.
         int32_t w, l, t;
         profile->GetPosition(&w, &l, &t);
