@@ -108,6 +108,7 @@ public:
     int32_t IsPlayLast() const { return playLast; }
     int32_t IsClickFall() const { return clickFall; }
     int32_t IsSkipSummary() const { return skipSummary; }
+    void SetSkipSummary(int32_t on) { skipSummary = on; }
     int32_t IsOnlyBig() const { return onlyBig; }
     int32_t IsLogging() const { return logging; }
     float GetDefSound() const { return defSound; }

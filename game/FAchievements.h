@@ -16,6 +16,8 @@ public:
     const char* GetDesc() const { return desc.c_str(); }
     const char* GetName() const { return name.c_str(); }
     const char* GetImage() const { return image.c_str(); }
+    // The award's section of "achiev.ini" ("achiev%d"), which names its icon on the results screen.
+    const char* GetSection() const { return section.c_str(); }
     int32_t GetId() const { return id; }
 
 private:

@@ -32,8 +32,11 @@ LETTERS = "gbrymw"
 # the task kinds the world's levels draw their three tasks from (the first
 # are the easiest); tasks: done tasks the world needs to open the next one;
 # optional: levels that do not count for opening the next world; twin: levels
-# played on two boards; background and dialogs: left empty until the
-# world backgrounds and the task dialogs exist.
+# played on two boards; background: left empty until the world backgrounds
+# exist. Task dialogs: the introduction of a task kind (task_<kind>_intro.xml)
+# comes before the first play of the first task of that kind in the quest, and
+# every later task of a level (medium, hard) is announced by "task_new.xml"
+# when it opens.
 WORLDS = [
     dict(size=(4, 4), height=8, start=2, colours=3, speed=(2, 4), gravity=12, rotation=(0, 0),
          shapes=[None], time=(60, 90), kinds=[CUBES, SCORES, TIME, LINES],
@@ -118,6 +121,22 @@ def task_lines(kind, difficulty, step, world, level, colours, seconds):
     raise ValueError(kind)
 
 
+KIND_NAMES = ["time", "cubes", "scores", "lines", "perfects", "match", "combos", "xcombo", "match_count", "sequence"]
+# Task kinds whose help has already come before a play, in quest order.
+KINDS_INTRODUCED = set()
+
+
+def task_dialogs(kind, step, first_task_of_quest=False):
+    """The dialog keys of a task: the kind's help before its first play, the announcement of later tasks."""
+    before = ""
+    if kind not in KINDS_INTRODUCED:
+        KINDS_INTRODUCED.add(kind)
+        # The quest's very first task is described by the level description alone.
+        if not first_task_of_quest:
+            before = "task_%s_intro.xml" % KIND_NAMES[kind]
+    return {"dialog": "task_new.xml" if step > 0 else "", "dialog_before": before, "dialog_after": ""}
+
+
 def level_tasks(w, l, row):
     """Three task kinds for level l of world w: rotating through the world's kinds."""
     kinds = row["kinds"]
@@ -163,7 +182,8 @@ def board_file(name, size, height, start, colours, speed, gravity, rotation, sha
         "leaf_model": "leaf.x", "base_scale": 1.0, "holder_type": 0 if shape is None else 1,
         "lampa_alpha": 0.5, "def_rotate": 0.0, "rotate_lampa": True, "rotate_smooth": True,
     }
-    balance = {c: 1 for c in ("green", "blue", "red", "yellow", "magenta", "white")}
+    # The balance decides the colours whenever any weight is set: only the board's own colours get one.
+    balance = {c: 1 if i < colours else 0 for i, c in enumerate(("green", "blue", "red", "yellow", "magenta", "white"))}
     holder = {"name": name}
     if shape is not None:
         holder["base_file"] = shape
@@ -182,7 +202,7 @@ def level_file(name, seconds, tasks, boards, background):
     for i, (kind, keys, dialogs) in enumerate(tasks):
         task = {"task_type": kind}
         task.update(keys)
-        task.update({"dialog": dialogs, "dialog_before": dialogs, "dialog_after": dialogs})
+        task.update(dialogs)
         sections.append(("task%d" % i, task))
     for i, (board, offset) in enumerate(boards):
         sections.append(("model%d" % i, {
@@ -193,11 +213,12 @@ def level_file(name, seconds, tasks, boards, background):
 
 
 def first_level():
-    """World 1 level 1: one colour on a small board, so one click takes every cube."""
+    """World 1 level 1: one colour on a small fixed board of nine cubes, so one click takes every cube
+    and completes the first task."""
     board_file("w1l1", (3, 3), 6, 2, 1, (1, 2), 12, (0, 0), None, fixed=True)
-    tasks = [(CUBES, {"color": ANY_COLOUR, "cubes": 10}, ""),
-             (SCORES, {"scores": 400}, ""),
-             (TIME, {"time": 40}, "")]
+    tasks = [(CUBES, {"color": ANY_COLOUR, "cubes": 9}, task_dialogs(CUBES, 0, True)),
+             (SCORES, {"scores": 400}, task_dialogs(SCORES, 1)),
+             (TIME, {"time": 40}, task_dialogs(TIME, 2))]
     level_file("w1l1", 60, tasks, [("w1l1", 0.0)], WORLDS[0]["background"])
 
 
@@ -207,6 +228,8 @@ def quest_levels():
            "     (bronze, silver, gold), and the puzzle-only levels of world 100. -->",
            "<quest>"]
     arrows = []
+    # The first level first: the help of its kinds comes with it.
+    first_level()
     for w, row in enumerate(WORLDS, start=1):
         xml.append('  <world id="%d" tasks="%d" next_world="%d" next_level="1" back="%s">'
                    % (w, row["tasks"], w + 1, row["background"]))
@@ -224,7 +247,8 @@ def quest_levels():
                 shape = row["shapes"][(l - 1) % len(row["shapes"])]
                 board_file(name, size, height, row["start"], row["colours"], speed, row["gravity"],
                            row["rotation"], shape)
-                tasks = [(kind, task_lines(kind, difficulty, step, w, l, row["colours"], seconds), row["dialogs"])
+                tasks = [(kind, task_lines(kind, difficulty, step, w, l, row["colours"], seconds),
+                          task_dialogs(kind, step))
                          for step, kind in enumerate(level_tasks(w, l, row))]
                 boards = [(name, -TWIN_OFFSET), (name, TWIN_OFFSET)] if twin else [(name, 0.0)]
                 level_file(name, seconds, tasks, boards, row["background"])
@@ -242,13 +266,13 @@ def quest_levels():
             arrows.append("%d-a2=%d" % (l, a1 - 20))
         xml.append("  </world>")
         arrows.append("")
-    first_level()
 
     xml.append('  <world id="100" back="">')
     for p, row in enumerate(PUZZLES, start=1):
         name = "p%d" % p
         board_file(name, row["size"], row["height"], row["start"], row["colours"], row["speed"], 15, (2, 2), row["shape"])
-        level_file(name, row["time"], [(SCORES, {"scores": row["scores"]}, "")], [(name, 0.0)], "")
+        no_dialogs = {"dialog": "", "dialog_before": "", "dialog_after": ""}
+        level_file(name, row["time"], [(SCORES, {"scores": row["scores"]}, no_dialogs)], [(name, 0.0)], "")
         xml.append('    <level id="%d" setting_file="%s" open="true" mandatory="false"/>' % (p, name))
     xml.append("  </world>")
     xml.append("</quest>")

@@ -27,6 +27,7 @@ public:
     void SetTextScale(float scale) { textScale = scale; }
     float GetTextScale() const { return textScale; }
     int32_t GetAlignment() const { return alignment; }
+    void SetAlignment(int32_t value) { alignment = value; }
     int32_t GetWrap() const { return wrap; }
 
 protected:

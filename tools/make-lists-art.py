@@ -1,0 +1,342 @@
+#!/usr/bin/python3
+"""Draws the images of the puzzle and zen lists, the level summaries and the
+awards screen with Pillow.
+
+Puzzle list: arcade_p1..3 and arcade_w<W>l<L> (256 x 256, one per entry of
+arcade.ini: a small board of cubes whose colours and shape follow the level),
+arcade_closed (the locked picture), arcade_selection and arcade_focus (frames).
+Quest summary: complete_progress (the bar, 256 x 24), line (a medal mark,
+4 x 34), the bonus icons bonus_combo, bonus_group, bonus_perfect, bonus_time
+(48 x 48) and their gold forms af_combo_2, af_group_2, af_perfect_2,
+af_time_2, and the medals medal_bronze, medal_silver, medal_gold (64 x 64).
+Awards screen: award0..award13 (the "image" keys of achiev.ini, 48 x 48),
+w1/particle (the sparkle, 32 x 32), column_frame and column_fill (the
+percentage columns, 40 x 160), col_cube0..5 (a cube per colour), cloud0..2,
+ribbon (the master's ribbon), medal_small0..2 (levels by tasks done) and
+hint_plate (behind the award hint). Shared: lists_back (800 x 600, the list
+and awards screens), bar_trough (behind the summary's bar), hs_line.
+
+Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
+Usage: make-lists-art.py [data folder]   (default: the repository's data/)
+"""
+import math
+import os
+import random
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette  # noqa: E402
+
+BRONZE = (0x93, 0x5E, 0x26)
+SILVER = (0xC8, 0xCC, 0xD4)
+GOLD = (0xFF, 0xD0, 0x18)
+
+
+def rgba(colour, alpha=255):
+    return tuple(colour) + (alpha,)
+
+
+def font(size, bold=True):
+    try:
+        return ImageFont.truetype(palette.FONT_BOLD if bold else palette.FONT_REGULAR, size)
+    except OSError:
+        return ImageFont.load_default()
+
+
+def panel(size, top=palette.PANEL_LIGHT, bottom=palette.PANEL_DARK, radius=palette.CORNER_RADIUS):
+    w, h = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    fill = Image.new("RGBA", size)
+    draw = ImageDraw.Draw(fill)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        draw.line([(0, y), (w - 1, y)], fill=rgba(tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))))
+    mask = Image.new("L", size, 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, fill=255)
+    image.paste(fill, (0, 0), mask)
+    ImageDraw.Draw(image).rounded_rectangle([0, 0, w - 1, h - 1], radius=radius, outline=rgba(palette.OUTLINE),
+                                            width=palette.BORDER_WIDTH)
+    return image
+
+
+def cube(draw, x, y, s, colour):
+    """A cube seen a little from above: top, front and side faces."""
+    d = s // 4
+    draw.polygon([(x, y + d), (x + d, y), (x + s, y), (x + s - d, y + d)], fill=rgba(palette.lighter(colour)))
+    draw.polygon([(x + s - d, y + d), (x + s, y), (x + s, y + s - d), (x + s - d, y + s)],
+                 fill=rgba(palette.darker(colour)))
+    draw.rectangle([x, y + d, x + s - d, y + s], fill=rgba(colour), outline=rgba(palette.OUTLINE))
+
+
+def puzzle_picture(seed, label):
+    rnd = random.Random(seed)
+    image = panel((256, 256))
+    draw = ImageDraw.Draw(image)
+    colours = rnd.randint(2, 5)
+    rows, columns, s = 6, 6, 30
+    left, top = (256 - columns * s) // 2 - 4, 40
+    for r in range(rows):
+        for c in range(columns):
+            # A stepped outline that differs from level to level.
+            if r < rnd.randint(0, 2) and c % 2 == seed % 2:
+                continue
+            cube(draw, left + c * s, top + r * s, s - 2, palette.CUBE_COLOURS[rnd.randrange(colours)])
+    f = font(22)
+    w = draw.textlength(label, font=f)
+    draw.text(((256 - w) / 2, 8), label, font=f, fill=rgba(palette.TEXT))
+    return image
+
+
+def closed_picture():
+    image = panel((256, 256), palette.darker(palette.PANEL_LIGHT, 0.5), palette.darker(palette.PANEL_DARK, 0.5))
+    draw = ImageDraw.Draw(image)
+    grey = (0x80, 0x84, 0x90)
+    draw.rounded_rectangle([88, 120, 168, 190], radius=8, fill=rgba(grey), outline=rgba(palette.OUTLINE), width=3)
+    draw.arc([98, 70, 158, 150], 180, 360, fill=rgba(grey), width=12)
+    draw.ellipse([120, 140, 136, 156], fill=rgba(palette.OUTLINE))
+    return image
+
+
+def frame_picture(colour):
+    image = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rounded_rectangle([2, 2, 253, 253], radius=12, outline=rgba(colour), width=6)
+    return image
+
+
+def progress_bar():
+    image = Image.new("RGBA", (256, 24))
+    draw = ImageDraw.Draw(image)
+    for y in range(24):
+        v = int(255 - abs(y - 8) * 6)
+        draw.line([(0, y), (255, y)], fill=(v, v, v, 255))
+    return image
+
+
+def medal_mark():
+    image = Image.new("RGBA", (4, 34), rgba(palette.OUTLINE))
+    ImageDraw.Draw(image).line([(1, 2), (1, 31)], fill=rgba(palette.TEXT), width=2)
+    return image
+
+
+def disc_icon(colour, symbol, size=48):
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([1, 1, size - 2, size - 2], fill=rgba(colour), outline=rgba(palette.OUTLINE), width=2)
+    draw.ellipse([6, 6, size - 7, size - 7], outline=rgba(palette.lighter(colour, 0.5)), width=2)
+    symbol(draw, size)
+    return image
+
+
+def combo_symbol(draw, size):
+    f = font(size // 2)
+    draw.text((size * 0.22, size * 0.2), "x3", font=f, fill=rgba(palette.OUTLINE))
+
+
+def group_symbol(draw, size):
+    s = size // 5
+    for i, (cx, cy) in enumerate([(1, 1), (2, 1), (1, 2), (2, 2), (3, 2)]):
+        draw.rectangle([cx * s + 2, cy * s + 2, cx * s + s, cy * s + s], fill=rgba(palette.CUBE_COLOURS[2]),
+                       outline=rgba(palette.OUTLINE))
+
+
+def perfect_symbol(draw, size):
+    c = size / 2
+    points = []
+    for k in range(10):
+        r = size * (0.32 if k % 2 == 0 else 0.14)
+        a = -math.pi / 2 + k * math.pi / 5
+        points.append((c + r * math.cos(a), c + r * math.sin(a)))
+    draw.polygon(points, fill=rgba(palette.TEXT), outline=rgba(palette.OUTLINE))
+
+
+def time_symbol(draw, size):
+    c = size / 2
+    draw.ellipse([c - 14, c - 14, c + 14, c + 14], fill=rgba(palette.TEXT), outline=rgba(palette.OUTLINE), width=2)
+    draw.line([(c, c), (c, c - 10)], fill=rgba(palette.OUTLINE), width=3)
+    draw.line([(c, c), (c + 8, c)], fill=rgba(palette.OUTLINE), width=3)
+
+
+def medal(colour, size=64):
+    if size != 64:
+        return medal(colour).resize((size, size), Image.LANCZOS)
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(18, 0), (30, 0), (34, 26), (22, 26)], fill=rgba(palette.CUBE_COLOURS[1]))
+    draw.polygon([(46, 0), (34, 0), (30, 26), (42, 26)], fill=rgba(palette.CUBE_COLOURS[2]))
+    draw.ellipse([10, 18, size - 10, size - 2], fill=rgba(colour), outline=rgba(palette.OUTLINE), width=2)
+    draw.ellipse([17, 25, size - 17, size - 9], outline=rgba(palette.lighter(colour, 0.5)), width=2)
+    return image
+
+
+def screen_back():
+    image = Image.new("RGBA", (800, 600))
+    draw = ImageDraw.Draw(image)
+    top, bottom = palette.lighter(palette.PANEL_LIGHT, 0.1), palette.darker(palette.PANEL_DARK, 0.3)
+    for y in range(600):
+        t = y / 599
+        draw.line([(0, y), (799, y)], fill=rgba(tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))))
+    rnd = random.Random(7)
+    for _ in range(40):
+        x, y, s = rnd.randint(0, 780), rnd.randint(0, 580), rnd.randint(8, 20)
+        colour = palette.CUBE_COLOURS[rnd.randrange(6)]
+        draw.rectangle([x, y, x + s, y + s], outline=rgba(colour, 60), width=2)
+    return image
+
+
+def bar_trough():
+    image = Image.new("RGBA", (270, 34), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rounded_rectangle([0, 0, 269, 33], radius=8, fill=rgba(palette.OUTLINE, 200),
+                                            outline=rgba(palette.PANEL_LIGHT), width=2)
+    return image
+
+
+def separator():
+    image = Image.new("RGBA", (360, 2), rgba(palette.lighter(palette.PANEL_LIGHT, 0.4), 160))
+    return image
+
+
+def hint_plate():
+    return panel((350, 70), (0xF4, 0xF0, 0xE0), (0xD8, 0xD2, 0xBC))
+
+
+def award(index):
+    colour = palette.CUBE_COLOURS[index % 6]
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.regular_polygon((24, 24, 22), 6 + index % 3, fill=rgba(colour), outline=rgba(palette.OUTLINE))
+    f = font(18)
+    text = str(index + 1)
+    w = draw.textlength(text, font=f)
+    draw.text(((48 - w) / 2, 12), text, font=f, fill=rgba(palette.OUTLINE))
+    return image
+
+
+def particle():
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for r in range(15, 0, -1):
+        a = int(255 * (1 - r / 15) ** 1.5)
+        draw.ellipse([16 - r, 16 - r, 16 + r, 16 + r], fill=(255, 255, 230, a))
+    draw.line([(16, 1), (16, 30)], fill=(255, 255, 255, 200))
+    draw.line([(1, 16), (30, 16)], fill=(255, 255, 255, 200))
+    return image
+
+
+def column_frame():
+    image = Image.new("RGBA", (40, 160), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rounded_rectangle([0, 0, 39, 159], radius=6, fill=(0x10, 0x14, 0x22, 120),
+                                            outline=rgba(palette.PANEL_LIGHT), width=2)
+    return image
+
+
+def column_fill():
+    """Rows 0..7 are the rounded cap, the rest the body."""
+    image = Image.new("RGBA", (32, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, 31, 15], radius=7, fill=rgba(palette.ACCENT))
+    draw.rectangle([0, 8, 31, 63], fill=rgba(palette.ACCENT))
+    draw.line([(6, 4), (6, 63)], fill=rgba(palette.lighter(palette.ACCENT, 0.5)), width=3)
+    return image
+
+
+def column_cube(colour):
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    cube(ImageDraw.Draw(image), 1, 1, 29, colour)
+    return image
+
+
+def cloud(seed):
+    rnd = random.Random(seed)
+    image = Image.new("RGBA", (160, 70), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for _ in range(7):
+        x, y, r = rnd.randint(25, 115), rnd.randint(25, 40), rnd.randint(16, 26)
+        draw.ellipse([x - r, y - r, x + r + 20, y + r], fill=(255, 255, 255, 90))
+    return image
+
+
+def ribbon():
+    image = Image.new("RGBA", (120, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(0, 8), (120, 8), (110, 20), (120, 32), (0, 32), (10, 20)], fill=rgba(palette.CUBE_COLOURS[2]),
+                 outline=rgba(palette.OUTLINE))
+    f = font(14)
+    w = draw.textlength("MASTER", font=f)
+    draw.text(((120 - w) / 2, 11), "MASTER", font=f, fill=rgba(GOLD))
+    return image
+
+
+def arcade_entries(data):
+    """(world, level, image) of every entry of arcade.ini."""
+    entries, current = [], {}
+    with open(os.path.join(data, "arcade.ini")) as ini:
+        for line in ini:
+            line = line.strip()
+            if line.startswith("["):
+                if {"world", "level", "image"} <= current.keys():
+                    entries.append((int(current["world"]), int(current["level"]), current["image"]))
+                current = {}
+            elif "=" in line:
+                key, value = line.split("=", 1)
+                current[key] = value
+    if {"world", "level", "image"} <= current.keys():
+        entries.append((int(current["world"]), int(current["level"]), current["image"]))
+    return entries
+
+
+def award_images(data):
+    names = []
+    with open(os.path.join(data, "achiev.ini")) as ini:
+        for line in ini:
+            if line.startswith("image="):
+                names.append(line.strip().split("=", 1)[1])
+    return names
+
+
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                              "data")
+    images = os.path.join(data, "media", "images")
+    os.makedirs(os.path.join(images, "w1"), exist_ok=True)
+
+    def save(image, name):
+        image.save(os.path.join(images, name + ".png"), optimize=True)
+
+    for world, level, name in arcade_entries(data):
+        label = "Puzzle %d" % level if world == 100 else "World %d Level %d" % (world, level)
+        save(puzzle_picture(world * 100 + level, label), name)
+    save(closed_picture(), "arcade_closed")
+    save(frame_picture(palette.ACCENT), "arcade_selection")
+    save(frame_picture(palette.TEXT), "arcade_focus")
+
+    save(progress_bar(), "complete_progress")
+    save(medal_mark(), "line")
+    symbols = {"combo": combo_symbol, "group": group_symbol, "perfect": perfect_symbol, "time": time_symbol}
+    for name, symbol in symbols.items():
+        save(disc_icon(palette.PANEL_LIGHT, symbol), "bonus_" + name)
+        save(disc_icon(GOLD, symbol), "af_%s_2" % name)
+    for name, colour in (("bronze", BRONZE), ("silver", SILVER), ("gold", GOLD)):
+        save(medal(colour), "medal_" + name)
+
+    for index, name in enumerate(award_images(data)):
+        save(award(index), name)
+    save(particle(), "w1/particle")
+    save(column_frame(), "column_frame")
+    save(column_fill(), "column_fill")
+    for c, colour in enumerate(palette.CUBE_COLOURS):
+        save(column_cube(colour), "col_cube%d" % c)
+    for i in range(3):
+        save(cloud(i), "cloud%d" % i)
+    save(ribbon(), "ribbon")
+    save(screen_back(), "lists_back")
+    save(bar_trough(), "bar_trough")
+    save(separator(), "hs_line")
+    save(hint_plate(), "hint_plate")
+    for i, colour in enumerate((BRONZE, SILVER, GOLD)):
+        save(medal(colour, 32), "medal_small%d" % i)
+
+
+if __name__ == "__main__":
+    main()
