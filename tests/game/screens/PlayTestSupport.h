@@ -66,6 +66,9 @@ struct PlayTest : ::testing::Test {
         LinkEntries(data, work, "media");
         LinkEntries(data / "media", work / "media", "dialogs");
         LinkEntries(data / "media" / "dialogs", work / "media" / "dialogs", "");
+        // The game writes its switches back into "config.ini": a copy, never the bundled file.
+        std::filesystem::remove(work / "config.ini");
+        std::filesystem::copy_file(data / "config.ini", work / "config.ini");
         std::filesystem::current_path(work);
         CKEMUILoader::ClearCache();
         screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
