@@ -273,7 +273,7 @@ def quest_levels():
         board_file(name, row["size"], row["height"], row["start"], row["colours"], row["speed"], 15, (2, 2), row["shape"])
         no_dialogs = {"dialog": "", "dialog_before": "", "dialog_after": ""}
         level_file(name, row["time"], [(SCORES, {"scores": row["scores"]}, no_dialogs)], [(name, 0.0)], "")
-        xml.append('    <level id="%d" setting_file="%s" open="true" mandatory="false"/>' % (p, name))
+        xml.append('    <level id="%d" setting_file="%s" mandatory="false"/>' % (p, name))
     xml.append("  </world>")
     xml.append("</quest>")
     write(os.path.join(QUEST, "1quest.xml"), "\n".join(xml) + "\n")

@@ -142,6 +142,14 @@ TEST_F(AppTest, ANewProfileHasTheOpenLevelsAndThePuzzles)
     ASSERT_TRUE(FProfileList::Read((folder + "\\profiles").c_str(), &paths, &current));
     EXPECT_EQ(paths, std::vector<std::string>{p->GetPath()});
     EXPECT_EQ(current, 0);
+
+    // Read back, it stands at its furthest quest level: the puzzles give it no level record.
+    EXPECT_EQ(p->FindLevelRecord(100, 1), nullptr);
+    FProfile reloaded;
+    reloaded.SetPath(p->GetPath());
+    reloaded.Load();
+    reloaded.GetPosition(&w, &l, &t);
+    EXPECT_EQ(w * 100 + l * 10 + t, 110);
 }
 
 TEST_F(AppTest, ProfilesTakeTheFirstFreeNumberAndComeBackAtTheNextStart)
