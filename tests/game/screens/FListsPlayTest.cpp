@@ -97,11 +97,17 @@ struct ListsPlay : PlayTest {
 TEST_F(ListsPlay, APuzzleIsChosenPlayedAndSummedUpAndTheBestIsSavedOnlyWhenBeaten)
 {
     Player(1, 1);
-    app->SetGameMode(Brevant::MODE_PUZZLE);
     Profile()->AddPuzzleRecord(1, 4, 800);
     Profile()->Save();
-    UI().ShowDialog("arcade_dialog2.xml", nullptr, 1, nullptr, nullptr);
+    // The main menu's puzzle entry enters the puzzle mode and opens the list.
+    CKEMUIDialog* menu = nullptr;
+    UI().ShowDialog("main_dialog.xml", nullptr, 0, nullptr, &menu);
+    ASSERT_NE(menu, nullptr);
+    for (int32_t i = 0; i < 50 && Top() != menu; ++i)
+        Frame();
+    PressEvent(menu, "start_arcade2");
     ASSERT_TRUE(FramesUntilTop("ArcadeDlg2"));
+    EXPECT_EQ(app->GetGameMode(), Brevant::MODE_PUZZLE);
     auto* list = static_cast<FArcadeDlg2*>(Top());
     EXPECT_EQ(static_cast<CKEMUIStatic*>(list->FindChild("scores0"))->GetText(), std::string("Best score: 0"));
 
