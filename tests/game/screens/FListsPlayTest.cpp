@@ -5,6 +5,7 @@
 #include "PlayTestSupport.h"
 
 #include "game/FArcadeList.h"
+#include "game/FBackgroundCache.h"
 #include "game/FGameText.h"
 #include "game/FTaskBase.h"
 #include "game/screens/FArcadeDlg2.h"
@@ -26,6 +27,13 @@ struct ListsPlay : PlayTest {
         app->SetArcadeList(list);
         // The interface hears the scripted mouse as it hears the real one.
         input.SetListener(&UI());
+    }
+    ~ListsPlay() override
+    {
+        input.SetListener(nullptr);
+        // The puzzle list's background stays in the process-wide cache, as at the game's exit.
+        UI().DestroyDialogs();
+        FBackgroundCache::DestroyAll();
     }
     FProfile* Profile() { return app->GetProfile(); }
     std::unique_ptr<FProfile> Reloaded()
