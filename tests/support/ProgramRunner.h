@@ -133,12 +133,13 @@ public:
         return rc == 0;
     }
 
-    // The X window of the process, waiting up to `seconds` for it to be mapped. Searches again
-    // and again: xdotool gives up when a window vanishes while it looks at it.
-    std::string WaitForWindow(int seconds = 20)
+    // The X window of the process, waiting up to `seconds` for it to be mapped; empty at once when
+    // the process ends first. Searches again and again: xdotool gives up when a window vanishes
+    // while it looks at it. The limits are generous: on a loaded machine a start takes long.
+    std::string WaitForWindow(int seconds = 90)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end && Running()) {
             std::string w = Capture("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                                     " --name '^Quillmere$' 2>/dev/null | head -n 1");
             if (!w.empty())
@@ -149,7 +150,7 @@ public:
     }
 
     // Waits for the process to end; its exit code, or -1 when it did not end in time.
-    int WaitForExit(int seconds = 20)
+    int WaitForExit(int seconds = 60)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
