@@ -15,6 +15,8 @@ constexpr float kDegreeToRadian = 0.0174533f;
 constexpr int32_t kFrameWrap = 99999;
 // Turns smaller than this are drawn unturned.
 constexpr float kDrawnAngle = 0.1f;
+// Deeper groups are no animation anyone writes; they would only exhaust the stack.
+constexpr int32_t kMaxDepth = 64;
 
 // A total change spread over the leaf's time. A time of 0 or less would give
 // an infinite rate that poisons the state: such a leaf changes nothing.
@@ -87,8 +89,11 @@ FAnimationNode* ParseLeaf(CKEMXMLLoader& xml, pug::xml_node e, const char* name)
 }
 
 // An element and its subtree; an unknown name shows its box and gives null.
-FAnimationNode* ParseNode(CKEMXMLLoader& xml, pug::xml_node e)
+// Groups nested deeper than kMaxDepth are left out.
+FAnimationNode* ParseNode(CKEMXMLLoader& xml, pug::xml_node e, int32_t depth = 0)
 {
+    if (depth >= kMaxDepth)
+        return nullptr;
     const char* name = e.name();
     const bool parallel = strcmp(name, "Parallel") == 0;
     if (parallel || strcmp(name, "StepByStep") == 0) {
@@ -96,7 +101,7 @@ FAnimationNode* ParseNode(CKEMXMLLoader& xml, pug::xml_node e)
         group->kind = parallel ? FAnimationNode::PARALLEL : FAnimationNode::STEP_BY_STEP;
         for (pug::xml_node c = e.first_child(); !c.empty(); c = c.next_sibling())
             if (c.type() == pug::node_element)
-                if (FAnimationNode* child = ParseNode(xml, c))
+                if (FAnimationNode* child = ParseNode(xml, c, depth + 1))
                     group->AddChild(child);
         return group;
     }
@@ -110,7 +115,14 @@ FAnimationNode* ParseNode(CKEMXMLLoader& xml, pug::xml_node e)
 
 uint32_t FAnimationState::GetColor() const
 {
-    const auto byte = [](float channel) { return uint32_t(int32_t(channel)) & 0xFFu; };
+    const auto byte = [](float channel) {
+        // Out of the integer range (or NaN) gives the processor's "indefinite"
+        // value, whose low byte is 0, instead of undefined behaviour.
+        const double whole = std::trunc(double(channel));
+        if (!(whole >= -2147483648.0 && whole < 2147483648.0))
+            return 0u;
+        return uint32_t(int32_t(whole)) & 0xFFu;
+    };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 

@@ -1,5 +1,7 @@
 #include "game/FBackgroundCache.h"
 
+#include "devices/CKEMRenderDevice.h"
+#include "engine/CKEMRenderer.h"
 #include "game/FBackground.h"
 
 #include <string>
@@ -66,6 +68,13 @@ void FBackgroundCache::UpdateAll(float dt)
 
 void FBackgroundCache::DrawAll(float dt, float blend)
 {
+    // Drawn first in the frame: whatever the last frame's 3-D drawing left,
+    // the backdrops blend and neither test depth nor cull.
+    if (CKEMRenderDevice* d = g_pRenderDevice) {
+        d->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+        d->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
+        d->SetRenderState(CKEM_RS_CULL_MODE, CKEM_RSV_CULL_NONE);
+    }
     for (const Entry& e : Cache())
         if (e.background->active)
             e.background->Draw(dt, blend, 0, 0);

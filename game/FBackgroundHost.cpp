@@ -36,7 +36,8 @@ void FBackgroundHost::Install(FBackgroundHost* host)
 
 bool FBackgroundHost::IsAnimOn()
 {
-    return true;
+    Brevant* app = App();
+    return !app || app->IsAnimOn() != 0;
 }
 
 bool FBackgroundHost::IsLevelEnded()

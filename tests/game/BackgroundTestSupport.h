@@ -30,15 +30,18 @@ struct TestHost : FBackgroundHost {
     bool hasProfile = true, questComplete = false;
 };
 
-class HostedFolder {
+// The host installed, and the two folders in the working directory.
+class InstalledHost {
 public:
-    HostedFolder()
+    InstalledHost()
     {
+        // Backgrounds that other tests' levels activated are not this test's.
+        FBackgroundCache::DestroyAll();
         std::filesystem::create_directories("media/backgrounds");
         std::filesystem::create_directories("media/animations");
         FBackgroundHost::Install(&host);
     }
-    ~HostedFolder()
+    ~InstalledHost()
     {
         FBackgroundCache::DestroyAll();
         FBackgroundHost::Install(nullptr);
@@ -54,8 +57,14 @@ public:
         ScratchFolder::Write("media/animations/" + name, "<animation>" + body + "</animation>");
     }
 
-    ScratchFolder folder;
     TestHost host;
 };
+
+struct ScratchBase {
+    ScratchFolder folder;
+};
+
+// The same in a scratch working folder of its own.
+class HostedFolder : public ScratchBase, public InstalledHost {};
 
 } // namespace backgroundtest

@@ -300,6 +300,22 @@ TEST_F(AnimationSet, AnUnknownElementIsLeftOutOfItsGroupWithOneBox)
     EXPECT_EQ(Win32Hook_LastMessageBox().caption, "DEBUG");
 }
 
+TEST_F(AnimationSet, GroupsNestedTooDeepAreLeftOutInsteadOfExhaustingTheStack)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Parallel>";
+    deep += R"(<move x="5" time="1"/>)";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Parallel>";
+    const int32_t id = Load(R"(<Parallel><move x="30" time="1"/>)" + deep + "</Parallel>");
+    ASSERT_GT(id, 0);
+    FAnimationState state;
+    set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
+    Run(state);
+    EXPECT_NEAR(state.x, 30.0f, 0.01f) << "the deep move is not there";
+}
+
 TEST_F(AnimationSet, AnUnknownIdEndsAtTheFirstStepAfterItsLinger)
 {
     FAnimationState state;

@@ -19,7 +19,9 @@ using namespace backgroundtest;
 using rendertest::Near;
 
 constexpr float kStep = 1.0f / 30.0f;
-constexpr uint32_t kClear = 0x102030;
+constexpr uint32_t kClear = 0x000000;
+// White at half alpha over black.
+constexpr uint32_t kHalfWhite = 0x7F7F7F;
 
 // A PNG of w x h pixels, each colour(x, y) (0xAARRGGBB).
 template <typename Colour>
@@ -34,33 +36,16 @@ void WriteImage(const std::string& name, int w, int h, Colour colour)
     ASSERT_NE(stbi_write_png(("media/images/" + name + ".png").c_str(), w, h, 4, rgba.data(), w * 4), 0);
 }
 
-class BackgroundDisplay : public testing::Test, public HostedFolder {
+class BackgroundDisplay : public rendertest::RealDevice, public InstalledHost {
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories("media/images");
+        RealDevice::SetUp();
         WriteImage("red", 64, 64, [](int, int) { return 0xFFFF0000u; });
         WriteImage("white", 64, 64, [](int, int) { return 0xFFFFFFFFu; });
         // Red on the left half, blue on the right.
         WriteImage("halves", 64, 64, [](int x, int) { return x < 32 ? 0xFFFF0000u : 0xFF0000FFu; });
         WriteImage("bar", 64, 8, [](int, int) { return 0xFF00FF00u; });
-        window = rendertest::MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
-        rendertest::SetDrawingStates();
-        log.Init(1);
-        manager = new CKEMResourceManager(nullptr);
-        manager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");
-    }
-    void TearDown() override
-    {
-        FBackgroundCache::DestroyAll();
-        delete manager; // textures before the device
-        manager = nullptr;
-        if (window)
-            DestroyWindow(window);
     }
 
     std::unique_ptr<FBackground> Load(const std::string& layers)
@@ -70,38 +55,18 @@ protected:
         background->Load("test.xml");
         return background;
     }
-    // One frame of the background over the clear colour, read back.
+    // One frame of the background over black, read back.
     void Draw(FBackground& background)
     {
         Begin();
         background.Draw(0.0f, 0.0f, 0, 0);
         End();
     }
-    void Begin()
-    {
-        ASSERT_GE(g_pRenderDevice->BeginFrame(), 0);
-        g_pRenderDevice->SetClearColor(0xFF000000 | kClear);
-        ASSERT_GE(g_pRenderDevice->ClearTarget(), 0);
-    }
-    void End()
-    {
-        pixels.clear();
-        EXPECT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
-        g_pRenderDevice->EndFrame();
-    }
-    uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
     static void Run(FBackground& background, int steps)
     {
         for (int i = 0; i < steps; ++i)
             background.Update(kStep);
     }
-
-    CKEMLog log;
-    CKEMRenderer renderer;
-    CKEMResourceManager* manager = nullptr;
-    HWND window = nullptr;
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(BackgroundDisplay, AScrollingLayerJumpsByTheScreenWidthAndIsDrawnTwiceWhileItStraddlesAnEdge)
@@ -184,9 +149,25 @@ TEST_F(BackgroundDisplay, ARevealedLayerWipesInFromItsSideOrFades)
     host.levelEnded = true;
     Run(*fade, 25);
     Draw(*fade);
-    const uint32_t half = 0x878F97; // half-way from the clear colour to white
-    EXPECT_TRUE(Near(At(50, 50), half, 3));
-    EXPECT_TRUE(Near(At(350, 150), half, 3));
+    EXPECT_TRUE(Near(At(50, 50), kHalfWhite, 3));
+    EXPECT_TRUE(Near(At(350, 150), kHalfWhite, 3));
+}
+
+TEST_F(BackgroundDisplay, AtTheFirstLevelATaggedLayerFadesOutOnceTheLevelIsWon)
+{
+    host.mode = 1;
+    host.questLevel = 1;
+    auto background = Load("<layer level='3' width='400' height='200'><texture name='white'/></layer>");
+    Run(*background, 25);
+    Draw(*background);
+    EXPECT_TRUE(Near(At(200, 100), 0xFFFFFF, 2)) << "the whole picture shows at the first level";
+    host.levelEnded = true;
+    Run(*background, 25);
+    Draw(*background);
+    EXPECT_TRUE(Near(At(200, 100), kHalfWhite, 3));
+    Run(*background, 30);
+    Draw(*background);
+    EXPECT_TRUE(Near(At(200, 100), kClear, 0));
 }
 
 TEST_F(BackgroundDisplay, TextureScrollsAndTurnsMoveTheImageInsideItsRectangle)
@@ -228,9 +209,9 @@ TEST_F(BackgroundDisplay, AColourAnimationTintsByItsStrengthAndWithoutColoursHid
         {"strength 1 takes the colour", R"(<texture name="white">
             <animation type="color" start_r="1" start_a="1" end_r="1" end_a="1"/></texture>)", 0xFF0000, 2},
         {"strength 0 keeps white but takes the alpha", R"(<texture name="white" strength="0">
-            <animation type="color" start_r="1" start_a="0.5" end_r="1" end_a="0.5"/></texture>)", 0x878F97, 3},
+            <animation type="color" start_r="1" start_a="0.5" end_r="1" end_a="0.5"/></texture>)", kHalfWhite, 3},
         {"half strength", R"(<texture name="white" strength="0.5">
-            <animation type="color" start_r="1" start_a="1" end_r="1" end_a="1"/></texture>)", 0xFF7F7F, 2},
+            <animation type="color" start_r="0.2" start_g="0.6" start_b="1" start_a="1"/></texture>)", 0x99CCFF, 2},
         {"no colours: invisible", R"(<texture name="white"><animation type="color" speed="1"/></texture>)",
          kClear, 0},
         {"blended half way", R"(<texture name="white">
@@ -269,7 +250,7 @@ TEST_F(BackgroundDisplay, AnAnimationFilePlacesTurnsAndFadesTheTextureFromTheLay
         <animation type="external" file="fade.xml"/></texture></layer>)");
     Run(*fading, 16);
     Draw(*fading);
-    EXPECT_TRUE(Near(At(350, 225), 0x878F97, 6)) << "about half faded";
+    EXPECT_TRUE(Near(At(350, 225), kHalfWhite, 6)) << "about half faded";
 }
 
 TEST_F(BackgroundDisplay, WithTheAnimationSwitchOffTwoFramesAreIdentical)
@@ -299,8 +280,7 @@ TEST_F(BackgroundDisplay, WithTheAnimationSwitchOffTwoFramesAreIdentical)
 
 TEST_F(BackgroundDisplay, ASetDrawsItsImagesCentredAndLeavesTurnsBelowATenthRadianUnturned)
 {
-    int32_t bar = -1;
-    ASSERT_EQ(manager->LoadTexture("bar", &bar), 0);
+    const int32_t bar = RealDevice::Load("bar");
     WriteAnimation("still.xml", R"(<wait time="5"/>)");
     FAnimationSet set;
     const int32_t id = set.LoadDefinition("media\\animations\\still.xml");
@@ -330,8 +310,7 @@ TEST_F(BackgroundDisplay, ASetDrawsItsImagesCentredAndLeavesTurnsBelowATenthRadi
 
 TEST_F(BackgroundDisplay, ADelayedImageIsDrawnAtItsStartStateUntilItStarts)
 {
-    int32_t bar = -1;
-    ASSERT_EQ(manager->LoadTexture("bar", &bar), 0);
+    const int32_t bar = RealDevice::Load("bar");
     WriteAnimation("slide.xml", R"(<move x="300" time="1"/>)");
     FAnimationSet set;
     const int32_t id = set.LoadDefinition("media\\animations\\slide.xml");
