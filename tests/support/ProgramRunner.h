@@ -82,6 +82,7 @@ public:
 
     bool Start()
     {
+        exitCode_ = -1;
         stderrPath_ = (dir_.Run() / ("stderr_" + std::to_string(starts_++))).string();
         std::map<std::string, std::string> vars;
         for (char** e = environ; *e; ++e) {
@@ -152,18 +153,25 @@ public:
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            pid_t r = waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+            if (!Running())
+                return exitCode_;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
     }
 
-    bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Whether the process still runs; one that ended is reaped here and its exit code kept for WaitForExit.
+    bool Running() const
+    {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return false;
+    }
     void Kill()
     {
         if (pid_ > 0) {
@@ -190,7 +198,8 @@ public:
 private:
     std::string exe_;
     const ScratchDir& dir_;
-    pid_t pid_ = -1;
+    mutable pid_t pid_ = -1;
+    mutable int exitCode_ = -1;
     int starts_ = 0;
     std::string stderrPath_;
     std::map<std::string, std::optional<std::string>> envOverrides_;
