@@ -4,6 +4,7 @@
 #include "engine/CKEMRenderer.h"
 #include "game/FBackground.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,11 @@ namespace {
 
 struct Entry {
     std::string name;
-    FBackground* background; // owned
+    std::unique_ptr<FBackground> background;
 };
 
-// In insertion order, searched from the front.
+// In insertion order, searched from the front. What DestroyAll has not
+// destroyed goes with the process's static objects.
 std::vector<Entry>& Cache()
 {
     static std::vector<Entry> cache;
@@ -28,11 +30,12 @@ FBackground* FBackgroundCache::GetOrLoad(const char* name)
     const std::string key = name ? name : "";
     for (const Entry& e : Cache())
         if (e.name == key)
-            return e.background;
-    FBackground* background = new FBackground();
+            return e.background.get();
+    auto background = std::make_unique<FBackground>();
     background->Load(key.c_str());
-    Cache().push_back(Entry{key, background});
-    return background;
+    FBackground* loaded = background.get();
+    Cache().push_back(Entry{key, std::move(background)});
+    return loaded;
 }
 
 void FBackgroundCache::Activate(const char* name)
@@ -46,9 +49,9 @@ void FBackgroundCache::Unload(const char* name)
     std::vector<Entry>& cache = Cache();
     for (auto e = cache.begin(); e != cache.end(); ++e)
         if (e->name == key) {
-            FBackground* background = e->background;
+            // Out of the list first: nothing finds a background while it is destroyed.
+            std::unique_ptr<FBackground> background = std::move(e->background);
             cache.erase(e);
-            delete background;
             return;
         }
 }
@@ -84,6 +87,4 @@ void FBackgroundCache::DestroyAll()
 {
     std::vector<Entry> cache;
     cache.swap(Cache());
-    for (const Entry& e : cache)
-        delete e.background;
 }

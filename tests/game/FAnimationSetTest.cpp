@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <string>
 
 namespace {
@@ -39,8 +40,11 @@ protected:
         return steps;
     }
     static int Boxes() { return Win32Hook_LastMessageBox().count; }
+    // A caller's state, kept alive as long as the set that may still drive it.
+    FAnimationState& NewState() { return states.emplace_back(); }
 
     ScratchFolder folder;
+    std::deque<FAnimationState> states;
     FAnimationSet set;
     int files = 0;
 };
@@ -104,7 +108,7 @@ TEST_F(AnimationSet, ALingerKeepsTheFinishedInstanceAboutFifteenStepsAtItsEndSta
 TEST_F(AnimationSet, ARootMoveEndsOnlyInTheFirstStepThatStartsPast1sPlusTheStep)
 {
     const int32_t id = Load(R"(<move x="90" time="1"/>)");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     EXPECT_EQ(state.inUse, 1);
     float lastStart = 0.0f;
@@ -128,7 +132,7 @@ TEST_F(AnimationSet, RampsMakeATriangleOfSpeedsThatCoversTheDistance)
     EXPECT_FLOAT_EQ(move->speedX, 200.0f) << "X = 2·1 - 0.5 - 0.5 = 1, peak 2·x / X";
     EXPECT_FLOAT_EQ(move->speedY, -100.0f);
 
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     float x = 0.0f;
     for (int k = 0; k < 30; ++k) {
@@ -153,7 +157,7 @@ TEST_F(AnimationSet, RampsLongerThanTwiceTheTimeGiveTenStillSeconds)
     EXPECT_EQ(move->startTime, 0.0f);
     EXPECT_EQ(move->endTime, 0.0f);
 
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     const int steps = Run(state);
     EXPECT_EQ(state.x, 0.0f);
@@ -165,7 +169,7 @@ TEST_F(AnimationSet, RelativeMovesAreScaledByTheOwnersFactorsAlongAProfileAndACu
     const int32_t straight = Load(R"(<move x="1" y="1" time="1" relative="true"/>)");
     const int32_t curve = Load(R"(<move x="1" y="1" ox="0.5" oy="-1" time="1" relative="1"/>)");
     for (int32_t id : {straight, curve}) {
-        FAnimationState state;
+        FAnimationState& state = NewState();
         state.x = 10.0f;
         set.PlayOn(&state, id, 0.0f, 300.0f, -120.0f);
         for (int i = 0; i < 30; ++i)
@@ -179,7 +183,7 @@ TEST_F(AnimationSet, RelativeMovesAreScaledByTheOwnersFactorsAlongAProfileAndACu
 TEST_F(AnimationSet, ACurveBulgesTowardItsControlPoint)
 {
     const int32_t id = Load(R"(<move x="100" y="0" ox="50" oy="80" time="1"/>)");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     for (int i = 0; i < 15; ++i)
         set.Update(kStep);
@@ -200,7 +204,7 @@ TEST_F(AnimationSet, ColourScaleAndTurnAddTheirRates)
         <rotate degree="90" time="1"/>
     </Parallel>)");
     EXPECT_FLOAT_EQ(set.FindDefinition(id)->duration, 2.0f);
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     for (int i = 0; i < 30; ++i)
         set.Update(kStep);
@@ -218,7 +222,7 @@ TEST_F(AnimationSet, ColourScaleAndTurnAddTheirRates)
 TEST_F(AnimationSet, AlphaRisingPast255StaysAt255)
 {
     const int32_t id = Load(R"(<color a="400" time="1"/>)");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     state.a = 100.0f;
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     Run(state);
@@ -290,7 +294,7 @@ TEST_F(AnimationSet, AnUnknownElementIsLeftOutOfItsGroupWithOneBox)
     EXPECT_EQ(Boxes(), before + 1);
     EXPECT_EQ(Win32Hook_LastMessageBox().text, "jump");
     EXPECT_EQ(Win32Hook_LastMessageBox().caption, "Unknown node");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     for (int i = 0; i < 30; ++i)
         set.Update(kStep);
@@ -310,7 +314,7 @@ TEST_F(AnimationSet, GroupsNestedTooDeepAreLeftOutInsteadOfExhaustingTheStack)
         deep += "</Parallel>";
     const int32_t id = Load(R"(<Parallel><move x="30" time="1"/>)" + deep + "</Parallel>");
     ASSERT_GT(id, 0);
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     Run(state);
     EXPECT_NEAR(state.x, 30.0f, 0.01f) << "the deep move is not there";
@@ -318,7 +322,7 @@ TEST_F(AnimationSet, GroupsNestedTooDeepAreLeftOutInsteadOfExhaustingTheStack)
 
 TEST_F(AnimationSet, AnUnknownIdEndsAtTheFirstStepAfterItsLinger)
 {
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, 42, 0.0f, 1.0f, 1.0f);
     EXPECT_EQ(Run(state), 1);
     EXPECT_EQ(state.inUse, -1);
@@ -334,7 +338,7 @@ TEST_F(AnimationSet, AnUnknownIdEndsAtTheFirstStepAfterItsLinger)
 TEST_F(AnimationSet, AZeroTimeChangesNothingInsteadOfWritingInfinities)
 {
     const int32_t id = Load(R"(<Parallel><color a="-100" time="0"/><scale sx="2" time="0"/></Parallel>)");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     Run(state);
     EXPECT_EQ(state.a, 255.0f);
@@ -346,7 +350,7 @@ TEST_F(AnimationSet, AStepThatCrossesChildrenSharesItsRestAmongThem)
     // Three short children crossed by one long step: each is carried to its end.
     const int32_t id = Load(R"(<StepByStep><move x="10" time="0.1"/><move y="20" time="0.1"/>
         <move x="5" time="0.1"/><wait time="1"/></StepByStep>)");
-    FAnimationState state;
+    FAnimationState& state = NewState();
     set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
     set.Update(0.35f);
     EXPECT_NEAR(state.x, 15.0f, 1e-4f);
@@ -360,7 +364,8 @@ TEST_F(AnimationSet, AStepThatCrossesChildrenSharesItsRestAmongThem)
 TEST_F(AnimationSet, ClearingInstancesReleasesCallersStates)
 {
     const int32_t id = Load(R"(<wait time="1"/>)");
-    FAnimationState a, b;
+    FAnimationState& a = NewState();
+    FAnimationState& b = NewState();
     set.PlayOn(&a, id, 0.0f, 1.0f, 1.0f);
     set.PlayOn(&b, id, 0.5f, 1.0f, 1.0f);
     set.Play(FAnimationState(), -1, id, 0.0f, 1.0f, 1.0f, 0.0f);

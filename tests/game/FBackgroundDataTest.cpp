@@ -197,12 +197,12 @@ TEST_F(BackdropData, AnimationsTheBackgroundsLoopEndWhereTheyBegan)
             looping.insert(animation);
     ASSERT_FALSE(looping.empty());
     for (const std::string& file : looping) {
-        FAnimationSet set;
-        const int32_t id = set.LoadDefinition(("media\\animations\\" + file).c_str());
         FAnimationState start;
         start.x = 100.0f;
         start.y = 200.0f;
         FAnimationState state = start;
+        FAnimationSet set; // after the state it may drive
+        const int32_t id = set.LoadDefinition(("media\\animations\\" + file).c_str());
         set.PlayOn(&state, id, 0.0f, 1.0f, 1.0f);
         int steps = 0;
         while (state.inUse == 1 && steps < 30 * 600) {
