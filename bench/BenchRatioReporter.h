@@ -17,8 +17,10 @@ class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
     // Runs whose function name starts with subjectPrefix are the subject, all
     // others the baseline; label turns an argument string into the line's name.
-    BenchRatioReporter(std::string subjectPrefix, std::function<std::string(const std::string&)> label)
-        : prefix_(std::move(subjectPrefix)), label_(std::move(label))
+    // baselineName names the baseline in that line.
+    BenchRatioReporter(std::string subjectPrefix, std::function<std::string(const std::string&)> label,
+                       std::string baselineName = "plain GL")
+        : prefix_(std::move(subjectPrefix)), label_(std::move(label)), baselineName_(std::move(baselineName))
     {
     }
 
@@ -45,8 +47,8 @@ public:
             auto plain = baseline_.find(args);
             if (plain == baseline_.end() || plain->second.Value() <= 0)
                 continue;
-            printf("%s: %.2f fps, plain GL %.2f fps, ratio %.0f%%\n", label_(args).c_str(), rates.Value(),
-                   plain->second.Value(), 100.0 * rates.Value() / plain->second.Value());
+            printf("%s: %.2f fps, %s %.2f fps, ratio %.0f%%\n", label_(args).c_str(), rates.Value(),
+                   baselineName_.c_str(), plain->second.Value(), 100.0 * rates.Value() / plain->second.Value());
         }
     }
 
@@ -58,5 +60,6 @@ private:
     };
     std::string prefix_;
     std::function<std::string(const std::string&)> label_;
+    std::string baselineName_;
     std::map<std::string, Rates> subject_, baseline_;
 };

@@ -4,6 +4,7 @@
 #include "engine/CKEMInput.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
+#include "game/FBackgroundCache.h"
 #include "game/FGameSound.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
@@ -117,8 +118,13 @@ int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
         // Back from a summary the player left: the level is over, so is this dialog.
         if (app && app->IsLeaveGame())
             CloseTo("");
+        if (const char* background = LevelBackground())
+            FBackgroundCache::Activate(background);
         return 0;
     case CKEMUI_MSG_LOOSE_DRAW:
+        // Covered or closed: the screen below does not show the level's background.
+        if (const char* background = LevelBackground())
+            FBackgroundCache::Unload(background);
         return 0;
     default:
         break;
@@ -191,6 +197,13 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
         UpdateZenButtons();
     }
     return 1;
+}
+
+const char* FGameDlg::LevelBackground()
+{
+    Brevant* app = App();
+    const char* name = app ? app->GetLevelSettings()->GetBackground() : "";
+    return name[0] ? name : nullptr;
 }
 
 void FGameDlg::GoToOptions(bool forced)

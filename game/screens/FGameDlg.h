@@ -40,6 +40,8 @@ private:
     // False when the update ends at a danger hint.
     bool ShowDangerHints();
     void EndLevel();
+    // The level settings' background file, null when they name none.
+    static const char* LevelBackground();
     static void StoreBase(CKEMUIControl* control, ButtonBase& base, float time);
     static void RestoreBase(CKEMUIControl* control, const ButtonBase& base);
 

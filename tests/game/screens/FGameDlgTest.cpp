@@ -4,6 +4,8 @@
 // focus. Screens of other branches are stood in for by plain dialogs.
 #include "PlayTestSupport.h"
 
+#include "game/FBackground.h"
+#include "game/FBackgroundCache.h"
 #include "game/FModelBase.h"
 #include "game/FStatistics.h"
 #include "game/screens/FGameDlg.h"
@@ -289,6 +291,35 @@ TEST_F(GameDialog, ClosingTheGameDialogEndsTheLevelAndKeepsItsScore)
     Frames(2);
     EXPECT_EQ(Level(), nullptr);
     EXPECT_EQ(Brevant::GetLastScore(), 1234);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameDialog, TheLevelsBackgroundShowsWhileTheGameDialogIsDrawnAndGoesWithIt)
+{
+    StandIn("test_cover.xml", "Cover");
+    Player(1, 1);
+    app->StartQuestLevel(0);
+    ASSERT_NE(Level(), nullptr);
+    const std::string name = app->GetLevelSettings()->GetBackground();
+    ASSERT_FALSE(name.empty());
+    UI().ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
+    Frames(3);
+    EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 1);
+    // A full-screen dialog over the game takes the background away; uncovered, the game brings it back.
+    UI().ShowDialog("test_cover.xml", nullptr, 1, nullptr, nullptr);
+    Frames(3);
+    EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 0);
+    UI().CloseTo("");
+    Frames(3);
+    EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 1);
+    // Leaving the level leaves the screen below without it.
+    UI().CloseTo("");
+    Frames(3);
+    EXPECT_EQ(Level(), nullptr);
+    EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 0);
 }
 
 } // namespace

@@ -1,13 +1,13 @@
-// The arcade set-up, a level played with the mouse, and the options, in the
-// game's real window under Xvfb with real clicks (xdotool). The main menu is
-// not built yet, so the set-up is opened as the main menu's "start_arcade"
-// opens it: game mode 2, then "arcade_dialog.xml". Screenshots of the set-up
-// and of the level being played go to the build folder's screenshots/.
+// The arcade set-up from the main menu, a level played with the mouse, and the
+// options, in the game's real window under Xvfb with real clicks (xdotool).
+// Screenshots of the set-up and of the level being played go to the build
+// folder's screenshots/.
 #include "PlayWindowKit.h"
 
 #include "engine/CKEMSoundManagerBase.h"
 #include "engine/FIniFile.h"
 #include "engine/ui/CKEMUIScrollBar.h"
+#include "game/FLevel.h"
 #include "game/FModelBase.h"
 #include "game/FModelParams.h"
 #include "game/FLevelSettings.h"
@@ -17,6 +17,7 @@
 #include "game/FTaskBase.h"
 #include "game/screens/FArcadeDlg.h"
 #include "platform/win32/NativePath.h"
+#include "platform/win32/TestHooks.h"
 
 namespace {
 
@@ -45,10 +46,13 @@ bool IsRed(uint32_t p)
 TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
 {
     PlayWindow game;
-    ASSERT_TRUE(game.IsLoaded());
+    ASSERT_TRUE(game.loadedOk);
     ASSERT_FALSE(game.XWindow().empty());
-    game.SetGameMode(Brevant::MODE_ARCADE);
-    FArcadeDlg* setup = dynamic_cast<FArcadeDlg*>(game.Show("arcade_dialog.xml"));
+    ASSERT_EQ(game.TopName(), "MainDlg");
+    game.ClickControl(Control(game.Top(), "arcade"));
+    game.Settle();
+    EXPECT_EQ(game.GetGameMode(), Brevant::MODE_ARCADE);
+    FArcadeDlg* setup = dynamic_cast<FArcadeDlg*>(game.Top());
     ASSERT_NE(setup, nullptr);
     FLevelSettings* s = game.GetLevelSettings();
     FModelParams* first = s->GetModel(0);
@@ -85,7 +89,7 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
     EXPECT_EQ(first->startHeight, 4);
     ASSERT_EQ(s->GetModelCount(), 2);
     game.Steps(5);
-    game.SaveFrame("arcade_setup");
+    game.SavePng("arcade_setup");
 
     game.ClickControl(Control(setup, "start"));
     ASSERT_NE(game.GetLevel(), nullptr);
@@ -98,12 +102,12 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
         game.Step(1.0f / 30.0f);
     ASSERT_TRUE(game.GetLevel()->IsIdle());
     game.Steps(10);
-    game.SaveFrame("arcade_level_playing");
+    game.SavePng("arcade_level_playing");
 
     // Find the cubes by their colour, away from the head-up display and the buttons.
     long sx = 0, sy = 0, n = 0;
     for (int y = 80; y < 520; y += 2)
-        for (int x = 0; x < game.frameWidth; x += 2)
+        for (int x = 0; x < game.FrameWidth(); x += 2)
             if (IsGreen(game.Pixel(x, y))) {
                 sx += x;
                 sy += y;
@@ -126,12 +130,12 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
     for (int y = cy - 20; y <= cy + 20; ++y)
         for (int x = cx - 20; x <= cx + 20; ++x)
             greenBefore += IsGreen(game.Pixel(x, y));
-    game.MoveTo(cx, cy);
+    game.MovePointer(cx, cy);
     game.Steps(5);
     EXPECT_TRUE(game.GetLevel()->GetModel()->IsCursorOnCube());
-    game.Click(cx, cy);
+    game.ClickPointer(cx, cy);
     game.Steps(30);
-    game.SaveFrame("arcade_level_after_click");
+    game.SavePng("arcade_level_after_click");
     EXPECT_GT(game.GetLevel()->GetStatistics()->GetScore(), score);
     long greenAfter = 0;
     for (int y = cy - 20; y <= cy + 20; ++y)
@@ -166,17 +170,20 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
         for (int x = 250; x < 480; ++x)
             red += IsRed(game.Pixel(x, y));
     EXPECT_GT(red, 20) << "no last score drawn";
-    game.SaveFrame("arcade_setup_last_score");
+    game.SavePng("arcade_setup_last_score");
 }
 
 TEST_F(PlayDisplay, OptionsFromTheMenuSwitchToFullScreenAndSetTheVolumes)
 {
     PlayWindow game;
-    ASSERT_TRUE(game.IsLoaded());
-    FProfile* profile = game.CreateProfile("Player");
+    ASSERT_TRUE(game.loadedOk);
+    FProfile* profile = game.GetProfile();
     ASSERT_NE(profile, nullptr);
-    CKEMUIDialog* options = game.Show("options_dialog.xml");
-    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(game.TopName(), "MainDlg");
+    game.ClickControl(Control(game.Top(), "options"));
+    game.Settle();
+    CKEMUIDialog* options = game.Top();
+    ASSERT_STREQ(options->GetRuntimeClass()->name, "FOptionsDlg");
     ASSERT_EQ(game.DeviceFullScreen(), 0);
 
     game.ClickControl(Control(options, "fullscreen"));
@@ -199,7 +206,7 @@ TEST_F(PlayDisplay, OptionsFromTheMenuSwitchToFullScreenAndSetTheVolumes)
     const int y = int((r.top + r.bottom) / 2);
     // The thumb's value runs over the track less half a thumb: aim at 35.
     const int x = int(r.left + (35.0f + 6.0f) * 199.5f / 100.0f + 0.5f);
-    game.Click(x, y);
+    game.ClickPointer(x, y);
     EXPECT_NEAR(bar->GetValue(), 35.0f, 1.0f);
     EXPECT_FLOAT_EQ(profile->GetSoundVolume(), bar->GetValue() / 100.0f);
     CKEMSoundManagerBase* mixer = CKEMSoundManagerBase::GetSingletonPtr();
@@ -207,15 +214,17 @@ TEST_F(PlayDisplay, OptionsFromTheMenuSwitchToFullScreenAndSetTheVolumes)
     EXPECT_FLOAT_EQ(mixer->GetSoundVolume(), profile->GetSoundVolume());
     EXPECT_FALSE(std::filesystem::exists(NativePath(profile->GetPath())));
     game.ClickControl(Control(options, "back"));
-    game.Steps(10);
+    game.Settle();
+    EXPECT_EQ(game.TopName(), "MainDlg");
     EXPECT_TRUE(std::filesystem::exists(NativePath(profile->GetPath())));
 }
 
 TEST_F(PlayDisplay, InGameOptionsContinueInOnePressAndLosingTheFocusOpensThem)
 {
     PlayWindow game;
-    ASSERT_TRUE(game.IsLoaded());
-    FProfile* profile = game.CreateProfile("Player");
+    ASSERT_TRUE(game.loadedOk);
+    FProfile* profile = game.GetProfile();
+    ASSERT_NE(profile, nullptr);
     for (int32_t flag = 0; flag < 32; ++flag)
         profile->SetFlag(flag, 0);
     game.SetGameMode(Brevant::MODE_QUEST);
@@ -230,7 +239,7 @@ TEST_F(PlayDisplay, InGameOptionsContinueInOnePressAndLosingTheFocusOpensThem)
     game.Steps(10);
     ASSERT_EQ(game.TopName(), "GameOptionsDlg");
     EXPECT_TRUE(game.IsPaused());
-    game.SaveFrame("quest_level_options");
+    game.SavePng("quest_level_options");
     game.ClickControl(Control(game.Top(), "continue"));
     EXPECT_FALSE(game.IsPaused());
     game.Steps(10);

@@ -18,6 +18,7 @@
 #include "engine/ui/CKEMUILoader.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FBackgroundCache.h"
 #include "game/FLevel.h"
 #include "game/FStatistics.h"
 #include "game/FLevelSettings.h"
@@ -88,6 +89,7 @@ struct PlayTest : ::testing::Test {
     {
         app.reset();
         FAchievements::Clear();
+        FBackgroundCache::DestroyAll();
         DestroyMeshCache();
         g_pInputDevice = nullptr;
         g_pRenderDevice = nullptr;

@@ -1,22 +1,15 @@
-// The game in a real window under Xvfb, in process: the application object's
-// whole start-up (window, render and input plug-ins, sound on SDL's dummy
-// output, logos and the preload list) over a scratch copy of the bundled data,
-// with the frame clock stepped by hand, each drawn frame read back, and the
-// real X pointer moved and clicked with xdotool, which the input plug-in reads
-// as a player's mouse. For Display tests.
+// The game harness with the real X pointer: the board reads the mouse from the
+// input plug-in itself, not from the interface's messages, so a level is
+// played with xdotool moving and clicking the pointer in the game's window,
+// as a player's mouse would; the plug-in reads it as X events. Adds the
+// screen switch the main loop makes after a frame, and pictures as PNG.
+// For Display tests.
 #pragma once
 
 #include "devices/CKEMRenderDevice.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/ui/CKEMUIDialog.h"
-#include "engine/ui/CKEMUILoader.h"
-#include "game/Brevant.h"
-#include "game/FAchievements.h"
-#include "game/FLevel.h"
-#include "platform/d3d7/TestHooks.h"
-#include "platform/win32/TestHooks.h"
-#include "platform/win32/Win32.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/game/screens/GameHarness.h"
 #include "tests/support/ProgramRunner.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -26,68 +19,25 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-struct PlayWindowFolder {
-    ScratchFolder folder;
-    std::filesystem::path previous = std::filesystem::current_path();
-    PlayWindowFolder()
-    {
-        std::filesystem::copy(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data", folder.Path(),
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::current_path(folder.Path());
-    }
-    ~PlayWindowFolder() { std::filesystem::current_path(previous); }
-};
-
-class PlayWindow : private PlayWindowFolder, public Brevant {
+class PlayWindow : public GameHarness {
 public:
-    PlayWindow() : Brevant(nullptr)
+    // Started, with a player, at the main menu.
+    PlayWindow()
     {
-        Win32Hook_SetManualClock(true);
-        initResult = Init();
-        // The logos, then one preload item a frame.
-        for (int32_t i = 0; i < 2000 && !IsLoaded(); ++i)
-            Step(0.1f);
-        // Until the main menu is built, a plain one lies at the bottom of the stack (the bottom never closes).
-        ScratchFolder::Write("media/dialogs/test_main_menu.xml",
-                             "<?xml version=\"1.0\"?>\n<class classname=\"CKEMUIDialog\" name=\"MainDlg\" "
-                             "width=\"800\" height=\"600\"/>");
-        ui.ShowFirstDialog("test_main_menu.xml");
-        Steps(2);
-    }
-    ~PlayWindow() override
-    {
-        ui.DestroyDialogs();
-        DestroyLevel();
-        Shutdown();
-        CKEMUILoader::ClearCache();
-        CKEMUILoader::SetDialogFolder("");
-        Win32Hook_SetManualClock(false);
+        loadedOk = SkipStartup();
+        CreateProfile("Player");
+        mainMenu = Open("main_dialog.xml");
     }
 
-    void Render(float dt, float alpha) override
+    // One frame, then the screen switch the main loop makes after it.
+    void Step(float seconds = 1.0f / 30.0f)
     {
-        Brevant::Render(dt, alpha);
-        pixels.clear();
-        D3D7Hook_ReadRenderTarget(&pixels, &frameWidth, &frameHeight);
-    }
-
-    // One pass of the main loop after seconds of the clock, with the screen switch the loop makes after it.
-    void Step(float seconds)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Win32Hook_AdvanceClock(seconds);
-        redraw = 1;
-        Frame();
+        GameHarness::Step(seconds);
         if (toggleRequested) {
             SetFullScreen(DeviceFullScreen() ? 0 : 1);
             toggleRequested = 0;
@@ -99,75 +49,66 @@ public:
             Step(seconds);
     }
 
-    // The X window of the game.
     std::string XWindow()
     {
         if (xWindow.empty())
             xWindow = testsupport::Capture("xdotool search --name '^Quillmere$' | head -1");
         return xWindow;
     }
-    // The pointer goes to (x, y) in the window; the frames between let the input plug-in see each step.
-    void MoveTo(int x, int y)
+    void MovePointer(int x, int y)
     {
         testsupport::Capture("xdotool mousemove --window " + XWindow() + " " + std::to_string(x) + " " + std::to_string(y));
-        Settle();
+        Wait();
     }
-    void Click(int x, int y, int button = 1)
+    void ClickPointer(int x, int y)
     {
-        MoveTo(x, y);
-        testsupport::Capture("xdotool mousedown " + std::to_string(button));
-        Settle();
-        testsupport::Capture("xdotool mouseup " + std::to_string(button));
-        Settle();
+        MovePointer(x, y);
+        testsupport::Capture("xdotool mousedown 1");
+        Wait();
+        testsupport::Capture("xdotool mouseup 1");
+        Wait();
     }
     void ClickControl(CKEMUIControl* control)
     {
         ASSERT_NE(control, nullptr);
         CKEMRect r;
         control->GetScreenRect(r);
-        Click(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
+        ClickPointer(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
     }
-    // X events reach the plug-in asynchronously: a few frames with short pauses.
-    void Settle()
+    // X events reach the plug-in on their own time: a few frames with short pauses.
+    void Wait()
     {
         for (int32_t i = 0; i < 4; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            Step(1.0f / 30.0f);
+            Step();
         }
     }
 
-    CKEMUIDialog* Top() { return ui.GetStackSize() ? ui.GetStackDialog(ui.GetStackSize() - 1) : nullptr; }
-    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
     CKEMUIDialog* Show(const char* file)
     {
         CKEMUIDialog* dlg = nullptr;
         ui.ShowDialog(file, nullptr, 1, nullptr, &dlg);
-        Steps(20);
+        Settle();
         return dlg;
     }
+    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
     int32_t DeviceFullScreen() const { return g_pRenderDevice ? g_pRenderDevice->fullScreen : 0; }
     HWND GetWindow() const { return window; }
+    int FrameWidth() const { return Picture().Width(); }
 
-    uint32_t Pixel(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= frameWidth || y >= frameHeight)
-            return 0;
-        return pixels[size_t(y) * size_t(frameWidth) + size_t(x)];
-    }
-    // A picture for a person to look at, under the build folder's screenshots/.
-    void SaveFrame(const char* name) const
+    // A picture for a person to look at: build/screenshots/<name>.png.
+    void SavePng(const char* name) const
     {
         const std::filesystem::path folder = std::filesystem::path(QUILLMERE_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         std::vector<uint8_t> rgb;
-        for (uint32_t p : pixels)
+        for (uint32_t p : Picture().Pixels())
             rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-        stbi_write_png((folder / (std::string(name) + ".png")).c_str(), frameWidth, frameHeight, 3, rgb.data(),
-                       frameWidth * 3);
+        stbi_write_png((folder / (std::string(name) + ".png")).c_str(), Picture().Width(), Picture().Height(), 3,
+                       rgb.data(), Picture().Width() * 3);
     }
 
-    int32_t initResult = 0;
-    std::vector<uint32_t> pixels;
-    int frameWidth = 0, frameHeight = 0;
+    bool loadedOk = false;
+    CKEMUIDialog* mainMenu = nullptr;
     std::string xWindow;
 };
