@@ -136,7 +136,6 @@ public:
     // Multiplied into background textures.
     const float* GetBackgroundTint() const { return backgroundTint; }
     void SetBackgroundTint(float r, float g, float b, float a);
-    // The running level was won and its end animation has started (the backgrounds reveal their layers).
     int32_t IsLevelEnded() const { return levelEnded; }
     void SetLevelEnded(int32_t ended) { levelEnded = ended; }
     // Cube counters of this frame (board cubes drawn; all cubes with the particles).

@@ -21,6 +21,7 @@ fi
 
 JOBS=${QUILLMERE_JOBS:-$(nproc)}
 DISPLAY_SERVERS=$(( JOBS >= 8 ? 4 : (JOBS >= 2 ? JOBS / 2 : 1) ))
+CPUS=$(nproc)
 PASSED=0
 FAILED=0
 REPORT=build/test-failures.txt
@@ -123,9 +124,14 @@ if quiet_build build/build.log "configuring" -S . -B build -DCMAKE_BUILD_TYPE=Re
       build_failed "display" "Xvfb did not start for share $share"
       continue
     fi
+    # Each share on processors of its own: every program pins its main loop to the first processor
+    # it was given, so shares on the same processors would all run their games on one of them.
+    first=$(( (share - 1) * CPUS / DISPLAY_SERVERS ))
+    last=$(( share * CPUS / DISPLAY_SERVERS - 1 ))
+    [ "$last" -lt "$first" ] && last=$first
     # Every DISPLAY_SERVERS-th test from the share-th on; -R keeps the ones with windows.
-    DISPLAY=":$number" ctest --test-dir build --output-on-failure --timeout 300 -R 'Display\.' \
-      -I "$share,,$DISPLAY_SERVERS" >"$log" 2>&1 &
+    DISPLAY=":$number" taskset -c "$first-$last" ctest --test-dir build --output-on-failure --timeout 300 \
+      -R 'Display\.' -I "$share,,$DISPLAY_SERVERS" >"$log" 2>&1 &
     pids+=($!)
   done
   watch_tests "display" "$total" "${pids[@]}" -- "${logs[@]}"

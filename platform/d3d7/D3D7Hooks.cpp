@@ -17,7 +17,8 @@ namespace {
 
 struct FaultEntry {
     HRESULT result;
-    int count; // -1: until cleared
+    int count;     // -1: until cleared
+    int skip = 0;  // calls that succeed before the fault begins
 };
 
 std::map<std::string, FaultEntry> g_faults;
@@ -30,7 +31,8 @@ std::vector<uint32_t> g_lastPresent;
 int g_lastPresentWidth = 0, g_lastPresentHeight = 0;
 int g_presents = 0;
 
-// CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2"
+// CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2+2": "+N" lets the first N calls succeed,
+// so a program can start before the call fails.
 void ReadEnvironmentFaults()
 {
     if (g_faultsFromEnvironment)
@@ -47,8 +49,12 @@ void ReadEnvironmentFaults()
             end = all.size();
         std::string item = all.substr(start, end - start);
         size_t eq = item.find('=');
-        if (eq != std::string::npos)
-            g_faults[item.substr(0, eq)] = {(HRESULT)strtoul(item.c_str() + eq + 1, nullptr, 0), -1};
+        if (eq != std::string::npos) {
+            char* end = nullptr;
+            const HRESULT result = (HRESULT)strtoul(item.c_str() + eq + 1, &end, 0);
+            const int skip = end && *end == '+' ? atoi(end + 1) : 0;
+            g_faults[item.substr(0, eq)] = {result, -1, skip > 0 ? skip : 0};
+        }
         start = end + 1;
     }
 }
@@ -76,6 +82,10 @@ HRESULT Fault(const char* name)
     auto found = g_faults.find(name);
     if (found == g_faults.end())
         return S_OK;
+    if (found->second.skip > 0) {
+        --found->second.skip;
+        return S_OK;
+    }
     HRESULT result = found->second.result;
     if (found->second.count > 0 && --found->second.count == 0)
         g_faults.erase(found);

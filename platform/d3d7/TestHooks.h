@@ -34,7 +34,8 @@ void D3D7Hook_QueueCooperativeLevel(HRESULT result);
 // SetTextureStageState, SetTexture, SetMaterial, SetLight, LightEnable,
 // SetTransform, CreateVertexBuffer, VertexBuffer.Lock, DrawPrimitiveVB,
 // DrawIndexedPrimitiveVB, Surface.Lock, Flip, Blt, GetAvailableVidMem.
-// CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2" sets the same at start.
+// CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2" sets the same at start; "Name=0x80004005+2"
+// lets the first two calls succeed.
 void D3D7Hook_FailCall(const char* name, HRESULT result, int count = -1);
 void D3D7Hook_ClearFaults();
 

@@ -14,11 +14,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -116,21 +118,51 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 HANDLE GetCurrentThread() { return (HANDLE)(intptr_t)-2; }
 
+namespace {
+
+// The processors this process may use, as it was started (a launcher's taskset included), in
+// order: processor n of an affinity mask is the n-th of them, as a Windows process numbers only
+// the processors of its own affinity. So a game pinned to "the first processor" stays on the
+// processors it was given, and copies started on different ones do not all meet on processor 0.
+const std::vector<int>& ProcessProcessors()
+{
+    static const std::vector<int> processors = [] {
+        std::vector<int> list;
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &allowed))
+                    list.push_back(cpu);
+        return list;
+    }();
+    return processors;
+}
+
+} // namespace
+
 DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
 {
     (void)thread;
+    const std::vector<int>& processors = ProcessProcessors();
+    const unsigned bits = (unsigned)std::min<size_t>(sizeof(DWORD_PTR) * 8, processors.size());
     cpu_set_t set;
     CPU_ZERO(&set);
-    for (unsigned i = 0; i < sizeof(DWORD_PTR) * 8 && i < CPU_SETSIZE; ++i)
+    for (unsigned i = 0; i < bits; ++i)
         if (mask & ((DWORD_PTR)1 << i))
-            CPU_SET(i, &set);
+            CPU_SET(processors[i], &set);
+    // A mask naming none of the process's processors fails, as on Windows.
+    if (CPU_COUNT(&set) == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     cpu_set_t old;
     CPU_ZERO(&old);
     DWORD_PTR previous = 1;
     if (pthread_getaffinity_np(pthread_self(), sizeof(old), &old) == 0) {
         previous = 0;
-        for (unsigned i = 0; i < sizeof(DWORD_PTR) * 8; ++i)
-            if (CPU_ISSET(i, &old))
+        for (unsigned i = 0; i < bits; ++i)
+            if (CPU_ISSET(processors[i], &old))
                 previous |= (DWORD_PTR)1 << i;
     }
     if (pthread_setaffinity_np(pthread_self(), sizeof(set), &set) != 0)

@@ -1,4 +1,5 @@
 // The real program under Xvfb: one instance, its window, and the ways it ends.
+#include "support/GameDriver.h"
 #include "support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +47,15 @@ TEST(EntryPointDisplay, OpensItsWindowAndEndsWithZeroOnTheCloseButton)
     EXPECT_EQ(again.WaitForExit(), 0);
 }
 
+// Keys go only to a program whose main loop runs, and are held until it has seen them: a key
+// sent too early, or pressed and released between two of its frames, tests nothing.
 TEST(EntryPointDisplay, AltF4EndsTheGame)
 {
-    ScratchDir dir("altf4");
-    Program game(GameExe(), dir);
+    GameDriver game("Quillmere", "altf4");
     ASSERT_TRUE(game.Start());
-    std::string window = game.WaitForWindow();
-    ASSERT_FALSE(window.empty()) << game.Stderr();
-    Capture("xdotool windowfocus --sync " + window + " key --clearmodifiers alt+F4");
-    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+    ASSERT_TRUE(game.WaitReady()) << game.Describe();
+    game.Key("alt+F4");
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Describe();
 }
 
 TEST(EntryPointDisplay, SecondInstanceIsRefusedAndTheFirstRunsOn)
@@ -171,18 +172,16 @@ INSTANTIATE_TEST_SUITE_P(Display, EntryPointSignalDisplay, ::testing::Values(SIG
 // complaints stay off the terminal.
 TEST(EntryPointDisplay, AFailingSoundDriverLeavesOneWithoutSoundLineAndNoLibraryNoise)
 {
-    ScratchDir dir("nosound");
-    Program game(GameExe(), dir);
+    GameDriver game("Quillmere", "nosound");
     game.SetEnv("CKEM_HEADLESS", "0");
     game.SetEnv("SDL_AUDIODRIVER", "alsa");
     game.SetEnv("AUDIODEV", "hw:NoSuchCard"); // ALSA reports a missing card at length
     ASSERT_TRUE(game.Start());
-    std::string window = game.WaitForWindow();
-    ASSERT_FALSE(window.empty()) << game.Stderr();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_TRUE(game.Running());
-    ASSERT_TRUE(SendCloseRequest(window));
-    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+    ASSERT_TRUE(game.WaitReady()) << game.Describe();
+    // It plays on without sound.
+    ASSERT_TRUE(game.WaitFrames(10)) << game.Describe();
+    ASSERT_TRUE(game.Close());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Describe();
 
     const std::string err = game.Stderr();
     size_t lines = 0;

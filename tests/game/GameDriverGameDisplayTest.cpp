@@ -12,7 +12,7 @@ TEST(RealGameDriverDisplay, TheSteppedClockTheTraceAndThePicturesOfTheGame)
     game.StepClock(0.02);
     game.ShootAt({0.5});
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitReady()) << game.Stderr();
+    ASSERT_TRUE(game.WaitReady()) << game.Describe();
     ASSERT_TRUE(game.WaitClock(1.0)) << game.Stderr();
 
     // 0.02 s a frame, whatever the machine's speed (the readings add microseconds).

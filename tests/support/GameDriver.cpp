@@ -263,6 +263,12 @@ bool GameDriver::WaitReady(int frames, int seconds)
     return false;
 }
 
+std::string GameDriver::Describe() const
+{
+    return std::string(process_.Running() ? "running" : "ended") + ", window '" + window_ + "', " +
+           std::to_string(Frames()) + " frames presented; standard error:\n" + Stderr();
+}
+
 bool GameDriver::Close() const { return !window_.empty() && SendCloseRequest(window_); }
 
 std::vector<TraceFrame> GameDriver::Trace() const { return ReadTrace(TracePath()); }

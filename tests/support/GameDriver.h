@@ -114,6 +114,8 @@ public:
     // or nothing came within `seconds` (a loaded machine is slow, not stuck).
     bool WaitReady(int frames = 3, int seconds = 120);
     const std::string& Window() const { return window_; }
+    // For failure messages: whether it runs, its window, its frames so far and its standard error.
+    std::string Describe() const;
     bool Running() const { return process_.Running(); }
     int WaitForExit(int seconds = 60) { return process_.WaitForExit(seconds); }
     // Asks the window to close as its close button does.

@@ -82,6 +82,7 @@ public:
 
     bool Start()
     {
+        exitCode_ = -1;
         stderrPath_ = (dir_.Run() / ("stderr_" + std::to_string(starts_++))).string();
         std::map<std::string, std::string> vars;
         for (char** e = environ; *e; ++e) {
@@ -132,12 +133,13 @@ public:
         return rc == 0;
     }
 
-    // The X window of the process, waiting up to `seconds` for it to be mapped. Searches again
-    // and again: xdotool gives up when a window vanishes while it looks at it.
-    std::string WaitForWindow(int seconds = 20)
+    // The X window of the process, waiting up to `seconds` for it to be mapped; empty at once when
+    // the process ends first. Searches again and again: xdotool gives up when a window vanishes
+    // while it looks at it. The limits are generous: on a loaded machine a start takes long.
+    std::string WaitForWindow(int seconds = 90)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        while (std::chrono::steady_clock::now() < end && Running()) {
             std::string w = Capture("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) +
                                     " --name '^Quillmere$' 2>/dev/null | head -n 1");
             if (!w.empty())
@@ -148,22 +150,29 @@ public:
     }
 
     // Waits for the process to end; its exit code, or -1 when it did not end in time.
-    int WaitForExit(int seconds = 20)
+    int WaitForExit(int seconds = 60)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            pid_t r = waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+            if (!Running())
+                return exitCode_;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
     }
 
-    bool Running() const { return pid_ > 0 && kill(pid_, 0) == 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Whether the process still runs; one that ended is reaped here and its exit code kept for WaitForExit.
+    bool Running() const
+    {
+        if (pid_ <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_ = -1;
+        return false;
+    }
     void Kill()
     {
         if (pid_ > 0) {
@@ -190,7 +199,8 @@ public:
 private:
     std::string exe_;
     const ScratchDir& dir_;
-    pid_t pid_ = -1;
+    mutable pid_t pid_ = -1;
+    mutable int exitCode_ = -1;
     int starts_ = 0;
     std::string stderrPath_;
     std::map<std::string, std::optional<std::string>> envOverrides_;

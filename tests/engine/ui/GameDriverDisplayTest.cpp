@@ -34,7 +34,7 @@ TEST(GameDriverDisplay, KeysClicksByNameAndStillScreensDriveTheTestApplication)
     // The slide takes 2.2 s of the application's clock: 110 frames, however slow the machine.
     app.StepClock(0.02);
     ASSERT_TRUE(app.Start());
-    ASSERT_TRUE(app.WaitReady()) << app.Stderr();
+    ASSERT_TRUE(app.WaitReady()) << app.Describe();
     ASSERT_TRUE(app.WaitUntil([&] { return HasEvent(app, "ready"); })) << app.ReadWork("events.txt");
 
     ASSERT_TRUE(app.Key("space"));

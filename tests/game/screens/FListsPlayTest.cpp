@@ -5,6 +5,7 @@
 #include "PlayTestSupport.h"
 
 #include "game/FArcadeList.h"
+#include "game/FBackgroundCache.h"
 #include "game/FGameText.h"
 #include "game/FTaskBase.h"
 #include "game/screens/FArcadeDlg2.h"
@@ -26,6 +27,13 @@ struct ListsPlay : PlayTest {
         app->SetArcadeList(list);
         // The interface hears the scripted mouse as it hears the real one.
         input.SetListener(&UI());
+    }
+    ~ListsPlay() override
+    {
+        input.SetListener(nullptr);
+        // The puzzle list's background stays in the process-wide cache, as at the game's exit.
+        UI().DestroyDialogs();
+        FBackgroundCache::DestroyAll();
     }
     FProfile* Profile() { return app->GetProfile(); }
     std::unique_ptr<FProfile> Reloaded()
@@ -97,11 +105,17 @@ struct ListsPlay : PlayTest {
 TEST_F(ListsPlay, APuzzleIsChosenPlayedAndSummedUpAndTheBestIsSavedOnlyWhenBeaten)
 {
     Player(1, 1);
-    app->SetGameMode(Brevant::MODE_PUZZLE);
     Profile()->AddPuzzleRecord(1, 4, 800);
     Profile()->Save();
-    UI().ShowDialog("arcade_dialog2.xml", nullptr, 1, nullptr, nullptr);
+    // The main menu's puzzle entry enters the puzzle mode and opens the list.
+    CKEMUIDialog* menu = nullptr;
+    UI().ShowDialog("main_dialog.xml", nullptr, 0, nullptr, &menu);
+    ASSERT_NE(menu, nullptr);
+    for (int32_t i = 0; i < 50 && Top() != menu; ++i)
+        Frame();
+    PressEvent(menu, "start_arcade2");
     ASSERT_TRUE(FramesUntilTop("ArcadeDlg2"));
+    EXPECT_EQ(app->GetGameMode(), Brevant::MODE_PUZZLE);
     auto* list = static_cast<FArcadeDlg2*>(Top());
     EXPECT_EQ(static_cast<CKEMUIStatic*>(list->FindChild("scores0"))->GetText(), std::string("Best score: 0"));
 

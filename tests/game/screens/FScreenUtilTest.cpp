@@ -177,3 +177,11 @@ TEST_F(FScreenStack, ConfirmPopupClosesOnAPressAndHandsTheEventWordToItsOwner)
     EXPECT_EQ(ui.GetStackSize(), 1);
     EXPECT_EQ(ui.GetStackDialog(0), under);
 }
+
+TEST(FScreenRegistry, ArcadePuzzleDialogIsAPlainDialog)
+{
+    const CKEMUIClassInfo* info = CKEMUIClassRegistry::Find("FArcadePuzzleDlg");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kind, CKEMUI_KIND_DIALOG);
+    EXPECT_EQ(info->create, CKEMUIClassRegistry::Find("CKEMUIDialog")->create);
+}

@@ -13,6 +13,8 @@
 #include "engine/ui/CKEMUIMessage.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FBackgroundCache.h"
+#include "game/FMeshCache.h"
 #include "tests/core/ScratchFolder.h"
 #include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 
@@ -50,6 +52,9 @@ protected:
     {
         app.reset();
         FAchievements::Clear();
+        // The menu's background and the boards' models stay in process-wide caches.
+        FBackgroundCache::DestroyAll();
+        DestroyMeshCache();
         g_pInputDevice = nullptr;
         CKEMUILoader::ClearCache();
         CKEMUILoader::SetDialogFolder("");

@@ -16,6 +16,7 @@
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
+#include "game/FBackgroundCache.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 
@@ -56,6 +57,8 @@ struct ListsTest : LevelTest {
         app.reset();
         FAchievements::Clear();
         CKEMUILoader::ClearCache();
+        // The puzzle list's background stays in the process-wide cache, as at the game's exit.
+        FBackgroundCache::DestroyAll();
         std::filesystem::current_path(previous);
         setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     }

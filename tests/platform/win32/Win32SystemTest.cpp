@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -193,4 +197,47 @@ TEST(Win32Messages, PostedMessagesComeBackInOrderAndQuitLast)
     EXPECT_EQ(m.message, (UINT)WM_QUIT);
     EXPECT_EQ(m.wParam, 3u);
     EXPECT_FALSE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
+namespace {
+
+std::vector<int> ThreadProcessors()
+{
+    std::vector<int> list;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    pthread_getaffinity_np(pthread_self(), sizeof(set), &set);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            list.push_back(cpu);
+    return list;
+}
+
+} // namespace
+
+// Processor n of a mask is the n-th processor the process was given, so a process started on a
+// few processors (taskset) stays on them when it pins itself to "the first processor".
+TEST(Win32Affinity, MaskBitsCountTheProcessorsTheProcessWasGiven)
+{
+    std::vector<int> given;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            given.push_back(cpu);
+    if (given.size() < 2)
+        GTEST_SKIP() << "needs two processors";
+    std::thread([&] {
+        const DWORD_PTR all = given.size() >= 64 ? ~(DWORD_PTR)0 : ((DWORD_PTR)1 << given.size()) - 1;
+        EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), 2), all);
+        EXPECT_EQ(ThreadProcessors(), std::vector<int>{given[1]});
+        EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), 1), (DWORD_PTR)2);
+        EXPECT_EQ(ThreadProcessors(), std::vector<int>{given[0]});
+        // A mask of processors the process was not given fails and changes nothing.
+        if (given.size() < 64) {
+            EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), (DWORD_PTR)1 << given.size()), (DWORD_PTR)0);
+            EXPECT_EQ(ThreadProcessors(), std::vector<int>{given[0]});
+        }
+    }).join();
 }
