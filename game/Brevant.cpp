@@ -9,6 +9,7 @@
 #include "game/CKEMMeshResource.h"
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
+#include "game/FBackgroundCache.h"
 #include "game/FIniValues.h"
 #include "game/FLevel.h"
 #include "game/FLevelHost.h"
@@ -315,7 +316,8 @@ void Brevant::UpdateScene(float step)
                 dangerCountdown = -1.0f;
         }
     }
-    // The active backgrounds' update goes here.
+    // Backdrops keep moving while the game is paused.
+    FBackgroundCache::UpdateAll(step);
 }
 
 void Brevant::Update(float dt)
@@ -347,7 +349,7 @@ void Brevant::Render(float dt, float alpha)
     }
     if (IsPaused())
         alpha = 0.0f;
-    // The active backgrounds are drawn here, under the level.
+    FBackgroundCache::DrawAll(dt, alpha);
     if (level)
         level->Render(dt, alpha);
     CKEMGame::Render(dt, alpha);

@@ -3,6 +3,7 @@
 // score counter) and what it answers its boards and the scoring.
 #include "game/FLevel.h"
 
+#include "game/FBackgroundCache.h"
 #include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FLevelHost.h"
@@ -174,6 +175,9 @@ FLevel::FLevel(FLevelSettings* levelSettings, FLevelHost* levelHost)
     }
 
     scoreShown = IsQuestMode() ? host->GetProfileTotalScore() : 0;
+    // A level file without a background names no file.
+    if (settings->GetBackground()[0])
+        FBackgroundCache::Activate(settings->GetBackground());
 }
 
 FLevel::~FLevel()

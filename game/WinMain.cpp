@@ -1,6 +1,7 @@
 // The program's entry point: refuses a second running instance, then drives
 // the application object through start-up, the main loop and shutdown.
 #include "game/Brevant.h"
+#include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
@@ -21,7 +22,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     game->Run();
     game->Shutdown();
     delete game;
-    // Models outlive the application object; they hold no device objects.
+    // Models and backgrounds outlive the application object; backgrounds
+    // release their textures only while the resource manager exists.
+    FBackgroundCache::DestroyAll();
     DestroyMeshCache();
 
     CloseHandle(mutex);

@@ -66,6 +66,11 @@ WORLDS = [
          background="", dialogs=""),
 ]
 
+# Each world's levels play over the world's background (drawn by
+# tools/make-backdrop-art.py); its layers come in level by level.
+for _w, _row in enumerate(WORLDS, start=1):
+    _row["background"] = "world%dback.xml" % _w
+
 # Puzzle-only levels of world 100: one scores task each.
 PUZZLES = [
     dict(size=(5, 5), height=12, start=4, colours=5, speed=(7, 11), time=120, scores=1500, shape=None),

@@ -7,6 +7,7 @@
 #include "engine/CKEMSoundManagerBase.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FMeshCache.h"
 #include "game/FQuest.h"
 #include "platform/d3d7/TestHooks.h"
 #include "tests/platform/audiere/AudioTestSupport.h"
@@ -43,6 +44,7 @@ struct BrevantDisplay : ::testing::Test {
             app->Shutdown();
         app.reset();
         FAchievements::Clear();
+        DestroyMeshCache();
         D3D7Hook_Reset();
     }
     void Start(const std::string& fullScreen)

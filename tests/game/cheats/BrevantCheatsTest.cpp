@@ -4,6 +4,7 @@
 #include "engine/CKEMInput.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FMeshCache.h"
 #include "game/FLevel.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
@@ -41,6 +42,7 @@ struct BrevantCheatsTest : ::testing::Test {
     {
         app.reset();
         FAchievements::Clear();
+        DestroyMeshCache();
         g_pInputDevice = nullptr;
         std::filesystem::current_path(scratch.Path());
     }
