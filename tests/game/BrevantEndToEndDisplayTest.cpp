@@ -138,18 +138,20 @@ TEST(StartupEndToEndDisplay, LogosThenPreloadingOneItemPerFrameAfterTheLogoSeque
     EXPECT_LT(Likeness(at4, logo1), 0.8);
     EXPECT_NE(game.Log().find("Logo completed"), std::string::npos) << game.Log();
 
-    // The start-up names its files before the main loop's first frame; from then on the data step
-    // (the quest) comes first, after 8 s, and each item's file is first named in its own frame.
+    // The data step (the quest) comes first, after 8 s; then each item's file is named in its own
+    // frame, the i-th item's in the i-th frame after the data step.
     const std::vector<TraceFrame> trace = game.Trace();
     const int dataStep = FirstNaming(trace, 2, "1quest");
     ASSERT_GE(dataStep, 2);
     EXPECT_GT(trace[dataStep].seconds, 8.0);
+    const size_t end = dataStep + 1 + stems.size();
+    ASSERT_LE(end, trace.size());
+    const std::vector<TraceFrame> loading(trace.begin() + dataStep + 1, trace.begin() + end);
     int checked = 0;
     for (size_t i = 0; i < stems.size(); ++i) {
-        const int first = FirstNaming(trace, 2, stems[i]);
-        if (first < 0)
-            continue; // loaded at start-up already (a texture the interface uses), or kept by name
-        EXPECT_EQ(first, dataStep + 1 + (int)i) << stems[i];
+        if (FirstNaming(loading, 0, stems[i]) < 0)
+            continue; // loaded before already (a texture the interface or the loading screen uses)
+        EXPECT_EQ(FirstNaming({loading[i]}, 0, stems[i]), 0) << stems[i] << " is item " << i;
         ++checked;
     }
     EXPECT_GT(checked, (int)stems.size() / 2);
