@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace testsupport;
@@ -31,6 +34,19 @@ int Differences(const Shot& a, const Shot& b, int left, int top, int right, int 
     return n;
 }
 
+// Items of the bundled preload list: one is loaded per drawn frame once the logos are over.
+int PreloadItems()
+{
+    std::ifstream in(std::string(QUILLMERE_SOURCE_DIR) + "/data/media/preload/preload.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    int n = 0;
+    for (size_t at = xml.find("<resource"); at != std::string::npos; at = xml.find("<resource", at + 1))
+        ++n;
+    return n;
+}
+
 // profile_create_dialog.xml: the dialog at 150, 90; without profiles "ok" stands midway
 // between its place (80) and cancel's (270), 150 wide, at y 350, 44 high.
 const float kMovedOkX = 150 + 175 + 75, kMovedOkY = 90 + 350 + 22;
@@ -40,10 +56,13 @@ const float kMovedOkX = 150 + 175 + 75, kMovedOkY = 90 + 350 + 22;
 TEST(FFirstStartDisplay, LoadingFadeNewPlayerAndMainMenuEndToEnd)
 {
     GameDriver game("Quillmere", "front_first_start");
-    // Fine steps (a frame is drawn only after 0.01 s): the preload list is done before 9.25 s,
-    // so the menu waits for the clock.
-    game.StepClock(0.011);
-    game.ShootAt({8.6, 9.2, 9.8});
+    // Fine steps (a frame is drawn only after 0.01 s). The menu opens at 9.25 s, or later when
+    // the preload list (the data step, then one item a frame from 8 s on) is not done by then;
+    // until it opens the screen stays white.
+    const double step = 0.011;
+    const double loaded = 8.0 + (PreloadItems() + 2) * step;
+    game.StepClock(step);
+    game.ShootAt({8.6, 9.2, std::max(9.8, loaded + 0.6)});
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitReady()) << game.Stderr();
 
