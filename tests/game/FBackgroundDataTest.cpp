@@ -8,6 +8,7 @@
 #include "core/CKEMXMLLoader.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
+#include "game/FMeshCache.h"
 #include "platform/win32/TestHooks.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"
 
@@ -176,6 +177,7 @@ TEST_F(BackdropData, ARunningLevelActivatesItsWorldsBackground)
         EXPECT_FALSE(background->GetLayers().empty());
     }
     FBackgroundCache::DestroyAll();
+    DestroyMeshCache();
 }
 
 TEST_F(BackdropData, EveryAnimationFileLoads)

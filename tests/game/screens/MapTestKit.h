@@ -14,6 +14,7 @@
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "game/Brevant.h"
+#include "game/FMeshCache.h"
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
 #include "game/FLevel.h"
@@ -63,6 +64,8 @@ protected:
     {
         app.reset();
         FAchievements::Clear();
+        // Levels the test started left their models in the cache.
+        DestroyMeshCache();
         std::filesystem::current_path(scratch.Path());
         setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     }
