@@ -13,7 +13,6 @@ intro_cubes and intro_light (.xml); and data/media/dialogs/story_dialog.xml.
 
 Run from anywhere: /usr/bin/python3 tools/make-story-art.py [--check]
 """
-import math
 import os
 import random
 import sys
@@ -133,20 +132,10 @@ def story_dialog():
     return "\n".join(lines) + "\n"
 
 
-def write_text(path, text):
-    if "--check" in sys.argv:
-        with open(path) as f:
-            return f.read() == text
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\n") as f:
-        f.write(text)
-    return True
-
-
 def main():
-    ok = write_text(os.path.join(DIALOGS, "story_dialog.xml"), story_dialog())
+    ok = artfiles.write_text(os.path.join(DIALOGS, "story_dialog.xml"), story_dialog())
     for name, text in animations().items():
-        ok = write_text(os.path.join(ANIMATIONS, name), text) and ok
+        ok = artfiles.write_text(os.path.join(ANIMATIONS, name), text) and ok
     result = artfiles.main(draw_images, OUT)
     if not ok:
         print("out of date: the story's dialog or animation files", file=sys.stderr)
