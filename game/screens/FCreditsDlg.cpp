@@ -79,15 +79,24 @@ int32_t FCreditsDlg::OnMessage(CKEMUIMessage* message)
         lastTime = DrawnTime();
         ColourTitles(this);
         return 1;
-    case CKEMUI_MSG_LOOSE_DRAW:
-        FBackgroundCache::Unload("creditsback.xml");
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate("creditsback.xml");
-        return 0;
     default:
+        if (BackgroundMessage(message))
+            return 0;
         break;
     }
     return CKEMUIDialog::OnMessage(message);
+}
+
+bool FCreditsDlg::BackgroundMessage(const CKEMUIMessage* message)
+{
+    if (message->type == CKEMUI_MSG_LOOSE_DRAW) {
+        FBackgroundCache::Unload("creditsback.xml");
+        return true;
+    }
+    if (message->type == CKEMUI_MSG_GAIN_DRAW) {
+        FBackgroundCache::DeactivateAll();
+        FBackgroundCache::Activate("creditsback.xml");
+        return true;
+    }
+    return false;
 }

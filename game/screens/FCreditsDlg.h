@@ -19,6 +19,9 @@ public:
     // The two highlighted titles' text colours, fading in from hidden.
     static void ColourTitles(CKEMUIControl* dialog);
 
+    // Loose and gain draw of the screens over "creditsback.xml": true when the message was one of them.
+    static bool BackgroundMessage(const CKEMUIMessage* message);
+
     float GetScroll() const { return scroll; }
 
 private:

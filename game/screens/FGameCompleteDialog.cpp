@@ -10,7 +10,6 @@
 #include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
-#include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
 #include "game/FProfile.h"
 #include "game/screens/FCreditsDlg.h"
@@ -81,14 +80,9 @@ int32_t FGameCompleteDialog::OnMessage(CKEMUIMessage* message)
         return OnUpdate(message);
     case CKEMUI_MSG_ACTIVATE:
         return OnActivate();
-    case CKEMUI_MSG_LOOSE_DRAW:
-        FBackgroundCache::Unload("creditsback.xml");
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate("creditsback.xml");
-        return 0;
     default:
+        if (FCreditsDlg::BackgroundMessage(message))
+            return 0;
         break;
     }
     return CKEMUIDialog::OnMessage(message);
