@@ -104,29 +104,29 @@ def animations():
               "intro_cloud4.xml": (-1, -1)}
     for name, (dx, dy) in drifts.items():
         files[name] = ('<animation><Parallel><move x="%d" y="%d" startTime="1" endTime="3" time="16"/>'
-                       '<StepByStep><wait time="12"/><color a="-60" time="4"/></StepByStep></Parallel></animation>\n'
+                       '<StepByStep><wait time="11"/><color a="-250" time="4"/></StepByStep></Parallel></animation>\n'
                        % (dx * 260, dy * 170))
     files["intro_cubes.xml"] = ('<animation><StepByStep><wait time="2"/>'
                                 '<move x="1100" y="600" ox="500" oy="80" time="6"/></StepByStep></animation>\n')
     files["intro_light.xml"] = ('<animation><StepByStep><wait time="11"/>'
-                                '<color a="1200" time="0.2"/><color a="-1200" time="0.2"/>'
-                                '<color a="1200" time="0.2"/><color a="-1200" time="0.25"/></StepByStep></animation>\n')
+                                '<color a="255" time="0.2"/><color a="-255" time="0.2"/>'
+                                '<color a="255" time="0.2"/><color a="-255" time="0.25"/></StepByStep></animation>\n')
     return files
 
 
 def story_dialog():
     lines = ['<?xml version="1.0"?>',
              '<!-- The intro story: the islands rise, clouds drift, a comet crosses, lightning; then the text. -->',
-             '<class classname="FStoryDlg" name="StoryDlg" x="0" y="0" width="800" height="600">']
+             '<class classname="FStoryDlg" name="StoryDlg" x="0" y="0" width="800" height="600" exclusive_draw="1">']
     for i, (x, y, w, h) in enumerate(ISLES):
         lines.append('  <class classname="CKEMUIImageHolder" name="isle%d" x="%d" y="%d" width="%d" height="%d">'
                      '<texture name="story_isle%d"/></class>' % (i + 1, x, y, w, h, i + 1))
     lines += [
-        '  <class classname="CKEMUIStatic" name="capt" text_id="story_caption" x="100" y="40" width="600" height="40"'
+        '  <class classname="CKEMUIStatic" name="capt" text_id="story_caption" x="400" y="60" width="600" height="40"'
         ' align="center" font="caption_24.fnt"/>',
-        '  <class classname="CKEMUIStatic" name="desc" text_id="story_text" x="120" y="90" width="560" height="200"'
+        '  <class classname="CKEMUIStatic" name="desc" text_id="story_text" x="400" y="250" width="560" height="80"'
         ' wrap="1" align="center" font="ui_18.fnt"/>',
-        '  <class classname="CKEMUIButton" name="continue" event="continue" text_id="story_continue" x="300" y="530"'
+        '  <class classname="CKEMUIButton" name="continue" event="continue" text_id="story_continue" x="300" y="300"'
         ' width="200" height="44"/>',
         '</class>']
     return "\n".join(lines) + "\n"
