@@ -3,6 +3,7 @@
 // the world map.
 #include "MapTestKit.h"
 
+#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "game/screens/FMapDlg.h"
 #include "game/screens/FStoryDlg.h"
@@ -105,4 +106,20 @@ TEST_F(FStoryDlgTest, TheTextAndTheContinueButtonAppearAfterSeventeenSeconds)
     Run(0.3f);
     for (const char* name : {"desc", "capt", "continue"})
         EXPECT_TRUE(story->FindChild(name)->IsVisible()) << name;
+}
+
+TEST_F(FStoryDlgTest, KeyYDoesNothingInTheReleaseBuild)
+{
+    MakeApp(false);
+    auto* story = OpenFirst<FStoryDlg>("story_dialog.xml");
+    ASSERT_NE(story, nullptr);
+    ScriptedInputDevice input;
+    CKEMInputDevice* real = g_pInputDevice;
+    g_pInputDevice = &input;
+    input.SetKey(0x15, true);
+    Step();
+    input.SetKey(0x15, false);
+    Step();
+    g_pInputDevice = real;
+    EXPECT_FALSE(story->FindChild("continue")->IsVisible());
 }
