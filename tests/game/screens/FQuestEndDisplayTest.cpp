@@ -1,6 +1,6 @@
 // The end of the quest drawn by the real render plug-in: the last level won,
 // the map's bridge, the closing sequence, the game-complete screen with its
-// model, the results and back; and screenshots of the story, the credits and
+// model, the results and back to the main menu; and screenshots of the story, the credits and
 // the game-complete screen under build/screenshots/.
 #include "MapTestKit.h"
 
@@ -78,7 +78,9 @@ TEST_F(FQuestEndDisplay, WinningTheLastLevelEndsInTheGameCompleteScreenAndTheRes
     profile->MarkTaskDescShown(8, 9, 0);
     profile->SetFlag(2, 0);
 
-    UI().ShowFirstDialog("map_dialog.xml");
+    // The map over the main menu, as the quest button opens it.
+    ASSERT_NE(OpenFirst<CKEMUIDialog>("main_dialog.xml"), nullptr);
+    UI().ShowDialog("map_dialog.xml", nullptr, 1, nullptr, nullptr);
     Step();
     auto* map = dynamic_cast<FMapDlg*>(Top());
     ASSERT_NE(map, nullptr);
@@ -107,9 +109,13 @@ TEST_F(FQuestEndDisplay, WinningTheLastLevelEndsInTheGameCompleteScreenAndTheRes
 
     ASSERT_TRUE(RunUntilTop("HighScoresDlg", 30 * 40));
     UI().CloseTo("GameCompleteDlg");
+    Settle();
     for (int n = 0; n < 300 && dynamic_cast<FGameCompleteDialog*>(Top()); ++n)
         Step();
+    Settle();
     EXPECT_EQ(dynamic_cast<FGameCompleteDialog*>(Top()), nullptr);
+    // The white map closes itself as it is drawn again: the player is back at the main menu.
+    EXPECT_EQ(TopName(), "MainDlg");
 }
 
 TEST_F(FQuestEndDisplay, TheStoryAndTheCreditsOnScreen)
