@@ -12,6 +12,17 @@ import sys
 import tempfile
 
 
+def write_text(path, text):
+    """Writes a text file the script makes; with --check, whether the committed one is current."""
+    if "--check" in sys.argv:
+        with open(path) as f:
+            return f.read() == text
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+    return True
+
+
 def write_all(draw_images, folder):
     os.makedirs(folder, exist_ok=True)
     images = draw_images()

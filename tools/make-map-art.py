@@ -457,22 +457,12 @@ def task_intro(index):
                        ("CKEMUINavButton", "back", "back", "task_intro_later", 40)])
 
 
-def write_text(path, text):
-    if "--check" in sys.argv:
-        with open(path) as f:
-            return f.read() == text
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", newline="\n") as f:
-        f.write(text)
-    return True
-
-
 def main():
-    ok = write_text(os.path.join(DIALOGS, "map_dialog.xml"), map_dialog())
-    ok = write_text(os.path.join(BACKGROUNDS, "map.xml"), map_background()) and ok
+    ok = artfiles.write_text(os.path.join(DIALOGS, "map_dialog.xml"), map_dialog())
+    ok = artfiles.write_text(os.path.join(BACKGROUNDS, "map.xml"), map_background()) and ok
     for index, kind in enumerate(TASK_KINDS):
-        ok = write_text(os.path.join(DIALOGS, "task_%s.xml" % kind), task_help(index)) and ok
-        ok = write_text(os.path.join(DIALOGS, "task_%s_intro.xml" % kind), task_intro(index)) and ok
+        ok = artfiles.write_text(os.path.join(DIALOGS, "task_%s.xml" % kind), task_help(index)) and ok
+        ok = artfiles.write_text(os.path.join(DIALOGS, "task_%s_intro.xml" % kind), task_intro(index)) and ok
     result = artfiles.main(draw_images, OUT)
     if not ok:
         print("out of date: the map's dialog files or map.xml", file=sys.stderr)

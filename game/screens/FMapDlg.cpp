@@ -16,6 +16,7 @@
 #include "game/FBackground.h"
 #include "game/FBackgroundCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -112,6 +113,14 @@ bool PlayLast()
 bool OnlyBig()
 {
     return App() && App()->IsOnlyBig();
+}
+
+// The whole screen covered with white of that alpha.
+void FillWhite(int32_t alpha)
+{
+    const float screen[4] = {0, 0, 800, 600};
+    if (g_pRenderer)
+        g_pRenderer->FillRect(screen, (uint32_t(alpha) << 24) | 0x00FFFFFF);
 }
 
 
@@ -993,15 +1002,174 @@ int32_t FMapDlg::OnGainDraw()
             SetMapElementTexture(cube, 1, GetStateImage(1 + entry.second.CountTasksDone()));
         }
     }
-    // The fly-ins of what the last attempt changed are queued here.
+    if (OnlyBig() || !app || app->IsMapQuiet())
+        return 1;
+    QueueProgress(profile);
     return 1;
+}
+
+namespace {
+
+// The sound of a pedestal's arrival by its level: bronze, silver, gold.
+const char* PedestalSound(int32_t pedestal)
+{
+    return pedestal == 2 ? "combo7" : pedestal == 1 ? "combo5" : "combo3";
+}
+
+int32_t ElementTexture(CKEMUIControl* control, int32_t element)
+{
+    return ElementOf(control, element)->texture;
+}
+
+} // namespace
+
+void FMapDlg::Enqueue(CKEMUIControl* control, float time, float duration, float scale, int32_t texture,
+                      const char* sound, bool atStart, int32_t element)
+{
+    if (!control)
+        return;
+    FAnim anim;
+    anim.control = control;
+    anim.time = time;
+    anim.duration = duration;
+    anim.scale = scale;
+    anim.texture = texture;
+    std::snprintf(anim.sound, sizeof anim.sound, "%s", sound);
+    anim.soundAtStart = atStart ? 1 : 0;
+    anim.element = element;
+    queue.push_back(anim);
+}
+
+void FMapDlg::QueueProgress(FProfile* profile)
+{
+    Brevant* app = App();
+    const bool pedestalsOn = app->IsShowPedestals() != 0;
+    const bool worldOpened = app->IsWorldOpened() != 0;
+    int32_t openedWorld = 0, openedLevel = 0;
+    app->GetOpenedLevel(&openedWorld, &openedLevel);
+    int32_t w, l, t;
+    profile->GetPosition(&w, &l, &t);
+    float start = 0.0f;
+
+    if (app->IsLevelUpgraded()) {
+        if (CKEMUIControl* cube = FindCube(w, l)) {
+            Enqueue(cube, 0.0f, 0.0f, 1.0f, ElementTexture(cube, 1), "combo3", true, 1);
+            if (!worldOpened)
+                SetMapElementTexture(cube, 1, GetStateImage(app->GetNewCubeState()));
+        }
+        start = -0.6f;
+        FProfileWorldRecord* record = profile->GetWorldRecord(w - 1);
+        CKEMUIControl* pedestal = w >= 1 && w <= kWorldSlots ? pedestals[w - 1] : nullptr;
+        if (!worldOpened && pedestalsOn && record && !record->unchanged && pedestal) {
+            Enqueue(pedestal, start, 2.0f, 2.0f, ElementTexture(pedestal, 0), PedestalSound(record->pedestal), false, 0);
+            const int32_t previous = profile->GetLastPedestal();
+            SetMapElementTexture(pedestal, 0, pedestalImages[previous >= 0 && previous <= 2 ? previous : 3]);
+            start -= 1.8f;
+            record->unchanged = 1;
+        }
+    }
+
+    if (worldOpened) {
+        const int32_t finished = openedWorld - 1;
+        for (int32_t n = 1;; ++n) {
+            CKEMUIControl* cube = FindCube(finished, n);
+            if (!cube)
+                break;
+            char sound[16];
+            if (n + 1 < 3)
+                std::snprintf(sound, sizeof sound, "combo0");
+            else
+                std::snprintf(sound, sizeof sound, "combo%d", n - 2);
+            Enqueue(cube, start, 0.4f, 1.5f, ElementTexture(cube, 1), sound, false, 1);
+            start -= 0.3f;
+        }
+        const bool slot = finished >= 1 && finished <= kWorldSlots;
+        FProfileWorldRecord* record = profile->GetWorldRecord(finished - 1);
+        CKEMUIControl* pedestal = slot ? pedestals[finished - 1] : nullptr;
+        if (pedestalsOn && record && pedestal) {
+            const int32_t level = record->pedestal >= 0 && record->pedestal <= 2 ? record->pedestal : 0;
+            ElementOf(pedestal, 0)->texColor.colors[CKEMUI_STATE_NORMAL] = 0x96FFFFFF;
+            SetMapElementTexture(pedestal, 0, pedestalImages[3]);
+            Enqueue(pedestal, start, 2.0f, 2.0f, pedestalImages[level], PedestalSound(level), false, 0);
+            start -= 1.8f;
+            record->unchanged = 1;
+        }
+        if (CKEMUIControl* award = slot ? awards[finished - 1] : nullptr) {
+            Enqueue(award, start, 2.0f, 1.5f, ElementTexture(award, 0), "award", true, 0);
+            SetBlendWhite(ElementOf(award, 0)->texColor, 0x96FFFFFF);
+            start -= 1.0f;
+        }
+        if (play)
+            play->SetEnabled(0);
+    }
+
+    if (app->IsLevelOpened() || worldOpened) {
+        if (CKEMUIControl* cube = FindCube(openedWorld, openedLevel)) {
+            const int32_t current = ElementTexture(cube, 1);
+            Enqueue(cube, start, 0.6f, 6.0f, current, "summ_fly", true, 1);
+            int32_t below = -1;
+            for (int32_t place = kStatePlaces - 1; place >= 1 && current >= 0; --place)
+                if (stateImages[place] == current) {
+                    below = stateImages[place - 1];
+                    break;
+                }
+            SetMapElementTexture(cube, 1, below);
+        }
+    }
+    app->SetMapQuiet(1);
+}
+
+int32_t FMapDlg::RunAnimation(FAnim& anim)
+{
+    if (!anim.control)
+        return 0;
+    if (anim.time < 0)
+        return 1;
+    if (anim.time <= anim.duration) {
+        if (anim.soundAtStart && !anim.played) {
+            PlayGameSound(anim.sound);
+            anim.played = 1;
+        }
+        CKEMTexture* image =
+            g_pResourceManager && anim.texture >= 0 ? g_pResourceManager->GetTexture(anim.texture) : nullptr;
+        if (!image) {
+            ElementOf(anim.control, anim.element)->texture = anim.texture;
+            return 0;
+        }
+        if (anim.duration > 0) {
+            const float t = anim.time / anim.duration;
+            float x, y;
+            anim.control->GetScreenPosition(x, y);
+            const float w = anim.control->GetWidth(), h = anim.control->GetHeight();
+            const float iw = float(image->imageWidth) * anim.scale, ih = float(image->imageHeight) * anim.scale;
+            const float sx = x + w / 2 - iw / 2, sy = y + h / 2 - ih / 2;
+            const float dst[4] = {sx * (1 - t) + x * t, sy * (1 - t) + y * t, (sx + iw) * (1 - t) + (x + w) * t,
+                                  (sy + ih) * (1 - t) + (y + h) * t};
+            const float src[4] = {0, 0, float(image->imageWidth), float(image->imageHeight)};
+            const float alpha = 255.0f * (1.0f - (1.0f - t) * (1.0f - t));
+            if (g_pRenderer)
+                g_pRenderer->DrawImageColor(image, src, dst, (uint32_t(alpha) << 24) | 0x00FFFFFF, 0);
+            return 1;
+        }
+    }
+    if (!anim.soundAtStart && !anim.played) {
+        PlayGameSound(anim.sound);
+        anim.played = 1;
+    }
+    SetMapElementTexture(anim.control, anim.element, anim.texture);
+    anim.control->SetVisible(1);
+    if (anim.element == 0)
+        SetBlendWhite(ElementOf(anim.control, 0)->texColor, 0xFFFFFFFF);
+    return 0;
 }
 
 int32_t FMapDlg::OnActivate()
 {
     progressPending = 1;
     FProfile* profile = Profile();
-    if (!profile)
+    Brevant* app = App();
+    CKEMUI* ui = UI();
+    if (!profile || !app)
         return 1;
     int32_t w, l, t;
     profile->GetPosition(&w, &l, &t);
@@ -1012,7 +1180,70 @@ int32_t FMapDlg::OnActivate()
         l = 9;
         SetPage(6);
     }
+    if (profile->GetFlag(2) != 0 && app->IsMoreTasksNeeded()) {
+        profile->SetFlag(2, 0);
+        profile->Save();
+        app->SetMoreTasksNeeded(0);
+        if (ui)
+            ui->ShowDialog("notification_notasks.xml", this, 1, nullptr, nullptr);
+        eventsEnabled = 0;
+        return 1;
+    }
+    if (ShowNewTaskDialog())
+        return 1;
+
+    profile->GetMapSelection(&w, &l, &t);
+    if (!profile->IsTaskDescShown(w, l, t)) {
+        profile->MarkTaskDescShown(w, l, t);
+        profile->Save();
+        FQuest* quest = Quest();
+        FQuestLevel* questLevel = quest ? quest->FindLevel(w, l) : nullptr;
+        if (questLevel && t >= 0 && int32_t(questLevel->GetSettings()->GetTasks().size()) > t) {
+            const FTaskBase* task = questLevel->GetSettings()->GetTasks()[size_t(t)];
+            if (task && task->GetDialogAfter()[0]) {
+                if (ui)
+                    ui->ShowDialog(task->GetDialogAfter(), this, 1, nullptr, nullptr);
+                eventsEnabled = 0;
+                return 1;
+            }
+        }
+    }
+
     hoveredCube = nullptr;
+    if (app->IsWorldOpened()) {
+        int32_t openedWorld, openedLevel;
+        app->GetOpenedLevel(&openedWorld, &openedLevel);
+        const int32_t bridge = openedWorld == 3 ? 0 : openedWorld == 5 ? 1 : openedWorld == 7 ? 2 : openedWorld == 9 ? 3 : -1;
+        if (openedWorld == 9)
+            closingTime = 0.0f;
+        revealTime = 0.0f;
+        if (bridge >= 0 && profile->GetFlag(9 + bridge) != 0) {
+            revealSoundPlayed = 0;
+            revealBridge = bridge;
+            SetPage(2 * bridge + 1);
+        } else if (bridge >= 0) {
+            revealBridge = -1;
+            closingTime = 9999.0f;
+        }
+    }
+
+    if (app->IsLevelUpgraded() && levelStarted) {
+        if (OnlyBig())
+            return 1;
+        levelStarted = 0;
+        profile->GetPosition(&w, &l, &t);
+        if (CKEMUIControl* cube = FindCube(w, l)) {
+            SetMapElementTexture(cube, 0, GetStateImage(app->GetNewCubeState() - 1));
+            float x, y;
+            cube->GetScreenPosition(x, y);
+            flyRecord = {1, x, y, cube->GetWidth(), cube->GetHeight(), GetStateImage(t + 1)};
+            if (ui)
+                ui->ShowDialog("level_desc_dialog.xml", this, 0, &flyRecord, nullptr);
+            eventsEnabled = 0;
+            return 1;
+        }
+    }
+
     eventsEnabled = 1;
     profile->GetPosition(&w, &l, &t);
     SelectLevel(w, l, t);
@@ -1021,17 +1252,122 @@ int32_t FMapDlg::OnActivate()
     return 1;
 }
 
+bool FMapDlg::ShowNewTaskDialog()
+{
+    Brevant* app = App();
+    FProfile* profile = Profile();
+    FQuest* quest = Quest();
+    if (!app || !profile || !quest)
+        return false;
+    for (int32_t i = 0; i < app->GetNewTaskCount(); ++i) {
+        const FNewTask* pending = app->GetNewTask(i);
+        if (profile->IsNewTaskShown(pending->world, pending->level, pending->task))
+            continue;
+        FQuestLevel* questLevel = quest->FindLevel(pending->world, pending->level);
+        if (!questLevel || pending->task < 0 ||
+            pending->task >= int32_t(questLevel->GetSettings()->GetTasks().size()))
+            continue;
+        const FTaskBase* task = questLevel->GetSettings()->GetTasks()[size_t(pending->task)];
+        if (!task || !task->GetDialog()[0])
+            continue;
+        if (UI())
+            UI()->ShowDialog(task->GetDialog(), nullptr, 1, nullptr, nullptr);
+        profile->MarkNewTaskShown(pending->world, pending->level, pending->task);
+        profile->Save();
+        eventsEnabled = 0;
+        return true;
+    }
+    return false;
+}
+
 void FMapDlg::CheckProgress()
 {
     progressPending = 0;
+    Brevant* app = App();
+    FProfile* profile = Profile();
+    if (!app || !profile)
+        return;
+    int32_t nextWorld, nextLevel, nextOpened;
+    app->GetNextLevel(&nextWorld, &nextLevel, &nextOpened);
+    int32_t sw, sl, st, w, l, t;
+    profile->GetMapSelection(&sw, &sl, &st);
+    profile->GetPosition(&w, &l, &t);
+    int32_t one, two, three;
+    profile->CountLevelsByTasksDone(&one, &two, &three);
+    auto complete = [this, profile](int32_t flag) {
+        SelectLevel(1, 1, 0);
+        if (profile->GetFlag(flag) == 0)
+            return;
+        profile->SetFlag(flag, 0);
+        if (UI())
+            UI()->ShowDialog("game_complete_dialog.xml", nullptr, 1, nullptr, nullptr);
+        eventsEnabled = 0;
+    };
+    if (three == 72) {
+        complete(18);
+        return;
+    }
+    if (app->IsWorldOpened()) {
+        int32_t openedWorld, openedLevel;
+        app->GetOpenedLevel(&openedWorld, &openedLevel);
+        if (openedWorld < 9) {
+            SelectLevel(openedWorld, openedLevel, 0);
+            return;
+        }
+    } else {
+        if (sw != w || sl != l || !nextOpened)
+            return;
+        if (nextWorld < 9) {
+            SelectLevel(nextWorld, nextLevel, 0);
+            return;
+        }
+    }
+    complete(13);
 }
 
 int32_t FMapDlg::OnAfterRedraw(CKEMUIMessage* message)
 {
-    (void)message;
-    if (closeMap && g_pRenderer) {
-        const float screen[4] = {0, 0, 800, 600};
-        g_pRenderer->FillRect(screen, 0xFFFFFFFF);
+    const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
+    const bool active = eventsEnabled && UI() && UI()->IsActiveDialog(this);
+    if (active && !(remaining[0] > 0) && !(remaining[1] > 0) && revealBridge < 0) {
+        bool running = false;
+        for (FAnim& anim : queue)
+            if (RunAnimation(anim))
+                running = true;
+        if (!running) {
+            if (closingTime < 5.0f || !closingStopped) {
+                closingStopped = 0;
+            } else if (!queue.empty()) {
+                queue.clear();
+                if (closeMap)
+                    FillWhite(255);
+                CheckProgress();
+                ShowNewTaskDialog();
+                if (currentPage == 1 || currentPage == 3 || currentPage == 5)
+                    SetPage(currentPage + 1);
+            }
+        }
     }
+    if (active && !closingStopped) {
+        if (closingTime < 5.0f) {
+            closingTime += dt;
+            CKEMTexture* sun = g_pResourceManager && sunImage >= 0 ? g_pResourceManager->GetTexture(sunImage) : nullptr;
+            if (closingTime < 5.0f && sun && g_pRenderer) {
+                const float half = 160.0f * closingTime;
+                const float cx = 650.0f - 50.0f * closingTime, cy = 50.0f + 46.0f * closingTime;
+                const float src[4] = {0, 0, float(sun->imageWidth), float(sun->imageHeight)};
+                const float dst[4] = {cx - half, cy - half, cx + half, cy + half};
+                g_pRenderer->DrawImageColor(sun, src, dst, 0xFFFFFFFF, 0);
+            }
+            if (closingTime >= 4.0f)
+                FillWhite(int32_t(std::min(255.0f, 255.0f * (closingTime - 4.0f))));
+        }
+        if (closingTime >= 4.99f) {
+            closeMap = 1;
+            closingStopped = 1;
+        }
+    }
+    if (closeMap)
+        FillWhite(255);
     return 1;
 }

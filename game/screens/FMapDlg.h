@@ -12,11 +12,13 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FLevelDescDlg.h"
 
 #include <cstdint>
 #include <vector>
 
 class FBackground;
+class FProfile;
 
 class FMapDlg : public CKEMUIDialog {
 public:
@@ -70,6 +72,11 @@ public:
     }
     bool IsLevelStartedFromMap() const { return levelStarted != 0; }
     const std::vector<FAnim>& GetQueue() const { return queue; }
+    bool AreEventsEnabled() const { return eventsEnabled != 0; }
+    int32_t GetRevealBridge() const { return revealBridge; }
+    float GetClosingTime() const { return closingTime; }
+    bool IsClosingStopped() const { return closingStopped != 0; }
+    bool IsClosingMap() const { return closeMap != 0; }
 
     void SetPage(int32_t page);
     void SelectLevel(int32_t world, int32_t level, int32_t task);
@@ -101,6 +108,14 @@ protected:
     void UpdateInfo(int32_t world, int32_t level);
     // The map's progress check after an attempt: where the selection goes next.
     void CheckProgress();
+    // One queued fly-in for this frame: 1 while it still runs, 0 when it is done.
+    int32_t RunAnimation(FAnim& anim);
+    // The first new task not yet announced that has a dialog of its own is shown: true when one was.
+    bool ShowNewTaskDialog();
+    // Queues the fly-ins of what the last attempt changed (the tail of GainDraw).
+    void QueueProgress(FProfile* profile);
+    void Enqueue(CKEMUIControl* control, float time, float duration, float scale, int32_t texture,
+                 const char* sound, bool atStart, int32_t element);
     // The press or double click on a cube: select it; the other cubes lose their extra image.
     // The index of the cube pressed, or -1.
     int32_t HandleCubePress(CKEMUIControl* sender);
@@ -162,4 +177,6 @@ protected:
     int32_t sunImage;
     int32_t closeMap;
     uint8_t revealSoundPlayed;
+    // The level description in fly mode reads it for as long as it is open.
+    FMapCubeRecord flyRecord;
 };

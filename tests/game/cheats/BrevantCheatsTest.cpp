@@ -8,6 +8,8 @@
 #include "game/FLevel.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
+#include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUILoader.h"
 #include "tests/platform/audiere/AudioTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,3 +118,17 @@ TEST_F(BrevantCheatsTest, RStartsANewAttemptAndEndsTheUpdate)
 }
 
 } // namespace
+
+TEST_F(BrevantCheatsTest, KeyYShowsTheStorysContinueButtonAtOnce)
+{
+    CKEMUILoader::SetDialogFolder("media\\dialogs\\");
+    app->GetUI().ShowFirstDialog("story_dialog.xml");
+    app->Update(0.02f);
+    CKEMUIDialog* story = app->GetUI().GetStackSize() ? app->GetUI().GetStackDialog(0) : nullptr;
+    ASSERT_NE(story, nullptr);
+    ASSERT_STREQ(story->GetName(), "StoryDlg");
+    EXPECT_FALSE(story->FindChild("continue")->IsVisible());
+    Key(0x15);
+    EXPECT_TRUE(story->FindChild("continue")->IsVisible());
+    CKEMUILoader::SetDialogFolder("");
+}

@@ -1,0 +1,102 @@
+#include "game/screens/FCreditsDlg.h"
+
+#include "engine/CKEMGame.h"
+#include "engine/ui/CKEMUIMessage.h"
+#include "game/FBackgroundCache.h"
+
+#include <cstdio>
+
+CKEMUI_IMPLEMENT_CLASS(FCreditsDlg, "FCreditsDlg", CKEMUI_KIND_DIALOG);
+
+namespace {
+
+float DrawnTime()
+{
+    CKEMGame* game = CKEMGame::GetGame();
+    return game ? game->GetDrawnTime() : 0.0f;
+}
+
+} // namespace
+
+FCreditsDlg::FCreditsDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), scroll(300.0f), lastTime(DrawnTime())
+{
+}
+
+void FCreditsDlg::LayOutTitles(CKEMUIControl* dialog, float base)
+{
+    int32_t offset = 0;
+    for (int32_t i = 0;; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "CreditsTitle%d", i);
+        CKEMUIControl* title = dialog->FindChild(name);
+        if (!title)
+            return;
+        title->SetPosition(title->GetX(), base + float(offset));
+        offset = int32_t(title->GetHeight() + float(offset));
+    }
+}
+
+void FCreditsDlg::ColourTitles(CKEMUIControl* dialog)
+{
+    const struct {
+        const char* name;
+        uint32_t colour;
+    } titles[] = {{"CreditsTitle2", 0xFF80FF00}, {"CreditsTitle3", 0xFFFF0000}};
+    for (const auto& t : titles)
+        if (CKEMUIControl* title = dialog->FindChild(t.name)) {
+            if (title->GetElementCount() < 1) {
+                const CKEMUIElement empty;
+                title->SetElement(0, &empty);
+            }
+            title->GetElement(0)->textColor.Init(t.colour, 0xC8808080, 0);
+        }
+}
+
+int32_t FCreditsDlg::OnMessage(CKEMUIMessage* message)
+{
+    switch (message->type) {
+    case CKEMUI_MSG_REDRAW:
+        CKEMUIDialog::OnRedraw(message);
+        LayOutTitles(this, scroll);
+        return 1;
+    case CKEMUI_MSG_NOTIFY:
+        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED)
+            return 1;
+        break;
+    case CKEMUI_MSG_UPDATE: {
+        CKEMUIDialog::OnMessage(message);
+        const float now = DrawnTime();
+        scroll -= 30.0f * (now - lastTime);
+        lastTime = now;
+        // Off the top, the column comes back from below the screen.
+        if (scroll < -1050.0f)
+            scroll = 665.0f;
+        return 1;
+    }
+    case CKEMUI_MSG_ACTIVATE:
+        CKEMUIDialog::OnMessage(message);
+        scroll = 300.0f;
+        lastTime = DrawnTime();
+        ColourTitles(this);
+        return 1;
+    default:
+        if (BackgroundMessage(message))
+            return 0;
+        break;
+    }
+    return CKEMUIDialog::OnMessage(message);
+}
+
+bool FCreditsDlg::BackgroundMessage(const CKEMUIMessage* message)
+{
+    if (message->type == CKEMUI_MSG_LOOSE_DRAW) {
+        FBackgroundCache::Unload("creditsback.xml");
+        return true;
+    }
+    if (message->type == CKEMUI_MSG_GAIN_DRAW) {
+        FBackgroundCache::DeactivateAll();
+        FBackgroundCache::Activate("creditsback.xml");
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,47 @@
+// The intro story ("story_dialog.xml"): islands rise, clouds drift in from
+// the corners, a comet crosses, lightning flashes the screen white, and after
+// 17 s the story text and a continue button appear. Any press goes on to the
+// world map. The story counts as seen once built: profile flag 24 = 0.
+#pragma once
+
+#include "engine/ui/CKEMUIDialog.h"
+#include "game/FAnimationSet.h"
+#include "game/screens/FTimedSound.h"
+
+class FStoryDlg : public CKEMUIDialog {
+public:
+    static constexpr int32_t kSoundCount = 12;
+
+    explicit FStoryDlg(CKEMUIControl* parent);
+    ~FStoryDlg() override;
+    CKEMUI_DECLARE_CLASS();
+
+    int32_t OnMessage(CKEMUIMessage* message) override;
+
+    float GetTime() const { return time; }
+    const FTimedSound* GetSounds() const { return sounds; }
+    // The alpha of the white flash at a story time; 0 when none is drawn.
+    static int32_t FlashAlpha(float time);
+
+private:
+    int32_t OnLoaded();
+    int32_t OnUpdate(CKEMUIMessage* message);
+
+    FAnimationSet animations;
+    FAnimationState isleStates[4];
+    CKEMUIControl* isles[4];
+    int32_t isleAnims[4];
+    int32_t sunAnim;
+    int32_t cloudAnims[4];
+    int32_t lightAnim;
+    int32_t cubesAnim;
+    CKEMUIControl* desc;
+    CKEMUIControl* capt;
+    CKEMUIControl* continueButton;
+    int32_t sunTexture;
+    int32_t cloudTexture;
+    int32_t lightningTexture;
+    int32_t cometTexture;
+    float time;
+    FTimedSound sounds[kSoundCount];
+};
