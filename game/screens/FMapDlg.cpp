@@ -1327,7 +1327,7 @@ void FMapDlg::CheckProgress()
 
 int32_t FMapDlg::OnAfterRedraw(CKEMUIMessage* message)
 {
-    const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
+    const float dt = static_cast<CKEMUIAfterRedrawMsg*>(message)->dt;
     const bool active = eventsEnabled && UI() && UI()->IsActiveDialog(this);
     if (active && !(remaining[0] > 0) && !(remaining[1] > 0) && revealBridge < 0) {
         bool running = false;
