@@ -1,7 +1,9 @@
 // A save that fails is told where the player looks: a new player typed into a
 // full save folder is shown at once, a notice says it could not be saved, and
-// the game writes it once the folder has room again.
+// the game writes it once the folder has room again. A level in play is never
+// covered by the notice: it waits for the attempt to end.
 #include "FrontScreenKit.h"
+#include "PlayTestSupport.h"
 
 #include "engine/ui/CKEMUIEditBox.h"
 #include "game/FProfile.h"
@@ -61,6 +63,34 @@ TEST_F(FSaveNotice, ANewPlayerInAFullFolderIsShownToldAndWrittenOnceThereIsRoom)
     EXPECT_STREQ(written.GetName(), "Ann");
     EXPECT_TRUE(fs::exists(folder / "profiles"));
     EXPECT_EQ(TopName(), "MainDlg") << "told once";
+}
+
+TEST_F(PlayTest, TheNoticeWaitsForTheLevelInPlayToEnd)
+{
+    FProfile* player = Player(1, 1);
+    QuietLevel(3, 6, 3);
+    StartUnderGameDialog();
+    PlayUntilIdle();
+    app->SetLogosCompleted(1);
+    app->Update(kStep); // nothing is queued to preload: loaded from here on
+    ASSERT_TRUE(app->IsLoaded());
+
+    fs::create_symlink("/dev/full", fs::path(NativePath(player->GetPath()).c_str()).string() + ".new");
+    EXPECT_EQ(player->Save(), 0); // a hint shown in play saves the profile
+    for (int i = 0; i < 5; ++i) {
+        app->Update(kStep);
+        Frame();
+    }
+    EXPECT_TRUE(app->HasUnsavedProfiles());
+    EXPECT_FALSE(OnStack("notification_save_failed")) << "not over the board in play";
+
+    FillRows(6); // the top layer holds cubes: the attempt is lost
+    for (int i = 0; i < 5 && !Level()->IsOver(); ++i)
+        Frame();
+    ASSERT_TRUE(Level()->IsOver());
+    app->Update(kStep);
+    Frame();
+    EXPECT_TRUE(OnStack("notification_save_failed"));
 }
 
 } // namespace
