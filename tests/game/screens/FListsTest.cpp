@@ -77,13 +77,19 @@ TEST_F(FPuzzleList, AnOpenPageShowsItsLevelAndTheLastTellsWhereTheNextOpens)
     EXPECT_EQ(Text(list, "target0"), "Target score: 700");
     EXPECT_EQ(Text(list, "next_level"), "World 1 Level 8");
 
-    // Slot 2 (world 2 level 4) is not open: the button and the scores stay as they were.
+    // Slot 2 (world 2 level 4) is not open: the locked picture, and no other level's picture or scores.
     Press(list, "next");
     EXPECT_EQ(list->GetPageFirst(), 2);
-    EXPECT_TRUE(button->IsEnabled());
-    EXPECT_EQ(Text(list, "scores0"), "Best score: 0");
-    EXPECT_EQ(Text(list, "target0"), "Target score: 700");
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_FALSE(Visible(list, "scores0"));
+    EXPECT_FALSE(Visible(list, "target0"));
     EXPECT_EQ(Text(list, "next_level"), "World 2 Level 4");
+    // Back on an open page its picture and scores return.
+    Press(list, "prev");
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_TRUE(Visible(list, "scores0"));
+    EXPECT_EQ(Text(list, "target0"), "Target score: 700");
+    Press(list, "next");
 
     Press(list, "next");
     Press(list, "next");
