@@ -204,8 +204,12 @@ std::vector<int> GridIndices(const std::vector<double>& values)
 // board's generator deals.
 TEST(FArcadeListData, EveryPictureShowsTheBoardItsEntryPlays)
 {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data");
+    // The game's files are read from its working directory, as the game reads them.
+    struct InData {
+        std::filesystem::path previous = std::filesystem::current_path();
+        InData() { std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data"); }
+        ~InData() { std::filesystem::current_path(previous); }
+    } inData;
     FArcadeList list;
     list.Load("arcade.ini");
     FQuest quest;
@@ -252,5 +256,4 @@ TEST(FArcadeListData, EveryPictureShowsTheBoardItsEntryPlays)
         EXPECT_EQ(drawn, columns);
         EXPECT_EQ(shown, dealt);
     }
-    std::filesystem::current_path(previous);
 }
