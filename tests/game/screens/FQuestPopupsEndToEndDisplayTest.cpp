@@ -133,15 +133,28 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
     // World 1's page shows the map picture moved by (-3, -540): level 3's cube, then its description.
     ASSERT_TRUE(ClickRect(game, Rect("map_dialog.xml", "W1Level3", -540)));
     ASSERT_TRUE(Settle(game));
-    GameDriver::Save(game.Grab(), "e2e_level_3_description");
-    // A double click on the hard task plays it: its first play shows the introduction.
+    const Shot description = game.Grab();
+    GameDriver::Save(description, "e2e_level_3_description");
+    // A double click on the hard task plays it: its first play shows the introduction. (Two clicks
+    // that the program sees too far apart only select the task: they are given again.)
     const ScreenRect hard = Rect("level_desc_dialog.xml", "task_btn2");
-    ASSERT_TRUE(ClickRect(game, hard));
-    ASSERT_TRUE(ClickRect(game, hard));
-    ASSERT_TRUE(Settle(game));
-    const Shot intro = game.Grab();
-    GameDriver::Save(intro, "e2e_task_cubes_intro");
     const ScreenRect introRect = Rect("task_cubes_intro.xml", "");
+    Shot intro;
+    bool introShown = false;
+    for (int attempt = 0; attempt < 3 && !introShown; ++attempt) {
+        ASSERT_TRUE(ClickRect(game, hard));
+        ASSERT_TRUE(ClickRect(game, hard));
+        introShown = game.WaitUntil(
+            [&] {
+                intro = game.Grab();
+                return Differences(description, intro, introRect) > 20000;
+            },
+            20);
+    }
+    ASSERT_TRUE(introShown) << "the introduction stands over the map";
+    ASSERT_TRUE(Settle(game));
+    intro = game.Grab();
+    GameDriver::Save(intro, "e2e_task_cubes_intro");
     EXPECT_GT(Differences(map, intro, introRect), 20000) << "the introduction stands over the map";
     EXPECT_GT(LightPoints(intro, Rect("task_cubes_intro.xml", "desc")), 200) << "its text";
 
@@ -162,17 +175,30 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
     ASSERT_TRUE(game.Click("help_dialog.xml", "back"));
     ASSERT_TRUE(Settle(game));
 
-    // The developer key O gives the level up; the board of this level has no "give up" button.
-    ASSERT_TRUE(game.Key("o"));
-    ASSERT_TRUE(Settle(game));
-    const Shot summary = game.Grab();
-    GameDriver::Save(summary, "e2e_quest_summary_failed");
-    // A failed attempt's summary is 190 shorter than its file and stands 95 lower.
+    // The developer key O gives the level up; the board of this level has no "give up" button. A
+    // failed attempt's summary is 190 shorter than its file and stands 95 lower; its header names the
+    // world and level ("World 1, level 3") where the running level showed none of it. (The key counts
+    // only in an update with the in-game dialog on top: it is pressed again while nothing shows.)
     const float down = 95;
     const ScreenRect header = Rect("quest_summary_dialog.xml", "world_level", down);
     const ScreenRect named = {header.left, header.top, header.left + 110, header.top + 18};
-    EXPECT_GT(LightPoints(summary, named), 40) << "World 1, level 3";
-    EXPECT_GT(Differences(play, summary, named), 60);
+    Shot summary;
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ASSERT_TRUE(game.Key("o"));
+        shown = game.WaitUntil(
+            [&] {
+                summary = game.Grab();
+                return LightPoints(summary, named) > 40 && Differences(play, summary, named) > 60;
+            },
+            40);
+    }
+    EXPECT_TRUE(shown) << "World 1, level 3: " << LightPoints(summary, named) << " light points, "
+                       << Differences(play, summary, named) << " changed"
+                       << (GameDriver::Save(summary, "e2e_quest_summary_late"), "");
+    ASSERT_TRUE(Settle(game));
+    summary = game.Grab();
+    GameDriver::Save(summary, "e2e_quest_summary_failed");
 
     ASSERT_TRUE(ClickRect(game, Rect("quest_summary_dialog.xml", "why", down)));
     ASSERT_TRUE(Settle(game));
@@ -185,9 +211,9 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
     // The popup covers the summary's header; its OK closes the popup alone.
     EXPECT_GT(Differences(summary, why, named), 60);
     ASSERT_TRUE(game.Click("why_dialog.xml", "ok"));
+    EXPECT_TRUE(game.WaitUntil([&] { return Differences(summary, game.Grab(), named) < 20; }, 120))
+        << "the summary's header shows again";
     ASSERT_TRUE(Settle(game));
-    const Shot back = game.Grab();
-    EXPECT_LT(Differences(summary, back, named), 20) << "the summary's header shows again";
 
     ASSERT_TRUE(ClickRect(game, Rect("quest_summary_dialog.xml", "summary_end", down - 190)));
     ASSERT_TRUE(Settle(game));
