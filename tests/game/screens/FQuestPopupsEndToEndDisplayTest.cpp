@@ -135,23 +135,24 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
     ASSERT_TRUE(Settle(game));
     const Shot description = game.Grab();
     GameDriver::Save(description, "e2e_level_3_description");
-    // A double click on the hard task plays it: its first play shows the introduction. (Two clicks
-    // that the program sees too far apart only select the task: they are given again.)
+    // A double click on the hard task plays it: its first play shows the introduction, whose buttons
+    // stand where the description has none.
     const ScreenRect hard = Rect("level_desc_dialog.xml", "task_btn2");
     const ScreenRect introRect = Rect("task_cubes_intro.xml", "");
+    const ScreenRect later = Rect("task_cubes_intro.xml", "back");
+    // (A loaded machine may draw many frames between two clicks: the double click is given again.)
     Shot intro;
     bool introShown = false;
-    for (int attempt = 0; attempt < 3 && !introShown; ++attempt) {
-        ASSERT_TRUE(ClickRect(game, hard));
-        ASSERT_TRUE(ClickRect(game, hard));
+    for (int attempt = 0; attempt < 5 && !introShown; ++attempt) {
+        ASSERT_TRUE(game.DoubleClickAt((hard.left + hard.right) / 2, (hard.top + hard.bottom) / 2));
         introShown = game.WaitUntil(
             [&] {
                 intro = game.Grab();
-                return Differences(description, intro, introRect) > 20000;
+                return Differences(description, intro, later) > 3000;
             },
             20);
     }
-    ASSERT_TRUE(introShown) << "the introduction stands over the map";
+    ASSERT_TRUE(introShown) << "the introduction" << (GameDriver::Save(intro, "e2e_task_cubes_intro"), "");
     ASSERT_TRUE(Settle(game));
     intro = game.Grab();
     GameDriver::Save(intro, "e2e_task_cubes_intro");
