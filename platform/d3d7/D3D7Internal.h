@@ -81,7 +81,14 @@ struct DisplaySettings {
 DisplaySettings& Settings();
 std::vector<D3D7HookMode> DisplayModes();       // hook list, else the display's
 std::vector<DDPIXELFORMAT> ZBufferFormats();    // hook list, else the default
+// While draws are recorded: keeps the draw about to be given to GL from the client arrays and
+// GL state in force (indices count from the arrays' start, as GL's do).
+bool RecordingDraws();
+void RecordDraw(GLenum mode, GLint first, GLsizei count, const GLushort* indices, GLsizei indexCount);
 void CountPresent();
+// True once a test has read a render target back: pictures are then kept off screen, where they
+// stay readable after they are shown.
+bool ReadBackWanted();
 void CapturePresent(int drawableWidth, int drawableHeight); // reads the window's back buffer when capturing
 void TracePresent(int drawableWidth, int drawableHeight);   // the picture's hash for the frame trace, and the frame shots
 
@@ -244,15 +251,24 @@ public:
     GLuint depthBuffer = 0;             // z-buffers
     Surface* depth = nullptr;           // the z-buffer attached to a render target
 
+    // A render target shown whole at its own size is drawn straight into the window that shows it,
+    // from the present that finds it so until one that does not: no copy per frame. Null while the
+    // picture is drawn off screen.
+    HWND shownIn = nullptr;
+
     Surface* AttachedDepth() const;
     // Makes this render target GL's drawing target; false when it has none.
     bool BindAsTarget();
+    // Takes a finished picture drawn in the window back into the off-screen target, and draws there from now on.
+    void LeaveWindow();
     bool IsRenderTarget() const { return framebuffer != 0; }
     bool ReadPixels(std::vector<uint32_t>* out, int* width, int* height);
 
 private:
     ~Surface() override;
     HRESULT Present(HWND window, Surface* source, const RECT& sourceRect, const RECT* clientRect);
+    // True when GL's default framebuffer of the window bound now holds the same picture this target would.
+    bool WindowMatches() const;
     void Upload();
 };
 

@@ -674,6 +674,8 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     SetArrays(layout, vb, startVertex, vertexCount);
     GLenum mode = PrimitiveOf(type);
     if (!indices) {
+        if (RecordingDraws())
+            RecordDraw(mode, (GLint)startVertex, (GLsizei)vertexCount, nullptr, 0);
         glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
         return D3D_OK;
     }
@@ -681,6 +683,8 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     rebased_.resize(indexCount);
     for (DWORD i = 0; i < indexCount; ++i)
         rebased_[i] = (WORD)(indices[i] + startVertex);
+    if (RecordingDraws())
+        RecordDraw(mode, 0, 0, rebased_.data(), (GLsizei)indexCount);
     glDrawRangeElements(mode, startVertex, startVertex + vertexCount - 1, (GLsizei)indexCount, GL_UNSIGNED_SHORT,
                         rebased_.data());
     return D3D_OK;
