@@ -21,6 +21,12 @@ public:
         SDL_GL_SetSwapInterval(0);
     }
     bool Ready() const { return context_ != nullptr; }
+    void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+    // The GL functions beyond 1.1 that multi-texturing needs, for the current context.
+    static void ActiveUnit(int unit) { Functions().activeTexture(GL_TEXTURE0 + unit); }
+    static void ClientUnit(int unit) { Functions().clientActiveTexture(GL_TEXTURE0 + unit); }
+    static void SecondaryColors(const void* rgba) { Functions().secondaryColorPointer(4, GL_UNSIGNED_BYTE, 0, rgba); }
 
     // texels: width x height 32-bit texels in the given format (GL_BGRA or GL_RGBA order).
     // Filtered: mip-mapped and linear; else nearest texel without mip maps (the device's default).
@@ -81,6 +87,21 @@ public:
     }
 
 private:
+    struct MultiTexture {
+        void (*activeTexture)(GLenum);
+        void (*clientActiveTexture)(GLenum);
+        void (*secondaryColorPointer)(GLint, GLenum, GLsizei, const void*);
+    };
+    static const MultiTexture& Functions()
+    {
+        static const MultiTexture f = {
+            reinterpret_cast<void (*)(GLenum)>(SDL_GL_GetProcAddress("glActiveTexture")),
+            reinterpret_cast<void (*)(GLenum)>(SDL_GL_GetProcAddress("glClientActiveTexture")),
+            reinterpret_cast<void (*)(GLint, GLenum, GLsizei, const void*)>(
+                SDL_GL_GetProcAddress("glSecondaryColorPointer"))};
+        return f;
+    }
+
     int width_, height_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -30,6 +30,8 @@ bool g_capture = false;
 std::vector<uint32_t> g_lastPresent;
 int g_lastPresentWidth = 0, g_lastPresentHeight = 0;
 int g_presents = 0;
+int g_presentCopies = 0;
+bool g_topLevelSampling = true;
 bool g_readBack = false;
 bool g_recording = false;
 std::vector<D3D7HookDraw> g_draws;
@@ -62,14 +64,15 @@ void ReadEnvironmentFaults()
     }
 }
 
-std::vector<uint32_t> ReadFramebuffer(int width, int height)
+// topRowFirst: the bound framebuffer holds the picture's top row first (off screen), else last.
+std::vector<uint32_t> ReadFramebuffer(int width, int height, bool topRowFirst = false)
 {
     std::vector<uint32_t> pixels((size_t)width * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    // GL rows run bottom-up; callers want the top row first.
-    for (int y = 0; y < height / 2; ++y)
+    // A window's rows run bottom-up; callers want the top row first.
+    for (int y = 0; !topRowFirst && y < height / 2; ++y)
         std::swap_ranges(pixels.begin() + (size_t)y * width, pixels.begin() + (size_t)(y + 1) * width,
                          pixels.begin() + (size_t)(height - 1 - y) * width);
     return pixels;
@@ -169,6 +172,10 @@ std::vector<DDPIXELFORMAT> ZBufferFormats()
     };
     return {depth(16, 0xFFFF, 0, 0), depth(24, 0xFFFFFF, 0, 0), depth(32, 0xFFFFFF00, 8, 0xFF)};
 }
+
+void CountPresentCopy() { ++g_presentCopies; }
+
+bool TopLevelSampling() { return g_topLevelSampling; }
 
 void CountPresent()
 {
@@ -311,10 +318,12 @@ std::vector<uint8_t> ColourCopy(GLenum pointerName, GLenum sizeName, GLenum stri
 
 } // namespace
 
-void RecordDraw(GLenum mode, GLint first, GLsizei count, const GLushort* indices, GLsizei indexCount)
+void RecordDraw(GLenum mode, GLint first, GLsizei count, const GLushort* indices, GLsizei indexCount,
+                bool topRowFirst)
 {
     D3D7HookDraw d;
     d.mode = mode;
+    d.topRowFirst = topRowFirst;
     // The vertices the draw reads, renumbered from 0 in the order first met.
     std::vector<GLuint> order;
     if (indices) {
@@ -434,7 +443,7 @@ bool Surface::ReadPixels(std::vector<uint32_t>* out, int* width, int* height)
     BindAsTarget();
     if (shownIn)
         glReadBuffer(GL_BACK);
-    *out = ReadFramebuffer((int)desc.dwWidth, (int)desc.dwHeight);
+    *out = ReadFramebuffer((int)desc.dwWidth, (int)desc.dwHeight, TopRowFirst());
     *width = (int)desc.dwWidth;
     *height = (int)desc.dwHeight;
     GlTargetChanged();
@@ -454,6 +463,7 @@ void D3D7Hook_Reset()
     g_capture = false;
     g_lastPresent.clear();
     g_readBack = false;
+    g_topLevelSampling = true;
     Settings() = DisplaySettings();
 }
 
@@ -524,6 +534,10 @@ bool D3D7Hook_LastPresent(std::vector<uint32_t>* pixels, int* width, int* height
 }
 
 int D3D7Hook_PresentCount() { return g_presents; }
+
+int D3D7Hook_PresentCopyCount() { return g_presentCopies; }
+
+void D3D7Hook_SetTopLevelSampling(bool on) { g_topLevelSampling = on; }
 
 const unsigned D3D7HookCombineNames[16] = {
     GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SRC0_RGB,        GL_SRC1_RGB,

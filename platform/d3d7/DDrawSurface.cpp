@@ -81,6 +81,8 @@ bool Surface::Realize()
                              (GLsizei)std::max<DWORD>(1, desc.dwHeight >> i), 0, format.format, format.type, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture->levels - 1);
             texture->maxLevel = texture->levels - 1;
+            texture->width = (int)desc.dwWidth;
+            texture->height = (int)desc.dwHeight;
             glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
             if (desc.ddsCaps.dwCaps & DDSCAPS_3DDEVICE) {
                 gl.GenFramebuffers(1, &framebuffer);
@@ -360,9 +362,11 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
         }
         gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
         GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
-        gl.BlitFramebuffer(sourceRect.left, srcH - sourceRect.bottom, sourceRect.right, srcH - sourceRect.top, dst.x,
-                           dh - (dst.y + dst.height), dst.x + dst.width, dh - dst.y, GL_COLOR_BUFFER_BIT, filter);
+        // The off-screen picture's top row comes first; the window's last.
+        gl.BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, dst.x,
+                           dh - dst.y, dst.x + dst.width, dh - (dst.y + dst.height), GL_COLOR_BUFFER_BIT, filter);
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        CountPresentCopy();
     }
     CapturePresent(dw, dh);
     TracePresent(dw, dh);
@@ -423,8 +427,7 @@ void Surface::LeaveWindow()
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glReadBuffer(GL_BACK);
-    gl.BlitFramebuffer(0, dh - h, w, dh, 0, (GLint)desc.dwHeight - h, w, (GLint)desc.dwHeight, GL_COLOR_BUFFER_BIT,
-                       GL_NEAREST);
+    gl.BlitFramebuffer(0, dh - h, w, dh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 

@@ -74,6 +74,17 @@ void D3D7Hook_CapturePresents(bool on);
 bool D3D7Hook_LastPresent(std::vector<uint32_t>* pixels, int* width, int* height);
 // Number of presents (flips and blits to a window) since the start.
 int D3D7Hook_PresentCount();
+// Number of presents that copied an off-screen picture into the window; a
+// back buffer shown whole at its own size is drawn in the window itself from
+// the present after that on, and needs no copy.
+int D3D7Hook_PresentCopyCount();
+
+// ---- Sampling ---------------------------------------------------------------
+// A draw of window-space vertices that shows its mip-mapped textures texel for
+// pixel samples their top level only (the same picture, without a level of
+// detail to compute). Off: every draw samples as its stage states say. On by
+// default.
+void D3D7Hook_SetTopLevelSampling(bool on);
 
 // ---- Draw record ----------------------------------------------------------------
 // While on, every draw the device sends to GL is kept as a plain GL program
@@ -109,6 +120,9 @@ struct D3D7HookDraw {
     float projection[16], modelview[16];
     int viewport[4];
     float depthRange[2];
+    // Drawn off screen, where the picture's top row comes first: the projection turns y over,
+    // the viewport counts from the top and the front face is the other way round.
+    bool topRowFirst = false;
     std::vector<unsigned> enabled;  // the capabilities on, each a glEnable enumerant
     int depthFunc = 0, depthMask = 0, blendSrc = 0, blendDst = 0, alphaFunc = 0;
     float alphaRef = 0;
