@@ -7,6 +7,8 @@
 // menu, the quest map, and a level (world 1's background, a board of
 // 8 x 12 x 8 filled to 11 rows (704 cubes; a full top row would end the
 // level), the head-up display and the game dialog with its buttons).
+// The resident memory of the process closes each of the game's rows (rss_mb):
+// run one scene alone (--benchmark_filter=BM_GameFrame/2) for the game's own.
 // Run under a display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/GameFrameBench
 //       --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
@@ -34,6 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -200,6 +203,21 @@ Game& TheGame()
     return game;
 }
 
+// Resident memory of the process, in megabytes.
+double ResidentMegabytes()
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    while (fgets(line, sizeof(line), f))
+        if (sscanf(line, "VmRSS: %lf kB", &kb) == 1)
+            break;
+    fclose(f);
+    return kb / 1024.0;
+}
+
 void BM_GameFrame(benchmark::State& state)
 {
     Game& game = TheGame();
@@ -219,6 +237,8 @@ void BM_GameFrame(benchmark::State& state)
         if (D3D7Hook_LastPresent(&pixels, &w, &h))
             SaveBenchShot(std::string("frame-") + std::to_string(state.range(0)) + "-plugin", pixels, w, h);
     }
+    // The whole process: measured alone (one scene, no plain GL program) it is the game's.
+    state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
 }
 

@@ -243,7 +243,10 @@ public:
     bool locked = false;
     // Video-memory surfaces are lost with the display; managed and system-memory ones are not.
     bool losable = true;
-    std::vector<uint8_t> pixels; // lockable surfaces: the pixels in their own format
+    // Lockable surfaces: the pixels in their own format. A texture level holds them only while it is
+    // locked; GL keeps the texture, and a lock reads the level back from it.
+    std::vector<uint8_t> pixels;
+    bool uploaded = false; // a texture level GL has pixels of
     LONG pitch = 0;
     std::vector<Surface*> attached; // back buffer, z-buffer, next mip level (each holds a reference)
     Clipper* clipper = nullptr;
@@ -278,6 +281,8 @@ private:
     // True when GL's default framebuffer of the window bound now holds the same picture this target would.
     bool WindowMatches() const;
     void Upload();
+    // A texture level's pixels as GL holds them (zero before the first upload).
+    void Download();
 };
 
 class Direct3D final : public RefCounted<IDirect3D7> {

@@ -66,9 +66,10 @@ bool Surface::Realize()
         if (!GlFormatOf(desc.ddpfPixelFormat, &format))
             return false;
         pitch = (LONG)((desc.dwWidth * format.bytesPerPixel + 3) & ~3u);
-        pixels.assign((size_t)pitch * desc.dwHeight, 0);
-        if (kind == SurfaceKind::Offscreen)
+        if (kind == SurfaceKind::Offscreen) {
+            pixels.assign((size_t)pitch * desc.dwHeight, 0);
             return true;
+        }
         if (level == 0) {
             // Every level exists from the start, so the texture is complete before the first upload.
             glGenTextures(1, &texture->name);
@@ -216,7 +217,7 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 out)
     *out = desc;
     out->dwSize = sizeof(DDSURFACEDESC2);
     out->lpSurface = nullptr;
-    if (!pixels.empty()) {
+    if (pitch) {
         out->dwFlags |= DDSD_PITCH;
         out->lPitch = pitch;
     }
@@ -234,7 +235,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 out, DWORD flags, HANDLE eve
         return DDERR_SURFACELOST;
     if (locked)
         return DDERR_SURFACEBUSY;
-    if (pixels.empty())
+    if (!pitch)
         return DDERR_CANTLOCKSURFACE;
     size_t offset = 0;
     if (rect) {
@@ -244,6 +245,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 out, DWORD flags, HANDLE eve
         offset = (size_t)rect->top * pitch + (size_t)rect->left * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
     }
     Trace("Surface.Lock %ux%u 0x%x", desc.dwWidth, desc.dwHeight, flags);
+    if (kind == SurfaceKind::Texture)
+        Download();
     *out = desc;
     out->dwSize = sizeof(DDSURFACEDESC2);
     out->dwFlags |= DDSD_PITCH | DDSD_LPSURFACE;
@@ -259,9 +262,29 @@ HRESULT Surface::Unlock(LPRECT rect)
     if (!locked)
         return DDERR_NOTLOCKED;
     locked = false;
-    if (kind == SurfaceKind::Texture)
+    if (kind == SurfaceKind::Texture) {
         Upload();
+        // GL has the picture now; a second copy here would only double the texture's memory.
+        std::vector<uint8_t>().swap(pixels);
+    }
     return DD_OK;
+}
+
+void Surface::Download()
+{
+    pixels.assign((size_t)pitch * desc.dwHeight, 0);
+    GlPixelFormat format;
+    if (!uploaded || !texture || !texture->name || !GlReady() || !GlFormatOf(desc.ddpfPixelFormat, &format))
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch / format.bytesPerPixel);
+    glGetTexImage(GL_TEXTURE_2D, level, format.format, format.type, pixels.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
 
 void Surface::Upload()
@@ -276,6 +299,7 @@ void Surface::Upload()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / format.bytesPerPixel);
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, (GLsizei)desc.dwWidth, (GLsizei)desc.dwHeight, format.format,
                     format.type, pixels.data());
+    uploaded = true;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
