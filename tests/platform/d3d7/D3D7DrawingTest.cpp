@@ -431,3 +431,70 @@ TEST_F(D3D7DrawingDisplay, VertexBufferAndDrawRules)
     vb->Unlock();
     vb->Release();
 }
+
+// A draw of window-space vertices that shows its mip-mapped texture texel for pixel samples the
+// top level only; every other keeps its mip levels. Either way the picture is the one drawn with
+// the mip filter the stage asks for.
+TEST_F(D3D7DrawingDisplay, TexturesShownTexelForPixelSampleTheirTopLevelOnlyWithTheSamePicture)
+{
+    constexpr int kLinear = 0x2601, kLinearMipmapLinear = 0x2703;  // GL's filters
+    IDirectDrawSurface7* texture = LevelledTexture(*rig);
+    ASSERT_NE(texture, nullptr);
+    dev->SetTexture(0, texture);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    auto perspective = [](std::vector<ScreenVertex> q) {
+        q[1].rhw = q[3].rhw = 0.5f;
+        return q;
+    };
+    auto mirrored = [](std::vector<ScreenVertex> q) {
+        for (ScreenVertex& v : q)
+            v.u0 = 1.0f - v.u0;
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ScreenVertex> quad;
+        bool topLevel;
+    } cases[] = {
+        {"1 : 1 on texel centres", Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF), true},
+        {"1 : 1 mirrored", mirrored(Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF)), true},
+        {"1 : 1 a whole pixel over", Rig::Quad(-4.5f, 2.5f, 59.5f, 66.5f, 0xFFFFFFFF), true},
+        {"1 : 1 between texel centres", Rig::Quad(0.0f, 0.0f, 64.0f, 64.0f, 0xFFFFFFFF), false},
+        {"magnified", Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF, 0.5f, 0.5f, 0.5f), false},
+        {"shrunk", Rig::Quad(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFF), false},
+        {"in perspective", perspective(Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool topLevelSampling, int* minFilter) {
+            D3D7Hook_SetTopLevelSampling(topLevelSampling);
+            D3D7Hook_RecordDraws(true);
+            rig->Clear(0xFF000000);
+            EXPECT_EQ(rig->DrawScreen(D3DPT_TRIANGLESTRIP, c.quad), D3D_OK);
+            D3D7Hook_RecordDraws(false);
+            std::vector<D3D7HookDraw> draws = D3D7Hook_TakeDraws();
+            *minFilter = draws.size() == 1 ? draws[0].units[0].minFilter : 0;
+            return rig->Read();
+        };
+        int mipped = 0, chosen = 0;
+        const std::vector<uint32_t> withMips = draw(false, &mipped);
+        const std::vector<uint32_t> picture = draw(true, &chosen);
+        EXPECT_EQ(mipped, kLinearMipmapLinear);
+        EXPECT_EQ(chosen, c.topLevel ? kLinear : kLinearMipmapLinear);
+        EXPECT_EQ(picture, withMips);
+    }
+    // The shrunk quad shows the first level below the top, and the checker shows 1 : 1.
+    rig->Clear(0xFF000000);
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, cases[5].quad);
+    const std::vector<uint32_t> shrunk = rig->Read();
+    EXPECT_EQ(rig->At(shrunk, 10, 10), 0x003010u);
+    rig->Clear(0xFF000000);
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, cases[0].quad);
+    const std::vector<uint32_t> whole = rig->Read();
+    EXPECT_EQ(rig->At(whole, 1, 1), 0x2050C0u);
+    EXPECT_EQ(rig->At(whole, 5, 1), 0xE0A040u);
+    dev->SetTexture(0, nullptr);
+    texture->Release();
+}
