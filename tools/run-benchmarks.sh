@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the drawing benchmarks and runs them on an Xvfb server of their own:
+# the board at every size (FModelDrawBench) and the main menu, the quest map
+# and a level (GameFrameBench), each as the game runs it beside a plain OpenGL
+# program drawing the same triangles with every processor. Runs are repeated
+# and interleaved; each program ends with its ratio lines ("ratio N%"); last
+# comes the game's resident memory in a level. The full output is in
+# build/benchmarks.log.
+#   QUILLMERE_BENCH_CPUS=1-7 runs everything on those processors (taskset), so
+#   that "the first processor" the game pins itself to is one nothing else
+#   pins to; QUILLMERE_BENCH_REPETITIONS=N (default 3).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/quiet-steps.sh
+bash tools/install-deps.sh
+
+LOG=build/benchmarks.log
+mkdir -p build
+: >"$LOG"
+if [ ! -f build/CMakeCache.txt ]; then
+  quiet_build "$LOG" "configuring" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+quiet_build "$LOG" "building" --build build -j"${QUILLMERE_JOBS:-$(nproc)}" \
+  --target FModelDrawBench GameFrameBench Quillmere game_data
+
+start_xvfb
+trap stop_xvfbs EXIT
+if [ -z "$XVFB_NUMBER" ]; then
+  echo "Xvfb did not start"
+  exit 1
+fi
+pin=()
+if [ -n "${QUILLMERE_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QUILLMERE_BENCH_CPUS"); fi
+for bench in FModelDrawBench GameFrameBench; do
+  echo "$bench"
+  DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/$bench \
+    --benchmark_repetitions="${QUILLMERE_BENCH_REPETITIONS:-3}" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true 2>&1 | tee -a "$LOG" |
+    sed 's/\x1b\[[0-9;]*m//g' | grep -E ' ratio [0-9]+%' | sed 's/^/  /'
+done
+# The level alone, so that the process holds the game and nothing else.
+rss=$(DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/GameFrameBench \
+  --benchmark_filter='BM_GameFrame/2/' --benchmark_min_time=0.5 2>&1 | tee -a "$LOG" |
+  sed 's/\x1b\[[0-9;]*m//g' | awk '/^BM_GameFrame\/2\// { print $NF }')
+echo "Resident memory in a level: ${rss:-?} MB"
