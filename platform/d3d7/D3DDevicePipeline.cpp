@@ -535,7 +535,7 @@ bool Device::TexelsOnPixels(D3DPRIMITIVETYPE type, const VertexLayout& layout, c
     const int stride = layout.stride;
     auto vertex = [&](DWORD i) { return base + (size_t)(start + (indices ? indices[i] : i)) * stride; };
     const DWORD n = indices ? indexCount : count;
-    constexpr float kSlack = 1.0f / 4096.0f;
+    constexpr float kSlack = 1.0f / 65536.0f;
     auto near = [&](float value, float wanted) { return std::fabs(value - wanted) <= kSlack; };
     // Pixel centres lie on whole window coordinates; texel centres on halves of texel coordinates.
     auto onCentres = [&](float texel, float step, float at) {

@@ -216,8 +216,8 @@ int ProcessorCount(int thread)
 }
 
 // The game pins its main loop to the first processor before it has a GL context. The threads the
-// GL driver starts with the context may still use every processor the process was given (a
-// driver that starts none passes as well).
+// GL driver starts with the context may still use every processor the process was given, or more
+// when the driver widens them itself (a driver that starts none passes as well).
 TEST(D3D7DriverThreadsDisplay, TheDriversThreadsMayUseEveryProcessorOfTheProcess)
 {
     const int given = ProcessorCount(0);
@@ -231,7 +231,7 @@ TEST(D3D7DriverThreadsDisplay, TheDriversThreadsMayUseEveryProcessorOfTheProcess
         ASSERT_TRUE(rig.Ready());
         for (int thread : Threads()) {
             if (!before.count(thread)) {
-                EXPECT_EQ(ProcessorCount(thread), given) << "thread " << thread;
+                EXPECT_GE(ProcessorCount(thread), given) << "thread " << thread;
             }
         }
     }
