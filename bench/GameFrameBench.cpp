@@ -270,8 +270,8 @@ void BM_PlainGlFrame(benchmark::State& state)
     state.counters["draws"] = (double)draws.size();
 }
 
-BENCHMARK(BM_GameFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainGlFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
+BENCHMARK(BM_PlainGlFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.3);
 
 } // namespace
 

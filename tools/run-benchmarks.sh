@@ -8,7 +8,7 @@
 # build/benchmarks.log.
 #   QUILLMERE_BENCH_CPUS=1-7 runs everything on those processors (taskset), so
 #   that "the first processor" the game pins itself to is one nothing else
-#   pins to; QUILLMERE_BENCH_REPETITIONS=N (default 3).
+#   pins to; QUILLMERE_BENCH_REPETITIONS=N (default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/quiet-steps.sh
@@ -34,7 +34,7 @@ if [ -n "${QUILLMERE_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QUILLMERE_BENCH_CP
 for bench in FModelDrawBench GameFrameBench; do
   echo "$bench"
   DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/$bench \
-    --benchmark_repetitions="${QUILLMERE_BENCH_REPETITIONS:-3}" --benchmark_enable_random_interleaving=true \
+    --benchmark_repetitions="${QUILLMERE_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true 2>&1 | tee -a "$LOG" |
     sed 's/\x1b\[[0-9;]*m//g' | grep -E ' ratio [0-9]+%' | sed 's/^/  /'
 done
