@@ -13,7 +13,11 @@ class PlainGlWindow {
 public:
     PlainGlWindow(int width, int height) : width_(width), height_(height)
     {
-        window_ = SDL_CreateWindow("plain", 0, 0, width, height, SDL_WINDOW_OPENGL);
+        // Beside the game's window at the display's left edge where the display is wide enough: a window
+        // under another would show (and cost) only its uncovered part at each swap.
+        SDL_Rect display = {0, 0, 0, 0};
+        const int x = SDL_GetDisplayBounds(0, &display) == 0 && display.w >= 2 * width ? display.w - width : 0;
+        window_ = SDL_CreateWindow("plain", x, 0, width, height, SDL_WINDOW_OPENGL);
         context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
         if (!context_)
             return;

@@ -4,7 +4,8 @@
 # and a level (GameFrameBench), each as the game runs it beside a plain OpenGL
 # program drawing the same triangles with every processor. Runs are repeated
 # and interleaved; each program ends with its ratio lines ("ratio N%"); last
-# comes the game's resident memory in a level. The full output is in
+# comes the game's resident memory in a level, and the machine's load before
+# and after. The full output is in
 # build/benchmarks.log.
 #   QUILLMERE_BENCH_CPUS=1-7 runs everything on those processors (taskset), so
 #   that "the first processor" the game pins itself to is one nothing else
@@ -23,12 +24,16 @@ fi
 quiet_build "$LOG" "building" --build build -j"${QUILLMERE_JOBS:-$(nproc)}" \
   --target FModelDrawBench GameFrameBench Quillmere game_data
 
-start_xvfb
+# Wide enough for the game's window and the plain program's side by side: a
+# window partly under another would swap only what shows of it.
+start_xvfb 1700x768x24
 trap stop_xvfbs EXIT
 if [ -z "$XVFB_NUMBER" ]; then
   echo "Xvfb did not start"
   exit 1
 fi
+# Other programs on the machine move every figure: the load goes with them.
+echo "Load before: $(uptime | sed 's/.*load average/load average/')"
 pin=()
 if [ -n "${QUILLMERE_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QUILLMERE_BENCH_CPUS"); fi
 for bench in FModelDrawBench GameFrameBench; do
@@ -43,3 +48,4 @@ rss=$(DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/GameFr
   --benchmark_filter='BM_GameFrame/2/' --benchmark_min_time=0.5 2>&1 | tee -a "$LOG" |
   sed 's/\x1b\[[0-9;]*m//g' | awk '/^BM_GameFrame\/2\// { print $NF }')
 echo "Resident memory in a level: ${rss:-?} MB"
+echo "Load after: $(uptime | sed 's/.*load average/load average/')"

@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 using namespace maptest;
@@ -303,4 +304,43 @@ TEST_F(FMapScreensDisplay, TheMenuAndTheMapLookTheSameWhereTexturesShownTexelFor
             differing += (before.pixels[i] & 0xFFFFFF) != (after.pixels[i] & 0xFFFFFF);
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// A frame drawn straight into the window, as the game's presents draw once the window shows the
+// back buffer whole, is the picture drawn off screen and copied, on the menu and on the map.
+TEST_F(FMapScreensDisplay, TheMenuAndTheMapDrawnInTheWindowAreThePicturesDrawnOffScreen)
+{
+    for (const char* screen : {"main_dialog.xml", "map_dialog.xml"}) {
+        SCOPED_TRACE(screen);
+        D3D7Hook_Reset();  // nothing read back yet: frames may go to the window
+        MakeApp(true);
+        ASSERT_NE(OpenFirst<CKEMUIDialog>(screen), nullptr);
+        Run(1.0f);
+        D3D7Hook_CapturePresents(true);
+        auto shown = [&](Frame* readBack) {
+            Draw(0.0f, readBack);
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+            EXPECT_TRUE(D3D7Hook_LastPresent(&pixels, &w, &h));
+            for (uint32_t& p : pixels)
+                p &= 0xFFFFFF;
+            return pixels;
+        };
+        shown(nullptr);
+        const int copies = D3D7Hook_PresentCopyCount();
+        const std::vector<uint32_t> inWindow = shown(nullptr);
+        EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies);  // drawn in the window, no copy
+        Frame read;
+        shown(&read);                                     // from the next frame on, off screen
+        const std::vector<uint32_t> offScreen = shown(nullptr);
+        EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 1);
+        ASSERT_EQ(inWindow.size(), offScreen.size());
+        EXPECT_GT(std::set<uint32_t>(inWindow.begin(), inWindow.end()).size(), 100u);  // the screen, not a blank
+        size_t differing = 0;
+        for (size_t i = 0; i < inWindow.size(); ++i)
+            differing += inWindow[i] != offScreen[i];
+        EXPECT_EQ(differing, 0u);
+        D3D7Hook_CapturePresents(false);
+    }
+    D3D7Hook_Reset();
 }
