@@ -10,6 +10,7 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/FModelDrawBench
 //       --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 // bench-libs: QuillmereGame QuillmereEngine CKEMCore platform_d3d7 platform_win32 OpenGL::GL
+#include "bench/BenchGameData.h"
 #include "bench/BenchRatioReporter.h"
 #include "bench/BenchShots.h"
 #include "bench/GameThreadPin.h"
@@ -37,9 +38,6 @@
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-
-// The game's data: the board reads "cubetextures.ini" and its images from the working directory.
-const std::filesystem::path kData = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
 
 struct BoardSize {
     const char* name;
@@ -81,7 +79,8 @@ struct BoardScene {
 
     BoardScene()
     {
-        std::filesystem::current_path(kData);
+        // The board reads "cubetextures.ini" and its images from the working directory.
+        std::filesystem::current_path(BenchGameData());
         WNDCLASSEXA wc = {};
         wc.cbSize = sizeof(wc);
         wc.lpfnWndProc = WindowProc;

@@ -13,6 +13,7 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/GameFrameBench
 //       --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 // bench-libs: QuillmereGame QuillmereEngine CKEMCore platform_d3d7 platform_win32 OpenGL::GL
+#include "bench/BenchGameData.h"
 #include "bench/BenchRatioReporter.h"
 #include "bench/BenchShots.h"
 #include "bench/GameThreadPin.h"
@@ -53,9 +54,6 @@ enum Scene { kMenu, kMap, kLevel, kScenes };
 const char* const kSceneNames[kScenes] = {"main menu", "quest map",
                                           "in-game frame, 8 x 12 x 8 board of 704 cubes"};
 
-// The build's copy of the game's data, beside the programs' folder.
-std::filesystem::path GameData() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "game"; }
-
 // The game's data in a scratch folder: the sound cache writes its decoded copies beside the sources.
 std::filesystem::path ScratchData()
 {
@@ -63,7 +61,7 @@ std::filesystem::path ScratchData()
         std::filesystem::temp_directory_path() / ("quillmere-frame-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::filesystem::copy(GameData(), folder / "work", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(BenchGameData(), folder / "work", std::filesystem::copy_options::recursive);
     setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::filesystem::current_path(folder / "work");

@@ -36,16 +36,23 @@ fi
 echo "Load before: $(uptime | sed 's/.*load average/load average/')"
 pin=()
 if [ -n "${QUILLMERE_BENCH_CPUS:-}" ]; then pin=(taskset -c "$QUILLMERE_BENCH_CPUS"); fi
+failed=0
 for bench in FModelDrawBench GameFrameBench; do
   echo "$bench"
-  DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/$bench \
+  if ! DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/$bench \
     --benchmark_repetitions="${QUILLMERE_BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true 2>&1 | tee -a "$LOG" |
-    sed 's/\x1b\[[0-9;]*m//g' | grep -E ' ratio [0-9]+%' | sed 's/^/  /'
+    --benchmark_report_aggregates_only=true >>"$LOG" 2>&1; then
+    echo "  $bench failed: see $LOG"
+    failed=1
+  fi
+  # This run's ratio lines: the log's last lines from this program.
+  awk -v b="$bench" '/^Running / { mine = index($0, b) > 0 } mine' "$LOG" |
+    sed 's/\x1b\[[0-9;]*m//g' | grep -E ' ratio [0-9]+%' | sed 's/^/  /' || true
 done
 # The level alone, so that the process holds the game and nothing else.
 rss=$(DISPLAY=":$XVFB_NUMBER" SDL_AUDIODRIVER=dummy "${pin[@]}" build/bin/GameFrameBench \
   --benchmark_filter='BM_GameFrame/2/' --benchmark_min_time=0.5 2>&1 | tee -a "$LOG" |
-  sed 's/\x1b\[[0-9;]*m//g' | awk '/^BM_GameFrame\/2\// { print $NF }')
+  sed 's/\x1b\[[0-9;]*m//g' | awk '/^BM_GameFrame\/2\// { print $NF }' || true)
 echo "Resident memory in a level: ${rss:-?} MB"
 echo "Load after: $(uptime | sed 's/.*load average/load average/')"
+exit "$failed"
