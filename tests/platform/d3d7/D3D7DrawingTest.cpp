@@ -498,3 +498,78 @@ TEST_F(D3D7DrawingDisplay, TexturesShownTexelForPixelSampleTheirTopLevelOnlyWith
     dev->SetTexture(0, nullptr);
     texture->Release();
 }
+
+// Between locks only GL holds a texture level: a lock gives back exactly what was written, for
+// every format and for a level below the top, and a part written through a rectangle changes that
+// part alone. A level never written locks as zeros.
+TEST_F(D3D7DrawingDisplay, ALockedTextureLevelGivesBackWhatWasWrittenThoughOnlyGlKeepsItBetweenLocks)
+{
+    std::vector<uint32_t> texels(8 * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0x10000000u * (uint32_t)(i % 16) + 0x00F1E3D5u - 0x00070B0Du * (uint32_t)i;
+    struct Case {
+        const char* name;
+        DDPIXELFORMAT format;
+        uint32_t (*pack)(uint32_t);
+    } cases[] = {
+        {"A8R8G8B8", Format(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF), Pack8888},
+        {"X8R8G8B8", Format(32, 0, 0xFF0000, 0xFF00, 0xFF), Pack8888},
+        {"R5G6B5", Format(16, 0, 0xF800, 0x07E0, 0x001F), Pack565},
+        {"A4R4G4B4", Format(16, 0xF000, 0x0F00, 0x00F0, 0x000F), Pack4444},
+    };
+    // The bits a format keeps: an X byte or bit is nobody's.
+    auto lockedTexels = [](IDirectDrawSurface7* s, RECT* rect = nullptr) {
+        DDSURFACEDESC2 d = {};
+        d.dwSize = sizeof(d);
+        std::vector<uint32_t> out;
+        if (FAILED(s->Lock(rect, &d, DDLOCK_WAIT, nullptr)))
+            return out;
+        const int bytes = (int)d.ddpfPixelFormat.dwRGBBitCount / 8;
+        const DWORD w = rect ? (DWORD)(rect->right - rect->left) : d.dwWidth;
+        const DWORD h = rect ? (DWORD)(rect->bottom - rect->top) : d.dwHeight;
+        for (DWORD y = 0; y < h; ++y)
+            for (DWORD x = 0; x < w; ++x) {
+                uint32_t raw = 0;
+                memcpy(&raw, (uint8_t*)d.lpSurface + (size_t)y * d.lPitch + (size_t)x * bytes, bytes);
+                const DDPIXELFORMAT& f = d.ddpfPixelFormat;
+                out.push_back(raw & (f.dwRBitMask | f.dwGBitMask | f.dwBBitMask | f.dwRGBAlphaBitMask));
+            }
+        s->Unlock(rect);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirectDrawSurface7* top = rig->Texture(8, 4, c.format, texels, c.pack, 2);
+        ASSERT_NE(top, nullptr);
+        const uint32_t kept = c.format.dwRBitMask | c.format.dwGBitMask | c.format.dwBBitMask | c.format.dwRGBAlphaBitMask;
+        std::vector<uint32_t> written;
+        for (uint32_t t : texels)
+            written.push_back(c.pack(t) & kept);
+        EXPECT_EQ(lockedTexels(top), written);
+
+        DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
+        IDirectDrawSurface7* below = nullptr;
+        ASSERT_EQ(top->GetAttachedSurface(&caps, &below), DD_OK);
+        EXPECT_EQ(lockedTexels(below), std::vector<uint32_t>(4 * 2, 0u));  // never written
+
+        // One texel through a rectangle, on each level.
+        for (IDirectDrawSurface7* level : {top, below}) {
+            RECT one = {1, 1, 2, 2};
+            DDSURFACEDESC2 d = {};
+            d.dwSize = sizeof(d);
+            ASSERT_EQ(level->Lock(&one, &d, DDLOCK_WAIT, nullptr), DD_OK);
+            const uint32_t raw = c.pack(0xFF00FF00u);
+            memcpy(d.lpSurface, &raw, d.ddpfPixelFormat.dwRGBBitCount / 8);
+            level->Unlock(&one);
+        }
+        written[1 * 8 + 1] = c.pack(0xFF00FF00u) & kept;
+        EXPECT_EQ(lockedTexels(top), written);
+        std::vector<uint32_t> lower(4 * 2, 0u);
+        lower[1 * 4 + 1] = c.pack(0xFF00FF00u) & kept;
+        EXPECT_EQ(lockedTexels(below), lower);
+        RECT corner = {6, 2, 8, 4};
+        EXPECT_EQ(lockedTexels(top, &corner), (std::vector<uint32_t>{written[22], written[23], written[30], written[31]}));
+        below->Release();
+        top->Release();
+    }
+}
