@@ -13,7 +13,11 @@ class PlainGlWindow {
 public:
     PlainGlWindow(int width, int height) : width_(width), height_(height)
     {
-        window_ = SDL_CreateWindow("plain", 0, 0, width, height, SDL_WINDOW_OPENGL);
+        // Beside the game's window at the display's left edge where the display is wide enough: a window
+        // under another would show (and cost) only its uncovered part at each swap.
+        SDL_Rect display = {0, 0, 0, 0};
+        const int x = SDL_GetDisplayBounds(0, &display) == 0 && display.w >= 2 * width ? display.w - width : 0;
+        window_ = SDL_CreateWindow("plain", x, 0, width, height, SDL_WINDOW_OPENGL);
         context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
         if (!context_)
             return;
@@ -21,6 +25,12 @@ public:
         SDL_GL_SetSwapInterval(0);
     }
     bool Ready() const { return context_ != nullptr; }
+    void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+    // The GL functions beyond 1.1 that multi-texturing needs, for the current context.
+    static void ActiveUnit(int unit) { Functions().activeTexture(GL_TEXTURE0 + unit); }
+    static void ClientUnit(int unit) { Functions().clientActiveTexture(GL_TEXTURE0 + unit); }
+    static void SecondaryColors(const void* rgba) { Functions().secondaryColorPointer(4, GL_UNSIGNED_BYTE, 0, rgba); }
 
     // texels: width x height 32-bit texels in the given format (GL_BGRA or GL_RGBA order).
     // Filtered: mip-mapped and linear; else nearest texel without mip maps (the device's default).
@@ -81,6 +91,21 @@ public:
     }
 
 private:
+    struct MultiTexture {
+        void (*activeTexture)(GLenum);
+        void (*clientActiveTexture)(GLenum);
+        void (*secondaryColorPointer)(GLint, GLenum, GLsizei, const void*);
+    };
+    static const MultiTexture& Functions()
+    {
+        static const MultiTexture f = {
+            reinterpret_cast<void (*)(GLenum)>(SDL_GL_GetProcAddress("glActiveTexture")),
+            reinterpret_cast<void (*)(GLenum)>(SDL_GL_GetProcAddress("glClientActiveTexture")),
+            reinterpret_cast<void (*)(GLint, GLenum, GLsizei, const void*)>(
+                SDL_GL_GetProcAddress("glSecondaryColorPointer"))};
+        return f;
+    }
+
     int width_, height_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

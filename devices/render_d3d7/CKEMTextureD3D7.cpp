@@ -160,8 +160,10 @@ int CKEMTextureD3D7::RestoreDeviceObjects()
         rows = (h + partHeight - 1) / partHeight;
         CKEMDestroyImageArray(pieces);
         CKEMDestroyOffsetArray(offsets);
-        // Later restores divide this image again from memory.
-        image = picture;
+        // The parts hold the picture now. One read from its file here is read again by a later restore,
+        // as a whole texture's is, rather than kept beside them; a held one stays held.
+        if (!held)
+            CKEMDestroyImage(picture);
         return result;
     }
 

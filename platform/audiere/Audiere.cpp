@@ -12,6 +12,7 @@
 #include "AudiereInternal.h"
 #include "TestHooks.h"
 
+#include "platform/win32/Win32AllProcessors.h"
 #include "platform/win32/Win32Internal.h"
 
 #include <SDL.h>
@@ -185,6 +186,8 @@ Device* Device::Open()
 Device* Device::OpenQuietly(std::string* why)
 {
     QuietStderr quiet;
+    // The device's mixing thread may run on any processor, beside a main loop pinned to one.
+    Win32AllProcessors mixerThread;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *why = SDL_GetError();
         return nullptr;

@@ -46,7 +46,8 @@ bool GlFormatOf(const DDPIXELFORMAT& pf, GlPixelFormat* out)
     else if (pf.dwRGBBitCount == 32 && Masks(pf, 0, 0xFF0000, 0xFF00, 0xFF))
         f = {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4}; // the X byte is dropped: alpha reads 1
     else if (pf.dwRGBBitCount == 16 && Masks(pf, 0, 0xF800, 0x07E0, 0x001F))
-        f = {GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2};
+        // Six bits of green need more than GL_RGB5, or a lock would read back changed texels.
+        f = {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2};
     else if (pf.dwRGBBitCount == 16 && Masks(pf, 0xF000, 0x0F00, 0x00F0, 0x000F))
         f = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2};
     else if (pf.dwRGBBitCount == 16 && Masks(pf, 0x8000, 0x7C00, 0x03E0, 0x001F))

@@ -1,6 +1,7 @@
 // The one GL context of the stand-in and the GL functions beyond 1.1.
 #include "D3D7Internal.h"
 
+#include "platform/win32/Win32AllProcessors.h"
 #include "platform/win32/Win32Display.h"
 
 #include <cstring>
@@ -75,6 +76,9 @@ bool CreateContext()
 {
     if (!Win32_EnsureVideo())
         return false;
+    // The driver's worker threads start with the context and keep the processors they start with:
+    // every processor of the process, not only the one the main loop is pinned to.
+    Win32AllProcessors driverThreads;
     // A window of its own keeps the context alive while the game's windows come and go.
     g_hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!g_hidden)
@@ -119,8 +123,20 @@ bool GlBindWindow(SDL_Window* window)
 {
     if (!GlReady() || !window)
         return false;
-    if (SDL_GL_GetCurrentWindow() == window && SDL_GL_GetCurrentContext() == g_context)
+    // A software driver learns a window's new size when the context is made current on it again;
+    // until then it would draw into the buffer of the old size.
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    static SDL_Window* boundWindow = nullptr;
+    static int boundW = 0, boundH = 0;
+    const bool resized = window == boundWindow && (w != boundW || h != boundH);
+    boundWindow = window;
+    boundW = w;
+    boundH = h;
+    if (!resized && SDL_GL_GetCurrentWindow() == window && SDL_GL_GetCurrentContext() == g_context)
         return true;
+    if (resized)
+        SDL_GL_MakeCurrent(g_hidden, g_context);
     return SDL_GL_MakeCurrent(window, g_context) == 0;
 }
 

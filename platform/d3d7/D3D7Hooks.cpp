@@ -30,6 +30,11 @@ bool g_capture = false;
 std::vector<uint32_t> g_lastPresent;
 int g_lastPresentWidth = 0, g_lastPresentHeight = 0;
 int g_presents = 0;
+int g_presentCopies = 0;
+bool g_topLevelSampling = true;
+bool g_readBack = false;
+bool g_recording = false;
+std::vector<D3D7HookDraw> g_draws;
 
 // CKEM_D3D7_FAULTS="Name=0x80004005,Other=0x887601C2+2": "+N" lets the first N calls succeed,
 // so a program can start before the call fails.
@@ -59,14 +64,15 @@ void ReadEnvironmentFaults()
     }
 }
 
-std::vector<uint32_t> ReadFramebuffer(int width, int height)
+// topRowFirst: the bound framebuffer holds the picture's top row first (off screen), else last.
+std::vector<uint32_t> ReadFramebuffer(int width, int height, bool topRowFirst = false)
 {
     std::vector<uint32_t> pixels((size_t)width * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    // GL rows run bottom-up; callers want the top row first.
-    for (int y = 0; y < height / 2; ++y)
+    // A window's rows run bottom-up; callers want the top row first.
+    for (int y = 0; !topRowFirst && y < height / 2; ++y)
         std::swap_ranges(pixels.begin() + (size_t)y * width, pixels.begin() + (size_t)(y + 1) * width,
                          pixels.begin() + (size_t)(height - 1 - y) * width);
     return pixels;
@@ -167,6 +173,10 @@ std::vector<DDPIXELFORMAT> ZBufferFormats()
     return {depth(16, 0xFFFF, 0, 0), depth(24, 0xFFFFFF, 0, 0), depth(32, 0xFFFFFF00, 8, 0xFF)};
 }
 
+void CountPresentCopy() { ++g_presentCopies; }
+
+bool TopLevelSampling() { return g_topLevelSampling; }
+
 void CountPresent()
 {
     ++g_presents;
@@ -265,12 +275,175 @@ void CapturePresent(int drawableWidth, int drawableHeight)
     g_lastPresentHeight = drawableHeight;
 }
 
+bool ReadBackWanted() { return g_readBack; }
+
+bool RecordingDraws() { return g_recording; }
+
+namespace {
+
+// Copies `count` vertices of a client array from `first` on, as `size` values of type T each.
+template <class T>
+std::vector<T> ArrayCopy(GLenum pointerName, GLenum sizeName, GLenum strideName, int size, const std::vector<GLuint>& order)
+{
+    void* pointer = nullptr;
+    glGetPointerv(pointerName, &pointer);
+    GLint stride = 0;
+    glGetIntegerv(strideName, &stride);
+    if (sizeName) {
+        GLint given = size;
+        glGetIntegerv(sizeName, &given);
+        size = given == GL_BGRA ? 4 : given;
+    }
+    const size_t step = stride ? (size_t)stride : sizeof(T) * (size_t)size;
+    std::vector<T> out;
+    out.reserve(order.size() * (size_t)size);
+    for (GLuint v : order) {
+        const T* at = reinterpret_cast<const T*>(static_cast<const uint8_t*>(pointer) + step * v);
+        out.insert(out.end(), at, at + size);
+    }
+    return out;
+}
+
+// Colours given as B, G, R, A bytes become R, G, B, A.
+std::vector<uint8_t> ColourCopy(GLenum pointerName, GLenum sizeName, GLenum strideName, const std::vector<GLuint>& order)
+{
+    GLint given = 4;
+    glGetIntegerv(sizeName, &given);
+    std::vector<uint8_t> c = ArrayCopy<uint8_t>(pointerName, sizeName, strideName, 4, order);
+    if (given == GL_BGRA)
+        for (size_t i = 0; i + 3 < c.size(); i += 4)
+            std::swap(c[i], c[i + 2]);
+    return c;
+}
+
+} // namespace
+
+void RecordDraw(GLenum mode, GLint first, GLsizei count, const GLushort* indices, GLsizei indexCount,
+                bool topRowFirst)
+{
+    D3D7HookDraw d;
+    d.mode = mode;
+    d.topRowFirst = topRowFirst;
+    // The vertices the draw reads, renumbered from 0 in the order first met.
+    std::vector<GLuint> order;
+    if (indices) {
+        std::map<GLuint, uint16_t> renumber;
+        for (GLsizei i = 0; i < indexCount; ++i) {
+            auto found = renumber.emplace(indices[i], (uint16_t)order.size());
+            if (found.second)
+                order.push_back(indices[i]);
+            d.indices.push_back(found.first->second);
+        }
+    } else {
+        for (GLsizei i = 0; i < count; ++i)
+            order.push_back((GLuint)(first + i));
+    }
+    d.vertexCount = (int)order.size();
+
+    GLint size = 3;
+    glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &size);
+    std::vector<float> raw = ArrayCopy<float>(GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE, 3, order);
+    for (size_t v = 0; v < order.size(); ++v) {
+        const float* p = &raw[v * (size_t)size];
+        d.positions.insert(d.positions.end(), {p[0], p[1], size > 2 ? p[2] : 0.0f, size > 3 ? p[3] : 1.0f});
+    }
+    if (glIsEnabled(GL_NORMAL_ARRAY))
+        d.normals = ArrayCopy<float>(GL_NORMAL_ARRAY_POINTER, 0, GL_NORMAL_ARRAY_STRIDE, 3, order);
+    if (glIsEnabled(GL_COLOR_ARRAY))
+        d.colors = ColourCopy(GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_STRIDE, order);
+    if (glIsEnabled(GL_SECONDARY_COLOR_ARRAY))
+        d.secondaryColors = ColourCopy(GL_SECONDARY_COLOR_ARRAY_POINTER, GL_SECONDARY_COLOR_ARRAY_SIZE,
+                                       GL_SECONDARY_COLOR_ARRAY_STRIDE, order);
+
+    glGetFloatv(GL_PROJECTION_MATRIX, d.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, d.modelview);
+    glGetIntegerv(GL_VIEWPORT, d.viewport);
+    glGetFloatv(GL_DEPTH_RANGE, d.depthRange);
+    for (GLenum cap : {GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_CULL_FACE, GL_LIGHTING, GL_COLOR_MATERIAL, GL_FOG,
+                       GL_COLOR_SUM, GL_NORMALIZE, GL_POLYGON_OFFSET_FILL, GL_STENCIL_TEST, GL_DITHER, GL_SCISSOR_TEST})
+        if (glIsEnabled(cap))
+            d.enabled.push_back(cap);
+    glGetIntegerv(GL_DEPTH_FUNC, &d.depthFunc);
+    glGetIntegerv(GL_DEPTH_WRITEMASK, &d.depthMask);
+    glGetIntegerv(GL_BLEND_SRC, &d.blendSrc);
+    glGetIntegerv(GL_BLEND_DST, &d.blendDst);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &d.alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &d.alphaRef);
+    glGetIntegerv(GL_FRONT_FACE, &d.frontFace);
+    glGetIntegerv(GL_CULL_FACE_MODE, &d.cullFace);
+    glGetIntegerv(GL_SHADE_MODEL, &d.shadeModel);
+    GLint polygonModes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonModes);
+    d.polygonMode = polygonModes[0];
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &d.polygonOffset);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &d.colorMaterial);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, d.lightModelAmbient);
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &d.localViewer);
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &d.colorControl);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, d.materialAmbient);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, d.materialDiffuse);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, d.materialSpecular);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, d.materialEmission);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &d.shininess);
+    for (int i = 0; i < kGlLights && glIsEnabled(GL_LIGHT0 + i); ++i) {
+        const GLenum id = GL_LIGHT0 + i;
+        D3D7HookLight l;
+        glGetLightfv(id, GL_POSITION, l.position);
+        glGetLightfv(id, GL_DIFFUSE, l.diffuse);
+        glGetLightfv(id, GL_AMBIENT, l.ambient);
+        glGetLightfv(id, GL_SPECULAR, l.specular);
+        glGetLightfv(id, GL_SPOT_DIRECTION, l.spotDirection);
+        glGetLightfv(id, GL_SPOT_CUTOFF, &l.spotCutoff);
+        glGetLightfv(id, GL_SPOT_EXPONENT, &l.spotExponent);
+        glGetLightfv(id, GL_CONSTANT_ATTENUATION, &l.attenuation[0]);
+        glGetLightfv(id, GL_LINEAR_ATTENUATION, &l.attenuation[1]);
+        glGetLightfv(id, GL_QUADRATIC_ATTENUATION, &l.attenuation[2]);
+        d.lights.push_back(l);
+    }
+    glGetFloatv(GL_FOG_COLOR, d.fogColor);
+    glGetIntegerv(GL_FOG_MODE, &d.fogMode);
+    glGetFloatv(GL_FOG_START, &d.fogStart);
+    glGetFloatv(GL_FOG_END, &d.fogEnd);
+    glGetFloatv(GL_FOG_DENSITY, &d.fogDensity);
+
+    const GlFunctions& gl = Gl();
+    for (int u = 0; u < gl.textureUnits; ++u) {
+        D3D7HookUnit unit;
+        gl.ActiveTexture(GL_TEXTURE0 + u);
+        gl.ClientActiveTexture(GL_TEXTURE0 + u);
+        if (glIsEnabled(GL_TEXTURE_2D)) {
+            GLint name = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+            unit.texture = (unsigned)name;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &unit.minFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &unit.magFilter);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &unit.wrapS);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &unit.wrapT);
+            for (int i = 0; i < 16 && D3D7HookCombineNames[i]; ++i)
+                glGetTexEnviv(GL_TEXTURE_ENV, D3D7HookCombineNames[i], &unit.combine[i]);
+            glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, unit.envColor);
+            glGetTexEnvfv(GL_TEXTURE_ENV, GL_RGB_SCALE, &unit.rgbScale);
+            glGetTexEnvfv(GL_TEXTURE_ENV, GL_ALPHA_SCALE, &unit.alphaScale);
+            if (glIsEnabled(GL_TEXTURE_COORD_ARRAY))
+                unit.texCoords = ArrayCopy<float>(GL_TEXTURE_COORD_ARRAY_POINTER, 0, GL_TEXTURE_COORD_ARRAY_STRIDE, 2, order);
+        }
+        d.units.push_back(std::move(unit));
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.ClientActiveTexture(GL_TEXTURE0);
+    g_draws.push_back(std::move(d));
+}
+
 bool Surface::ReadPixels(std::vector<uint32_t>* out, int* width, int* height)
 {
     if (!framebuffer || !GlReady())
         return false;
-    Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    *out = ReadFramebuffer((int)desc.dwWidth, (int)desc.dwHeight);
+    // From the next present on the picture stays off screen; until then it is in the window.
+    g_readBack = true;
+    BindAsTarget();
+    if (shownIn)
+        glReadBuffer(GL_BACK);
+    *out = ReadFramebuffer((int)desc.dwWidth, (int)desc.dwHeight, TopRowFirst());
     *width = (int)desc.dwWidth;
     *height = (int)desc.dwHeight;
     GlTargetChanged();
@@ -289,6 +462,8 @@ void D3D7Hook_Reset()
     g_trace.clear();
     g_capture = false;
     g_lastPresent.clear();
+    g_readBack = false;
+    g_topLevelSampling = true;
     Settings() = DisplaySettings();
 }
 
@@ -359,3 +534,48 @@ bool D3D7Hook_LastPresent(std::vector<uint32_t>* pixels, int* width, int* height
 }
 
 int D3D7Hook_PresentCount() { return g_presents; }
+
+int D3D7Hook_PresentCopyCount() { return g_presentCopies; }
+
+void D3D7Hook_SetTopLevelSampling(bool on) { g_topLevelSampling = on; }
+
+const unsigned D3D7HookCombineNames[16] = {
+    GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SRC0_RGB,        GL_SRC1_RGB,
+    GL_SRC2_RGB,        GL_SRC0_ALPHA,      GL_SRC1_ALPHA,      GL_SRC2_ALPHA,
+    GL_OPERAND0_RGB,    GL_OPERAND1_RGB,    GL_OPERAND2_RGB,    GL_OPERAND0_ALPHA,
+    GL_OPERAND1_ALPHA,  GL_OPERAND2_ALPHA,  GL_TEXTURE_ENV_MODE, 0};
+
+void D3D7Hook_RecordDraws(bool on) { g_recording = on; }
+
+std::vector<D3D7HookDraw> D3D7Hook_TakeDraws()
+{
+    std::vector<D3D7HookDraw> taken;
+    taken.swap(g_draws);
+    return taken;
+}
+
+bool D3D7Hook_TextureTexels(unsigned texture, int level, std::vector<uint32_t>* texels, int* width, int* height,
+                            int* levels)
+{
+    if (!texels || !width || !height || !levels || !GlReady() || !glIsTexture(texture))
+        return false;
+    GLint previous = 0, maxLevel = 0, w = 0, h = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+    // A texture made with every level has max level 1000 until the device sets its own.
+    *levels = maxLevel >= 1000 ? 1 : maxLevel + 1;
+    const bool ok = level >= 0 && level < *levels && w > 0 && h > 0;
+    if (ok) {
+        texels->resize((size_t)w * (size_t)h);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels->data());
+        *width = w;
+        *height = h;
+    }
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+    return ok;
+}

@@ -81,7 +81,17 @@ struct DisplaySettings {
 DisplaySettings& Settings();
 std::vector<D3D7HookMode> DisplayModes();       // hook list, else the display's
 std::vector<DDPIXELFORMAT> ZBufferFormats();    // hook list, else the default
+// While draws are recorded: keeps the draw about to be given to GL from the client arrays and
+// GL state in force (indices count from the arrays' start, as GL's do).
+bool RecordingDraws();
+void RecordDraw(GLenum mode, GLint first, GLsizei count, const GLushort* indices, GLsizei indexCount,
+                bool topRowFirst);
 void CountPresent();
+void CountPresentCopy();
+bool TopLevelSampling();
+// True once a test has read a render target back: pictures are then kept off screen, where they
+// stay readable after they are shown.
+bool ReadBackWanted();
 void CapturePresent(int drawableWidth, int drawableHeight); // reads the window's back buffer when capturing
 void TracePresent(int drawableWidth, int drawableHeight);   // the picture's hash for the frame trace, and the frame shots
 
@@ -195,6 +205,7 @@ enum class SurfaceKind { Primary, BackBuffer, Offscreen, RenderTarget, ZBuffer, 
 struct GlTexture {
     GLuint name = 0;
     int levels = 1;
+    int width = 0, height = 0; // of the top level
     // Sampling parameters last given to GL, so that a draw sets only what changed.
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1, maxLevel = -1;
     float lodBias = 0.0f;
@@ -232,7 +243,10 @@ public:
     bool locked = false;
     // Video-memory surfaces are lost with the display; managed and system-memory ones are not.
     bool losable = true;
-    std::vector<uint8_t> pixels; // lockable surfaces: the pixels in their own format
+    // Lockable surfaces: the pixels in their own format. A texture level holds them only while it is
+    // locked; GL keeps the texture, and a lock reads the level back from it.
+    std::vector<uint8_t> pixels;
+    bool uploaded = false; // a texture level GL has pixels of
     LONG pitch = 0;
     std::vector<Surface*> attached; // back buffer, z-buffer, next mip level (each holds a reference)
     Clipper* clipper = nullptr;
@@ -244,16 +258,31 @@ public:
     GLuint depthBuffer = 0;             // z-buffers
     Surface* depth = nullptr;           // the z-buffer attached to a render target
 
+    // A render target shown whole at its own size is drawn straight into the window that shows it,
+    // from the present that finds it so until one that does not: no copy per frame. Null while the
+    // picture is drawn off screen.
+    HWND shownIn = nullptr;
+
     Surface* AttachedDepth() const;
     // Makes this render target GL's drawing target; false when it has none.
     bool BindAsTarget();
+    // Off screen the picture is drawn upside down in GL's terms, its top row first in memory, as the
+    // driver lays out a window's picture: a frame drawn off screen and one drawn in the window are
+    // then rasterised alike, pixel for pixel. (Only after BindAsTarget.)
+    bool TopRowFirst() const { return !shownIn; }
+    // Takes a finished picture drawn in the window back into the off-screen target, and draws there from now on.
+    void LeaveWindow();
     bool IsRenderTarget() const { return framebuffer != 0; }
     bool ReadPixels(std::vector<uint32_t>* out, int* width, int* height);
 
 private:
     ~Surface() override;
     HRESULT Present(HWND window, Surface* source, const RECT& sourceRect, const RECT* clientRect);
+    // True when GL's default framebuffer of the window bound now holds the same picture this target would.
+    bool WindowMatches() const;
     void Upload();
+    // A texture level's pixels as GL holds them (zero before the first upload).
+    void Download();
 };
 
 class Direct3D final : public RefCounted<IDirect3D7> {
@@ -326,7 +355,8 @@ public:
 
     Surface* target; // holds a reference
     static Device* Latest(); // the most recently created live device (read-back)
-    void TargetChanged() { dirty_ |= DirtyTarget; }
+    // The target, or the way its rows run, changed: the viewport, projection and winding follow it.
+    void TargetChanged() { dirty_ |= DirtyTarget | DirtyProjection | DirtyRaster; }
 
 private:
     ~Device() override;
@@ -362,6 +392,11 @@ private:
     void ApplyLighting(const VertexLayout& layout);
     void ApplyStages();
     void ApplySampler(int stage, GlTexture* texture);
+    // True when a draw of window-space vertices shows every mip-mapped texture it samples texel for
+    // pixel, each pixel's centre on a texel's centre: the picture is then the top level's exactly,
+    // however the driver filters it.
+    bool TexelsOnPixels(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexBuffer* vb, DWORD start,
+                        DWORD count, const WORD* indices, DWORD indexCount) const;
     void SetArrays(const VertexLayout& layout, VertexBuffer* vb, DWORD start, DWORD count);
     void MarkDirty(DWORD renderState);
 
@@ -380,8 +415,10 @@ private:
     uint32_t dirty_ = DirtyAll;
     // Facts about the last draw that decide GL state beyond the dirty groups.
     bool lastTransformed_ = false;
+    bool topRowFirst_ = false; // the bound target's rows run top first (off screen)
     DWORD lastFvf_ = 0xFFFFFFFF;
     int lastActiveStages_ = -1;
+    bool topLevelOnly_ = false; // the last draw sampled its mip-mapped textures at their top level only
     std::vector<uint8_t> scratch_; // converted vertices of transformed or unusual formats
     std::vector<WORD> rebased_;    // indices moved to the buffer's numbering
     // What the client arrays point at; they are given to GL again only when it changes.

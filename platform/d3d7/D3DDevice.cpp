@@ -171,13 +171,14 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         count = 1;
     }
     int height = (int)target->desc.dwHeight;
+    const bool topRowFirst = target->TopRowFirst();
     glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         LONG x1 = std::max(rects[i].x1, vx1), y1 = std::max(rects[i].y1, vy1);
         LONG x2 = std::min(rects[i].x2, vx2), y2 = std::min(rects[i].y2, vy2);
         if (x1 >= x2 || y1 >= y2)
             continue;
-        glScissor(x1, height - y2, x2 - x1, y2 - y1);
+        glScissor(x1, topRowFirst ? y1 : height - y2, x2 - x1, y2 - y1);
         glClear(mask);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -246,9 +246,11 @@ void Device::TakeGl()
 void Device::ApplyTarget()
 {
     target->BindAsTarget();
+    topRowFirst_ = target->TopRowFirst();
     int height = (int)target->desc.dwHeight;
-    glViewport((GLint)viewport_.dwX, height - (GLint)(viewport_.dwY + viewport_.dwHeight), (GLsizei)viewport_.dwWidth,
-               (GLsizei)viewport_.dwHeight);
+    glViewport((GLint)viewport_.dwX,
+               topRowFirst_ ? (GLint)viewport_.dwY : height - (GLint)(viewport_.dwY + viewport_.dwHeight),
+               (GLsizei)viewport_.dwWidth, (GLsizei)viewport_.dwHeight);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -261,12 +263,12 @@ void Device::ApplyRaster()
         break;
     case D3DCULL_CW:
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        glFrontFace(topRowFirst_ ? GL_CCW : GL_CW);
         glCullFace(GL_FRONT);
         break;
     default:
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
+        glFrontFace(topRowFirst_ ? GL_CCW : GL_CW); // an upside-down picture turns every winding
         glCullFace(GL_BACK);
         break;
     }
@@ -349,12 +351,14 @@ void Device::ApplyProjection(const VertexLayout& layout)
         float w = (float)viewport_.dwWidth, h = (float)viewport_.dwHeight;
         float tx = 2.0f * (0.5f - (float)viewport_.dwX) / w - 1.0f;
         float ty = 1.0f - 2.0f * (0.5f - (float)viewport_.dwY) / h;
-        const float ortho[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, 2.0f, 0, tx, ty, -1.0f, 1.0f};
+        const float flip = topRowFirst_ ? -1.0f : 1.0f;
+        const float ortho[16] = {2.0f / w, 0, 0, 0, 0, flip * -2.0f / h, 0, 0, 0, 0, 2.0f, 0, tx, flip * ty, -1.0f, 1.0f};
         glLoadMatrixf(ortho);
         glDepthRange(0.0, 1.0); // XYZRHW z is the depth value itself
     } else {
         static const float depthToGl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
-        glLoadMatrixf(depthToGl);
+        static const float depthToGlTopFirst[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+        glLoadMatrixf(topRowFirst_ ? depthToGlTopFirst : depthToGl);
         glMultMatrixf(&projection_.m[0][0]);
         glDepthRange(viewport_.dvMinZ, viewport_.dvMaxZ);
     }
@@ -478,6 +482,12 @@ void Device::ApplySampler(int stage, GlTexture* texture)
     GLint mag = ss[D3DTSS_MAGFILTER] == D3DTFG_POINT ? GL_NEAREST : GL_LINEAR;
     bool linear = ss[D3DTSS_MINFILTER] != D3DTFN_POINT;
     DWORD mip = texture->levels > 1 ? ss[D3DTSS_MIPFILTER] : D3DTFP_NONE;
+    // Shown texel for pixel, a texture's mip levels cannot show: its top level alone with the
+    // magnification filter for both leaves the driver no level of detail to compute.
+    if (topLevelOnly_ && mip != D3DTFP_NONE) {
+        mip = D3DTFP_NONE;
+        linear = mag == GL_LINEAR;
+    }
     GLint min = mip == D3DTFP_POINT    ? (linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST)
                 : mip == D3DTFP_LINEAR ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR)
                                        : (linear ? GL_LINEAR : GL_NEAREST);
@@ -494,6 +504,91 @@ void Device::ApplySampler(int stage, GlTexture* texture)
         float color[4];
         ColorOf(texture->borderColor = ss[D3DTSS_BORDERCOLOR], color);
         glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, color);
+    }
+}
+
+bool Device::TexelsOnPixels(D3DPRIMITIVETYPE type, const VertexLayout& layout, const VertexBuffer* vb, DWORD start,
+                            DWORD count, const WORD* indices, DWORD indexCount) const
+{
+    if (!layout.transformed || type < D3DPT_TRIANGLELIST || !TopLevelSampling())
+        return false;
+    // The stages that sample a mip-mapped texture with mip filtering, and the coordinates each reads.
+    struct Sampled {
+        int offset;
+        float width, height;
+    };
+    Sampled sampled[kStages];
+    int stages = 0;
+    for (int s = 0; s < Gl().textureUnits && stageStates_[s][D3DTSS_COLOROP] != D3DTOP_DISABLE; ++s) {
+        const Surface* t = textures_[s];
+        if (!t || !t->texture || t->texture->levels < 2 || stageStates_[s][D3DTSS_MIPFILTER] == D3DTFP_NONE)
+            continue;
+        const DWORD set = stageStates_[s][D3DTSS_TEXCOORDINDEX] & 0xFFFF;
+        if ((int)set >= layout.texCount)
+            continue; // coordinates (0, 0) everywhere: one texel, never shrunk
+        sampled[stages++] = {layout.tex[set], (float)t->texture->width, (float)t->texture->height};
+    }
+    if (stages == 0)
+        return false;
+
+    const uint8_t* base = vb->data.data();
+    const int stride = layout.stride;
+    auto vertex = [&](DWORD i) { return base + (size_t)(start + (indices ? indices[i] : i)) * stride; };
+    const DWORD n = indices ? indexCount : count;
+    constexpr float kSlack = 1.0f / 65536.0f;
+    auto near = [&](float value, float wanted) { return std::fabs(value - wanted) <= kSlack; };
+    // Pixel centres lie on whole window coordinates; texel centres on halves of texel coordinates.
+    auto onCentres = [&](float texel, float step, float at) {
+        const float offset = texel - step * at - 0.5f;
+        return near(offset, std::nearbyint(offset));
+    };
+    auto triangle = [&](DWORD a, DWORD b, DWORD c) {
+        float pa[4], pb[4], pc[4];
+        memcpy(pa, vertex(a), sizeof(pa));
+        memcpy(pb, vertex(b), sizeof(pb));
+        memcpy(pc, vertex(c), sizeof(pc));
+        if (pa[3] != pb[3] || pa[3] != pc[3])
+            return false; // seen in perspective
+        const float e1x = pb[0] - pa[0], e1y = pb[1] - pa[1], e2x = pc[0] - pa[0], e2y = pc[1] - pa[1];
+        const float det = e1x * e2y - e1y * e2x;
+        if (std::fabs(det) < 1e-6f)
+            return true; // covers no pixel
+        for (int s = 0; s < stages; ++s) {
+            float ta[2], tb[2], tc[2];
+            memcpy(ta, vertex(a) + sampled[s].offset, sizeof(ta));
+            memcpy(tb, vertex(b) + sampled[s].offset, sizeof(tb));
+            memcpy(tc, vertex(c) + sampled[s].offset, sizeof(tc));
+            const float w = sampled[s].width, h = sampled[s].height;
+            const float t1u = (tb[0] - ta[0]) * w, t1v = (tb[1] - ta[1]) * h;
+            const float t2u = (tc[0] - ta[0]) * w, t2v = (tc[1] - ta[1]) * h;
+            const float dudx = (t1u * e2y - t2u * e1y) / det, dvdx = (t1v * e2y - t2v * e1y) / det;
+            const float dudy = (t2u * e1x - t1u * e2x) / det, dvdy = (t2v * e1x - t1v * e2x) / det;
+            // One texel a pixel along each axis (mirrored or not), every pixel on a texel's centre.
+            const float su = dudx < 0 ? -1.0f : 1.0f, sv = dvdy < 0 ? -1.0f : 1.0f;
+            if (!near(dudx, su) || !near(dvdy, sv) || !near(dudy, 0.0f) || !near(dvdx, 0.0f) ||
+                !onCentres(ta[0] * w, su, pa[0]) || !onCentres(ta[1] * h, sv, pa[1]))
+                return false;
+        }
+        return true;
+    };
+    switch (type) {
+    case D3DPT_TRIANGLELIST:
+        for (DWORD i = 0; i + 2 < n; i += 3)
+            if (!triangle(i, i + 1, i + 2))
+                return false;
+        return true;
+    case D3DPT_TRIANGLESTRIP:
+        for (DWORD i = 0; i + 2 < n; ++i)
+            if (!triangle(i, i + 1, i + 2))
+                return false;
+        return true;
+    case D3DPT_TRIANGLEFAN:
+        for (DWORD i = 1; i + 1 < n; ++i)
+            if (!triangle(0, i, i + 1))
+                return false;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -649,6 +744,11 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
         lastFvf_ = layout.fvf;
         lastTransformed_ = layout.transformed;
     }
+    const bool topLevelOnly = TexelsOnPixels(type, layout, vb, startVertex, vertexCount, indices, indexCount);
+    if (topLevelOnly != topLevelOnly_) {
+        topLevelOnly_ = topLevelOnly;
+        dirty_ |= DirtyStages;
+    }
     if (dirty_ & DirtyTarget)
         ApplyTarget();
     if (dirty_ & DirtyRaster)
@@ -674,6 +774,8 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     SetArrays(layout, vb, startVertex, vertexCount);
     GLenum mode = PrimitiveOf(type);
     if (!indices) {
+        if (RecordingDraws())
+            RecordDraw(mode, (GLint)startVertex, (GLsizei)vertexCount, nullptr, 0, topRowFirst_);
         glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
         return D3D_OK;
     }
@@ -681,6 +783,8 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     rebased_.resize(indexCount);
     for (DWORD i = 0; i < indexCount; ++i)
         rebased_[i] = (WORD)(indices[i] + startVertex);
+    if (RecordingDraws())
+        RecordDraw(mode, 0, 0, rebased_.data(), (GLsizei)indexCount, topRowFirst_);
     glDrawRangeElements(mode, startVertex, startVertex + vertexCount - 1, (GLsizei)indexCount, GL_UNSIGNED_SHORT,
                         rebased_.data());
     return D3D_OK;

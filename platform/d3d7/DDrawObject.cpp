@@ -492,9 +492,12 @@ HRESULT DirectDraw::GetAvailableVidMem(LPDDSCAPS2 caps, LPDWORD total, LPDWORD f
 
 void DirectDraw::LoseSurfaces()
 {
-    for (Surface* s : surfaces_)
+    for (Surface* s : surfaces_) {
         if (s->losable)
             s->lost = true;
+        // A restored target starts off screen; its next whole present puts it back into the window.
+        s->shownIn = nullptr;
+    }
 }
 
 void DirectDraw::Adopt(Surface* surface) { surfaces_.push_back(surface); }

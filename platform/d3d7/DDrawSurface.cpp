@@ -66,9 +66,10 @@ bool Surface::Realize()
         if (!GlFormatOf(desc.ddpfPixelFormat, &format))
             return false;
         pitch = (LONG)((desc.dwWidth * format.bytesPerPixel + 3) & ~3u);
-        pixels.assign((size_t)pitch * desc.dwHeight, 0);
-        if (kind == SurfaceKind::Offscreen)
+        if (kind == SurfaceKind::Offscreen) {
+            pixels.assign((size_t)pitch * desc.dwHeight, 0);
             return true;
+        }
         if (level == 0) {
             // Every level exists from the start, so the texture is complete before the first upload.
             glGenTextures(1, &texture->name);
@@ -81,6 +82,8 @@ bool Surface::Realize()
                              (GLsizei)std::max<DWORD>(1, desc.dwHeight >> i), 0, format.format, format.type, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture->levels - 1);
             texture->maxLevel = texture->levels - 1;
+            texture->width = (int)desc.dwWidth;
+            texture->height = (int)desc.dwHeight;
             glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
             if (desc.ddsCaps.dwCaps & DDSCAPS_3DDEVICE) {
                 gl.GenFramebuffers(1, &framebuffer);
@@ -214,7 +217,7 @@ HRESULT Surface::GetSurfaceDesc(LPDDSURFACEDESC2 out)
     *out = desc;
     out->dwSize = sizeof(DDSURFACEDESC2);
     out->lpSurface = nullptr;
-    if (!pixels.empty()) {
+    if (pitch) {
         out->dwFlags |= DDSD_PITCH;
         out->lPitch = pitch;
     }
@@ -232,7 +235,7 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 out, DWORD flags, HANDLE eve
         return DDERR_SURFACELOST;
     if (locked)
         return DDERR_SURFACEBUSY;
-    if (pixels.empty())
+    if (!pitch)
         return DDERR_CANTLOCKSURFACE;
     size_t offset = 0;
     if (rect) {
@@ -242,6 +245,8 @@ HRESULT Surface::Lock(LPRECT rect, LPDDSURFACEDESC2 out, DWORD flags, HANDLE eve
         offset = (size_t)rect->top * pitch + (size_t)rect->left * (desc.ddpfPixelFormat.dwRGBBitCount / 8);
     }
     Trace("Surface.Lock %ux%u 0x%x", desc.dwWidth, desc.dwHeight, flags);
+    if (kind == SurfaceKind::Texture)
+        Download();
     *out = desc;
     out->dwSize = sizeof(DDSURFACEDESC2);
     out->dwFlags |= DDSD_PITCH | DDSD_LPSURFACE;
@@ -257,9 +262,29 @@ HRESULT Surface::Unlock(LPRECT rect)
     if (!locked)
         return DDERR_NOTLOCKED;
     locked = false;
-    if (kind == SurfaceKind::Texture)
+    if (kind == SurfaceKind::Texture) {
         Upload();
+        // GL has the picture now; a second copy here would only double the texture's memory.
+        std::vector<uint8_t>().swap(pixels);
+    }
     return DD_OK;
+}
+
+void Surface::Download()
+{
+    pixels.assign((size_t)pitch * desc.dwHeight, 0);
+    GlPixelFormat format;
+    if (!uploaded || !texture || !texture->name || !GlReady() || !GlFormatOf(desc.ddpfPixelFormat, &format))
+        return;
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, texture->name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pitch / format.bytesPerPixel);
+    glGetTexImage(GL_TEXTURE_2D, level, format.format, format.type, pixels.data());
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
 
 void Surface::Upload()
@@ -274,6 +299,7 @@ void Surface::Upload()
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / format.bytesPerPixel);
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, (GLsizei)desc.dwWidth, (GLsizei)desc.dwHeight, format.format,
                     format.type, pixels.data());
+    uploaded = true;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
@@ -341,24 +367,35 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
                                                    clientRect->right - clientRect->left,
                                                    clientRect->bottom - clientRect->top}
                                    : Win32_PresentViewport(window);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    if (dst.x > 0 || dst.y > 0 || dst.x + dst.width < dw || dst.y + dst.height < dh) {
-        // Bars around a letterboxed picture, or a window larger than the picture.
-        glViewport(0, 0, dw, dh);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
-    int srcH = (int)source->desc.dwHeight;
+    int srcW = (int)source->desc.dwWidth, srcH = (int)source->desc.dwHeight;
     int sw = sourceRect.right - sourceRect.left, sh = sourceRect.bottom - sourceRect.top;
-    GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
-    gl.BlitFramebuffer(sourceRect.left, srcH - sourceRect.bottom, sourceRect.right, srcH - sourceRect.top, dst.x,
-                       dh - (dst.y + dst.height), dst.x + dst.width, dh - dst.y, GL_COLOR_BUFFER_BIT, filter);
+    // The whole picture at its own size filling the window: the window's back buffer can hold it.
+    const bool whole = sourceRect.left == 0 && sourceRect.top == 0 && sw == srcW && sh == srcH && dst.x == 0 &&
+                       dst.y == 0 && dst.width == dw && dst.height == dh && sw == dw && sh == dh;
+    if (source->shownIn && (source->shownIn != window || !whole))
+        source->LeaveWindow();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (source->shownIn != window) {
+        glDisable(GL_SCISSOR_TEST);
+        if (dst.x > 0 || dst.y > 0 || dst.x + dst.width < dw || dst.y + dst.height < dh) {
+            // Bars around a letterboxed picture, or a window larger than the picture.
+            glViewport(0, 0, dw, dh);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+        GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
+        // The off-screen picture's top row comes first; the window's last.
+        gl.BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, dst.x,
+                           dh - dst.y, dst.x + dst.width, dh - (dst.y + dst.height), GL_COLOR_BUFFER_BIT, filter);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        CountPresentCopy();
+    }
     CapturePresent(dw, dh);
     TracePresent(dw, dh);
+    // The next frame is drawn in the window itself when it holds the picture exactly as the target would.
+    source->shownIn = whole && source->WindowMatches() ? window : nullptr;
     // Full screen keeps to the display's refresh as a flip would; a window does not wait.
     static SDL_Window* intervalWindow = nullptr;
     static int interval = -1;
@@ -372,6 +409,50 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
     CountPresent();
     GlTargetChanged();
     return DD_OK;
+}
+
+bool Surface::WindowMatches() const
+{
+    if (ReadBackWanted() || lost || !colorBuffer || kind == SurfaceKind::Texture)
+        return false;
+    // Colour: 8 bits a channel without alpha, as the off-screen target holds it (destination alpha reads 1).
+    GLint red = 0, green = 0, blue = 0, alpha = 0, depthBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (desc.ddpfPixelFormat.dwRGBBitCount != 32 || red != 8 || green != 8 || blue != 8 || alpha != 0)
+        return false;
+    // Depth of the same precision, so that the same faces win; stencil when the target has one.
+    if (!depth)
+        return true;
+    const DDPIXELFORMAT& z = depth->desc.ddpfPixelFormat;
+    const bool stencil = (z.dwFlags & DDPF_STENCILBUFFER) != 0;
+    const GLint zBits = stencil ? (GLint)(z.dwZBufferBitDepth - z.dwStencilBitDepth) : (GLint)z.dwZBufferBitDepth;
+    return depthBits == zBits && (!stencil || stencilBits == (GLint)z.dwStencilBitDepth);
+}
+
+void Surface::LeaveWindow()
+{
+    HWND window = shownIn;
+    shownIn = nullptr;
+    GlTargetChanged();
+    SDL_Window* sdl = IsWindow(window) ? Win32_GetSDLWindow(window) : nullptr;
+    if (!sdl || !GlBindWindow(sdl))
+        return;
+    // What the window holds of the picture: all of it unless the window changed size meanwhile.
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdl, &dw, &dh);
+    const int w = std::min(dw, (int)desc.dwWidth), h = std::min(dh, (int)desc.dwHeight);
+    const GlFunctions& gl = Gl();
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glReadBuffer(GL_BACK);
+    gl.BlitFramebuffer(0, dh - h, w, dh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 HRESULT Surface::IsLost() { return lost ? DDERR_SURFACELOST : DD_OK; }
@@ -391,6 +472,14 @@ bool Surface::BindAsTarget()
 {
     if (!framebuffer)
         return false;
+    if (shownIn) {
+        SDL_Window* sdl = IsWindow(shownIn) ? Win32_GetSDLWindow(shownIn) : nullptr;
+        if (sdl && GlBindWindow(sdl)) {
+            Gl().BindFramebuffer(GL_FRAMEBUFFER, 0);
+            return true;
+        }
+        shownIn = nullptr; // the window is gone, and the picture drawn in it with the window
+    }
     Gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     return true;
 }

@@ -118,33 +118,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 HANDLE GetCurrentThread() { return (HANDLE)(intptr_t)-2; }
 
-namespace {
-
-// The processors this process may use, as it was started (a launcher's taskset included), in
-// order: processor n of an affinity mask is the n-th of them, as a Windows process numbers only
-// the processors of its own affinity. So a game pinned to "the first processor" stays on the
-// processors it was given, and copies started on different ones do not all meet on processor 0.
-const std::vector<int>& ProcessProcessors()
-{
-    static const std::vector<int> processors = [] {
-        std::vector<int> list;
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-                if (CPU_ISSET(cpu, &allowed))
-                    list.push_back(cpu);
-        return list;
-    }();
-    return processors;
-}
-
-} // namespace
-
 DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
 {
     (void)thread;
-    const std::vector<int>& processors = ProcessProcessors();
+    // Processor n of a mask is the n-th processor the process was started with, as a Windows
+    // process numbers only the processors of its own affinity. So a game pinned to "the first
+    // processor" stays on the processors it was given, and copies started on different ones do
+    // not all meet on processor 0.
+    const std::vector<int>& processors = win32::ProcessProcessors();
     const unsigned bits = (unsigned)std::min<size_t>(sizeof(DWORD_PTR) * 8, processors.size());
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -1,6 +1,7 @@
 // Windows, the message queue and the one SDL event pump of the Win32 stand-in.
 #include "EventHub.h"
 #include "TestHooks.h"
+#include "Win32AllProcessors.h"
 #include "Win32Internal.h"
 #include "Win32Sdl.h"
 
@@ -312,6 +313,10 @@ bool EnsureVideo()
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        // Windows get the 24-bit depth buffer (with stencil) a game's back buffer has, so a picture
+        // can be drawn straight into the window that shows it.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         g_displayFailure.clear();
         return true;
     }
@@ -460,7 +465,12 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if ((style & WS_CAPTION) != WS_CAPTION)
         flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", x + in.left, y + in.top, cw, ch, flags);
+    SDL_Window* sdl = nullptr;
+    {
+        // The first GL window starts the GL driver, which sizes its thread pool by the processors it may use.
+        Win32AllProcessors driverThreads;
+        sdl = SDL_CreateWindow(windowName ? windowName : "", x + in.left, y + in.top, cw, ch, flags);
+    }
     if (!sdl) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -17,6 +17,8 @@
 #include "game/screens/FTaskButton.h"
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
 using namespace maptest;
@@ -256,4 +258,89 @@ TEST_F(FMapScreensDisplay, TheTaskButtonShowsTheLockedMarkOverADoneTask)
     const uint32_t locked = frame.At(int(x1 + 100), int(y1 + 52 - 2));
     EXPECT_GT((done >> 8) & 0xFF, (done >> 16) & 0xFF);
     EXPECT_GT((locked >> 16) & 0xFF, locked & 0xFF);
+}
+
+// Sampling the top level alone where textures are shown texel for pixel leaves the main menu and
+// the map as they were, and it does happen on both screens (mip-mapped textures sampled without
+// their levels).
+TEST_F(FMapScreensDisplay, TheMenuAndTheMapLookTheSameWhereTexturesShownTexelForPixelSkipTheirMipLevels)
+{
+    constexpr int kLinear = 0x2601;  // GL_LINEAR: one level, no level of detail
+    for (const char* screen : {"main_dialog.xml", "map_dialog.xml"}) {
+        SCOPED_TRACE(screen);
+        MakeApp(true);
+        ASSERT_NE(OpenFirst<CKEMUIDialog>(screen), nullptr);
+        Run(1.0f);
+        std::map<unsigned, int> levels;
+        auto draw = [&](bool topLevel, int* topLevelDraws) {
+            D3D7Hook_SetTopLevelSampling(topLevel);
+            D3D7Hook_RecordDraws(true);
+            Frame frame;
+            Draw(0.0f, &frame);
+            D3D7Hook_RecordDraws(false);
+            *topLevelDraws = 0;
+            for (const D3D7HookDraw& d : D3D7Hook_TakeDraws())
+                for (const D3D7HookUnit& unit : d.units) {
+                    if (!unit.texture)
+                        continue;
+                    if (!levels.count(unit.texture)) {
+                        std::vector<uint32_t> texels;
+                        int w = 0, h = 0;
+                        EXPECT_TRUE(D3D7Hook_TextureTexels(unit.texture, 0, &texels, &w, &h, &levels[unit.texture]));
+                    }
+                    *topLevelDraws += levels[unit.texture] > 1 && unit.minFilter == kLinear;
+                }
+            return frame;
+        };
+        int withMips = 0, topLevel = 0;
+        const Frame before = draw(false, &withMips);
+        const Frame after = draw(true, &topLevel);
+        D3D7Hook_SetTopLevelSampling(true);
+        EXPECT_EQ(withMips, 0);
+        EXPECT_GT(topLevel, 0);
+        ASSERT_EQ(before.pixels.size(), after.pixels.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < before.pixels.size(); ++i)
+            differing += (before.pixels[i] & 0xFFFFFF) != (after.pixels[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A frame drawn straight into the window, as the game's presents draw once the window shows the
+// back buffer whole, is the picture drawn off screen and copied, on the menu and on the map.
+TEST_F(FMapScreensDisplay, TheMenuAndTheMapDrawnInTheWindowAreThePicturesDrawnOffScreen)
+{
+    for (const char* screen : {"main_dialog.xml", "map_dialog.xml"}) {
+        SCOPED_TRACE(screen);
+        D3D7Hook_Reset();  // nothing read back yet: frames may go to the window
+        MakeApp(true);
+        ASSERT_NE(OpenFirst<CKEMUIDialog>(screen), nullptr);
+        Run(1.0f);
+        D3D7Hook_CapturePresents(true);
+        auto shown = [&](Frame* readBack) {
+            Draw(0.0f, readBack);
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+            EXPECT_TRUE(D3D7Hook_LastPresent(&pixels, &w, &h));
+            for (uint32_t& p : pixels)
+                p &= 0xFFFFFF;
+            return pixels;
+        };
+        shown(nullptr);
+        const int copies = D3D7Hook_PresentCopyCount();
+        const std::vector<uint32_t> inWindow = shown(nullptr);
+        EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies);  // drawn in the window, no copy
+        Frame read;
+        shown(&read);                                     // from the next frame on, off screen
+        const std::vector<uint32_t> offScreen = shown(nullptr);
+        EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 1);
+        ASSERT_EQ(inWindow.size(), offScreen.size());
+        EXPECT_GT(std::set<uint32_t>(inWindow.begin(), inWindow.end()).size(), 100u);  // the screen, not a blank
+        size_t differing = 0;
+        for (size_t i = 0; i < inWindow.size(); ++i)
+            differing += inWindow[i] != offScreen[i];
+        EXPECT_EQ(differing, 0u);
+        D3D7Hook_CapturePresents(false);
+    }
+    D3D7Hook_Reset();
 }

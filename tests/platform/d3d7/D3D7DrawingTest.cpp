@@ -431,3 +431,145 @@ TEST_F(D3D7DrawingDisplay, VertexBufferAndDrawRules)
     vb->Unlock();
     vb->Release();
 }
+
+// A draw of window-space vertices that shows its mip-mapped texture texel for pixel samples the
+// top level only; every other keeps its mip levels. Either way the picture is the one drawn with
+// the mip filter the stage asks for.
+TEST_F(D3D7DrawingDisplay, TexturesShownTexelForPixelSampleTheirTopLevelOnlyWithTheSamePicture)
+{
+    constexpr int kLinear = 0x2601, kLinearMipmapLinear = 0x2703;  // GL's filters
+    IDirectDrawSurface7* texture = LevelledTexture(*rig);
+    ASSERT_NE(texture, nullptr);
+    dev->SetTexture(0, texture);
+    dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+    dev->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTFP_LINEAR);
+    auto perspective = [](std::vector<ScreenVertex> q) {
+        q[1].rhw = q[3].rhw = 0.5f;
+        return q;
+    };
+    auto mirrored = [](std::vector<ScreenVertex> q) {
+        for (ScreenVertex& v : q)
+            v.u0 = 1.0f - v.u0;
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ScreenVertex> quad;
+        bool topLevel;
+    } cases[] = {
+        {"1 : 1 on texel centres", Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF), true},
+        {"1 : 1 mirrored", mirrored(Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF)), true},
+        {"1 : 1 a whole pixel over", Rig::Quad(-4.5f, 2.5f, 59.5f, 66.5f, 0xFFFFFFFF), true},
+        {"1 : 1 between texel centres", Rig::Quad(0.0f, 0.0f, 64.0f, 64.0f, 0xFFFFFFFF), false},
+        {"magnified", Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF, 0.5f, 0.5f, 0.5f), false},
+        {"shrunk", Rig::Quad(-0.5f, -0.5f, 31.5f, 31.5f, 0xFFFFFFFF), false},
+        {"in perspective", perspective(Rig::Quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFFFFFFFF)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool topLevelSampling, int* minFilter) {
+            D3D7Hook_SetTopLevelSampling(topLevelSampling);
+            D3D7Hook_RecordDraws(true);
+            rig->Clear(0xFF000000);
+            EXPECT_EQ(rig->DrawScreen(D3DPT_TRIANGLESTRIP, c.quad), D3D_OK);
+            D3D7Hook_RecordDraws(false);
+            std::vector<D3D7HookDraw> draws = D3D7Hook_TakeDraws();
+            *minFilter = draws.size() == 1 ? draws[0].units[0].minFilter : 0;
+            return rig->Read();
+        };
+        int mipped = 0, chosen = 0;
+        const std::vector<uint32_t> withMips = draw(false, &mipped);
+        const std::vector<uint32_t> picture = draw(true, &chosen);
+        EXPECT_EQ(mipped, kLinearMipmapLinear);
+        EXPECT_EQ(chosen, c.topLevel ? kLinear : kLinearMipmapLinear);
+        EXPECT_EQ(picture, withMips);
+    }
+    // The shrunk quad shows the first level below the top, and the checker shows 1 : 1.
+    rig->Clear(0xFF000000);
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, cases[5].quad);
+    const std::vector<uint32_t> shrunk = rig->Read();
+    EXPECT_EQ(rig->At(shrunk, 10, 10), 0x003010u);
+    rig->Clear(0xFF000000);
+    rig->DrawScreen(D3DPT_TRIANGLESTRIP, cases[0].quad);
+    const std::vector<uint32_t> whole = rig->Read();
+    EXPECT_EQ(rig->At(whole, 1, 1), 0x2050C0u);
+    EXPECT_EQ(rig->At(whole, 5, 1), 0xE0A040u);
+    dev->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// Between locks only GL holds a texture level: a lock gives back exactly what was written, for
+// every format and for a level below the top, and a part written through a rectangle changes that
+// part alone. A level never written locks as zeros.
+TEST_F(D3D7DrawingDisplay, ALockedTextureLevelGivesBackWhatWasWrittenThoughOnlyGlKeepsItBetweenLocks)
+{
+    std::vector<uint32_t> texels(8 * 4);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0x10000000u * (uint32_t)(i % 16) + 0x00F1E3D5u - 0x00070B0Du * (uint32_t)i;
+    struct Case {
+        const char* name;
+        DDPIXELFORMAT format;
+        uint32_t (*pack)(uint32_t);
+    } cases[] = {
+        {"A8R8G8B8", Format(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF), Pack8888},
+        {"X8R8G8B8", Format(32, 0, 0xFF0000, 0xFF00, 0xFF), Pack8888},
+        {"R5G6B5", Format(16, 0, 0xF800, 0x07E0, 0x001F), Pack565},
+        {"A4R4G4B4", Format(16, 0xF000, 0x0F00, 0x00F0, 0x000F), Pack4444},
+    };
+    // The bits a format keeps: an X byte or bit is nobody's.
+    auto lockedTexels = [](IDirectDrawSurface7* s, RECT* rect = nullptr) {
+        DDSURFACEDESC2 d = {};
+        d.dwSize = sizeof(d);
+        std::vector<uint32_t> out;
+        if (FAILED(s->Lock(rect, &d, DDLOCK_WAIT, nullptr)))
+            return out;
+        const int bytes = (int)d.ddpfPixelFormat.dwRGBBitCount / 8;
+        const DWORD w = rect ? (DWORD)(rect->right - rect->left) : d.dwWidth;
+        const DWORD h = rect ? (DWORD)(rect->bottom - rect->top) : d.dwHeight;
+        for (DWORD y = 0; y < h; ++y)
+            for (DWORD x = 0; x < w; ++x) {
+                uint32_t raw = 0;
+                memcpy(&raw, (uint8_t*)d.lpSurface + (size_t)y * d.lPitch + (size_t)x * bytes, bytes);
+                const DDPIXELFORMAT& f = d.ddpfPixelFormat;
+                out.push_back(raw & (f.dwRBitMask | f.dwGBitMask | f.dwBBitMask | f.dwRGBAlphaBitMask));
+            }
+        s->Unlock(rect);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirectDrawSurface7* top = rig->Texture(8, 4, c.format, texels, c.pack, 2);
+        ASSERT_NE(top, nullptr);
+        const uint32_t kept = c.format.dwRBitMask | c.format.dwGBitMask | c.format.dwBBitMask | c.format.dwRGBAlphaBitMask;
+        std::vector<uint32_t> written;
+        for (uint32_t t : texels)
+            written.push_back(c.pack(t) & kept);
+        EXPECT_EQ(lockedTexels(top), written);
+
+        DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
+        IDirectDrawSurface7* below = nullptr;
+        ASSERT_EQ(top->GetAttachedSurface(&caps, &below), DD_OK);
+        EXPECT_EQ(lockedTexels(below), std::vector<uint32_t>(4 * 2, 0u));  // never written
+
+        // One texel through a rectangle, on each level.
+        for (IDirectDrawSurface7* level : {top, below}) {
+            RECT one = {1, 1, 2, 2};
+            DDSURFACEDESC2 d = {};
+            d.dwSize = sizeof(d);
+            ASSERT_EQ(level->Lock(&one, &d, DDLOCK_WAIT, nullptr), DD_OK);
+            const uint32_t raw = c.pack(0xFF00FF00u);
+            memcpy(d.lpSurface, &raw, d.ddpfPixelFormat.dwRGBBitCount / 8);
+            level->Unlock(&one);
+        }
+        written[1 * 8 + 1] = c.pack(0xFF00FF00u) & kept;
+        EXPECT_EQ(lockedTexels(top), written);
+        std::vector<uint32_t> lower(4 * 2, 0u);
+        lower[1 * 4 + 1] = c.pack(0xFF00FF00u) & kept;
+        EXPECT_EQ(lockedTexels(below), lower);
+        RECT corner = {6, 2, 8, 4};
+        EXPECT_EQ(lockedTexels(top, &corner), (std::vector<uint32_t>{written[22], written[23], written[30], written[31]}));
+        below->Release();
+        top->Release();
+    }
+}

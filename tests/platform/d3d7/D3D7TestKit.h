@@ -81,7 +81,7 @@ constexpr DWORD kVertexFvf = 0x252;
 // A windowed set-up: primary, off-screen back buffer, clipper, 24-bit z-buffer, device.
 class Rig {
 public:
-    explicit Rig(int width = 64, int height = 64, bool withDepth = true)
+    explicit Rig(int width = 64, int height = 64, bool withDepth = true, DWORD depthBits = 24)
     {
         window = MakeWindow(width, height);
         if (!window)
@@ -114,7 +114,7 @@ public:
             zd.dwWidth = (DWORD)width;
             zd.dwHeight = (DWORD)height;
             zd.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | DDSCAPS_VIDEOMEMORY;
-            zd.ddpfPixelFormat = DepthFormat(24);
+            zd.ddpfPixelFormat = DepthFormat(depthBits);
             if (FAILED(dd->CreateSurface(&zd, &zbuffer, nullptr)) || FAILED(back->AddAttachedSurface(zbuffer)))
                 return;
         }
@@ -163,6 +163,17 @@ public:
                 {x0, y1, z, 1.0f, color, specular, 0, v, 0, v},
                 {x1, y1, z, 1.0f, color, specular, u, v, u, v}};
     }
+
+    // Shows the back buffer's top-left w x h in the window's client area, as the render plug-in does.
+    HRESULT Present(int w, int h)
+    {
+        POINT origin = {0, 0};
+        ClientToScreen(window, &origin);
+        RECT screen = {origin.x, origin.y, origin.x + w, origin.y + h};
+        RECT part = {0, 0, w, h};
+        return primary->Blt(&screen, back, &part, DDBLT_WAIT, nullptr);
+    }
+    HRESULT Present() { return Present(width, height); }
 
     std::vector<uint32_t> Read()
     {
@@ -258,6 +269,42 @@ inline bool Near(uint32_t a, uint32_t b, int tolerance)
             return false;
     }
     return true;
+}
+
+// A 64 x 64 texture with every mip level: a checker at the top level, each level below a colour
+// of its own, so that any level but the top shows in the picture.
+inline IDirectDrawSurface7* LevelledTexture(Rig& rig)
+{
+    std::vector<uint32_t> checker(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checker[(size_t)y * 64 + x] = ((x / 4 + y / 4) % 2) ? 0xFFE0A040 : 0xFF2050C0;
+    IDirectDrawSurface7* top = rig.Texture(64, 64, Format(32, 0, 0xFF0000, 0xFF00, 0xFF), checker, Pack8888, 7);
+    if (!top)
+        return nullptr;
+    IDirectDrawSurface7* level = top;
+    level->AddRef();
+    for (int i = 1; i < 7; ++i) {
+        DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
+        IDirectDrawSurface7* next = nullptr;
+        level->GetAttachedSurface(&caps, &next);
+        level->Release();
+        level = next;
+        if (!level)
+            break;
+        DDSURFACEDESC2 d = {};
+        d.dwSize = sizeof(d);
+        level->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
+        for (DWORD y = 0; y < d.dwHeight; ++y)
+            for (DWORD x = 0; x < d.dwWidth; ++x) {
+                const uint32_t colour = 0xFF000000u | (0x30u * (uint32_t)i) << 8 | 0x10;
+                memcpy((uint8_t*)d.lpSurface + (size_t)y * d.lPitch + x * 4, &colour, 4);
+            }
+        level->Unlock(nullptr);
+    }
+    if (level)
+        level->Release();
+    return top;
 }
 
 } // namespace d3d7test

@@ -1,6 +1,7 @@
 // Services of the Win32 stand-in that need no display.
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/Win32AllProcessors.h"
 
 #include <gtest/gtest.h>
 
@@ -239,5 +240,32 @@ TEST(Win32Affinity, MaskBitsCountTheProcessorsTheProcessWasGiven)
             EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), (DWORD_PTR)1 << given.size()), (DWORD_PTR)0);
             EXPECT_EQ(ThreadProcessors(), std::vector<int>{given[0]});
         }
+    }).join();
+}
+
+// A thread pinned to one processor starts a driver's threads inside the scope: they, and the
+// thread while the scope lasts, may use every processor the process was given; after it the
+// thread is pinned again.
+TEST(Win32Affinity, AllProcessorsLendsThePinnedThreadEveryProcessorForItsScope)
+{
+    std::vector<int> given;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            given.push_back(cpu);
+    if (given.size() < 2)
+        GTEST_SKIP() << "needs two processors";
+    std::thread([&] {
+        SetThreadAffinityMask(GetCurrentThread(), 1);
+        std::vector<int> started;
+        {
+            Win32AllProcessors scope;
+            EXPECT_EQ(ThreadProcessors(), given);
+            std::thread([&] { started = ThreadProcessors(); }).join();
+        }
+        EXPECT_EQ(started, given);
+        EXPECT_EQ(ThreadProcessors(), std::vector<int>{given[0]});
     }).join();
 }
