@@ -4,7 +4,9 @@
 // the screen. The time is the longest frame while the screen comes up (half a
 // second of frames from the request); the counter "again_ms" is the same with
 // everything already loaded (the screen opened a second time), so the
-// difference is the hitch of reading on first use. One application object per
+// difference is the hitch of reading on first use; "rss_mb" is the process's
+// resident memory with the screen open (the application and this bench's
+// little). One application object per
 // screen, in a scratch copy of the built game folder (build/game), with a
 // player at the first level of the quest. Needs a display:
 //   xvfb-run -a -s "-screen 0 1024x768x24" taskset -c 4-7 build/bin/ScreenOpenBench
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -104,6 +107,16 @@ double LongestFrame(Brevant& app)
     return longest;
 }
 
+// Resident memory in megabytes, from /proc/self/status.
+double ResidentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
 double Open(Brevant& app, const Screen& screen)
 {
     const Clock::time_point start = Clock::now();
@@ -119,7 +132,7 @@ void BM_FirstOpen(benchmark::State& state)
 {
     static Folder folder;
     const Screen& screen = kScreens[state.range(0)];
-    double again = 0;
+    double again = 0, resident = 0;
     for (auto _ : state) {
         folder.FreshSave();
         auto app = std::make_unique<Brevant>(GetModuleHandleA(nullptr));
@@ -130,6 +143,7 @@ void BM_FirstOpen(benchmark::State& state)
             app->Update(0.01f);
         LongestFrame(*app); // whatever the first frames cost stays out
         state.SetIterationTime(Open(*app, screen));
+        resident = ResidentMegabytes();
         // Away and back: everything it reads is loaded now.
         app->GetUI().ShowFirstDialog("main_dialog.xml");
         LongestFrame(*app);
@@ -142,6 +156,7 @@ void BM_FirstOpen(benchmark::State& state)
         CKEMUILoader::ClearCache();
     }
     state.counters["again_ms"] = again * 1000.0;
+    state.counters["rss_mb"] = resident;
     state.SetLabel(screen.name);
 }
 

@@ -160,7 +160,7 @@ void FCubeContainer<Generator>::RemoveCubes(const std::vector<FCube*>& cubes)
         return;
     MarkChanged();
     liveCubes.erase(std::remove_if(liveCubes.begin(), liveCubes.end(), [](const FCube* c) { return !c->cell; }),
-                        liveCubes.end());
+                    liveCubes.end());
 }
 
 template <class Generator>
