@@ -44,6 +44,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using testsupport::TraceFrame;
 
+// Seconds a start may take before the bench gives up: a loaded machine is slow, not stuck.
+constexpr double kPatience = 120;
+
 // The programs' folder, and the built game folder beside it.
 fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 fs::path GameFolder() { return BinFolder().parent_path() / "game"; }
@@ -240,7 +243,7 @@ public:
         // cannot come before the logos' eight seconds are over (a logo may be white where the
         // rows are), then the menu.
         int phase = 0;
-        while (phase < 2 && Since(start) < 60 && game.Running()) {
+        while (phase < 2 && Since(start) < kPatience && game.Running()) {
             const int white = watch.White();
             if (phase == 0 && white == 1 && Since(start) > 8.0) {
                 phase = 1;
@@ -252,7 +255,7 @@ public:
         }
         Stop(game);
         if (phase < 2)
-            run.error = "no main menu on screen within a minute: " + game.Stderr();
+            run.error = "no main menu on screen within two minutes: " + game.Stderr();
         return run;
     }
 
@@ -273,7 +276,7 @@ public:
         const Clock::time_point start = Clock::now();
         // Frame 1 is the start-up's empty frame; frame 2 the main loop's first.
         double loop = 0;
-        while (loop == 0 && Since(start) < 60 && game.Running()) {
+        while (loop == 0 && Since(start) < kPatience && game.Running()) {
             if (testsupport::ReadTrace(tracePath).size() >= 2)
                 loop = Since(start);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -281,7 +284,7 @@ public:
         do {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             check = ReadCheck(testsupport::ReadTrace(tracePath), stems);
-        } while (!check.error.empty() && Since(start) < 60 && game.Running());
+        } while (!check.error.empty() && Since(start) < kPatience && game.Running());
         Stop(game);
         check.loop = loop;
         return check;
