@@ -12,6 +12,7 @@
 
 #include "core/CKEMCore.h"
 #include "game/FBoxTreeNode.h"
+#include "game/FCubeGeometry.h"
 #include "game/FGenerator.h"
 
 #include <cstdint>
@@ -49,6 +50,12 @@ struct FCube {
     {
         return offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f && previousOffset.x == 0.0f &&
                previousOffset.y == 0.0f && previousOffset.z == 0.0f;
+    }
+    // The faces the board draws of it (bits as in buriedFaces): every face
+    // while it moves or is lit, else those not buried.
+    uint8_t DrawnFaces() const
+    {
+        return highlighted || !AtRest() ? kAllCubeFaces : static_cast<uint8_t>(~buriedFaces & kAllCubeFaces);
     }
 };
 

@@ -175,9 +175,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawCubes(float, float blen
         if (!cube->cell)
             continue;
         // Faces are written in the order of the board's directions.
-        const uint8_t faces = skipHiddenFaces && !cube->highlighted && cube->AtRest()
-                                  ? static_cast<uint8_t>(~cube->buriedFaces & kAllCubeFaces)
-                                  : kAllCubeFaces;
+        const uint8_t faces = skipHiddenFaces ? cube->DrawnFaces() : kAllCubeFaces;
         if (!faces)
             continue;
         if (gathered + 6 > kBatchFaces) {
