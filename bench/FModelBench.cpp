@@ -1,6 +1,7 @@
 // A board's fixed step and one pick-and-remove, on the largest board the
 // parameters allow (50 x 50 x 50) and on a typical one (8 x 12 x 8). A fixed
-// step has 33 ms; a board's share of it should stay far below that.
+// step has 33 ms; a board's share of it should stay far below that. Also the
+// faces the board draws, and what working out the buried ones costs.
 // bench-libs: QuillmereGame QuillmereEngine
 #include "game/FFormHolderBase.h"
 #include "game/FModel.h"
@@ -16,11 +17,11 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-// A seeded board filled to 60 % of its height (below the danger line), at
-// rest, that can be put back as it was.
+// A seeded board filled to 60 % of its height (below the danger line) or to
+// the rows given, at rest, that can be put back as it was.
 struct BenchBoard {
     // Arguments: width, height, depth, colours.
-    explicit BenchBoard(const benchmark::State& state)
+    explicit BenchBoard(const benchmark::State& state, int32_t rows = -1)
     {
         const auto w = static_cast<int32_t>(state.range(0));
         const auto h = static_cast<int32_t>(state.range(1));
@@ -42,7 +43,7 @@ struct BenchBoard {
         board = std::make_unique<FBoardModel>();
         board->Init(&params, nullptr);
         Container& c = board->container;
-        for (int32_t y = 0; y < h * 6 / 10; ++y)
+        for (int32_t y = 0; y < (rows < 0 ? h * 6 / 10 : rows); ++y)
             for (int32_t x = c.minX; x <= c.maxX; ++x)
                 for (int32_t z = c.minZ; z <= c.maxZ; ++z)
                     c.AddRandomCube(x, y, z);
@@ -143,6 +144,25 @@ void BM_Panic(benchmark::State& state)
     }
 }
 
+// The buried faces worked out afresh, as after every step that moves a cube;
+// the counters are the faces of every cube and those the board draws.
+// Arguments: width, height, depth, colours, rows filled.
+void BM_BuriedFaces(benchmark::State& state)
+{
+    BenchBoard b(state, static_cast<int32_t>(state.range(4)));
+    auto& c = b.board->container;
+    for (auto _ : state) {
+        c.MarkChanged();
+        c.UpdateBuriedFaces();
+    }
+    int64_t drawn = 0;
+    for (const FCube* cube : c.liveCubes)
+        drawn += __builtin_popcount(cube->DrawnFaces());
+    state.counters["cubes"] = static_cast<double>(c.liveCubes.size());
+    state.counters["faces"] = static_cast<double>(c.liveCubes.size() * 6);
+    state.counters["drawn"] = static_cast<double>(drawn);
+}
+
 } // namespace
 
 BENCHMARK(BM_StepAtRest)->Args({8, 12, 8, 6})->Args({50, 50, 50, 6})->Unit(benchmark::kMicrosecond);
@@ -161,5 +181,11 @@ BENCHMARK(BM_PickAndRemove)
 BENCHMARK(BM_Hover)->Args({8, 12, 8, 6})->Args({50, 50, 50, 6})->Args({50, 50, 50, 3})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_Panic)->Args({8, 12, 8, 6})->Args({50, 50, 50, 6})->Unit(benchmark::kMillisecond);
+// The game's usual board with eleven of its twelve rows filled, and full boards.
+BENCHMARK(BM_BuriedFaces)
+    ->Args({8, 12, 8, 6, 11})
+    ->Args({8, 12, 8, 6, 12})
+    ->Args({50, 50, 50, 6, 50})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

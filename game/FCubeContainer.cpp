@@ -43,6 +43,7 @@ void FCubeContainer<Generator>::Init(int32_t w, int32_t h, int32_t d)
     originY = 0;
     originZ = D / 2;
     settling = 0;
+    facesStale = 1;
 
     // A new grid starts empty: records of an old one would point into freed cells.
     liveCubes.clear();
@@ -106,6 +107,7 @@ FCube* FCubeContainer<Generator>::AddCube(int32_t x, int32_t y, int32_t z, int32
         return nullptr;
     cube->colour = colour;
     cell->SetCube(cube);
+    MarkChanged();
     return cube;
 }
 
@@ -138,6 +140,7 @@ void FCubeContainer<Generator>::RemoveCube(FCube* cube)
         cube->cell->cube = nullptr;
     ResetRecord(cube);
     freeList.push_back(cube);
+    MarkChanged();
 }
 
 template <class Generator>
@@ -153,9 +156,11 @@ void FCubeContainer<Generator>::RemoveCubes(const std::vector<FCube*>& cubes)
         removed = true;
     }
     // The records just freed are the only ones in liveCubes without a cell.
-    if (removed)
-        liveCubes.erase(std::remove_if(liveCubes.begin(), liveCubes.end(), [](const FCube* c) { return !c->cell; }),
-                        liveCubes.end());
+    if (!removed)
+        return;
+    MarkChanged();
+    liveCubes.erase(std::remove_if(liveCubes.begin(), liveCubes.end(), [](const FCube* c) { return !c->cell; }),
+                    liveCubes.end());
 }
 
 template <class Generator>
@@ -187,6 +192,7 @@ void FCubeContainer<Generator>::Clear()
         freeList.push_back(cube);
     }
     liveCubes.clear();
+    MarkChanged();
 }
 
 template <class Generator>
@@ -210,6 +216,7 @@ void FCubeContainer<Generator>::PushCell(FCell* cell, int32_t direction)
     }
     PushCell(next, direction);
     next->SetCube(cell->cube);
+    MarkChanged();
 }
 
 template <class Generator>
@@ -240,7 +247,61 @@ void FCubeContainer<Generator>::ShiftSlice(int32_t slice, int32_t direction)
             }
             PushCell(next, direction);
             next->SetCube(cube);
+            MarkChanged();
         }
+}
+
+template <class Generator>
+void FCubeContainer<Generator>::UpdateBuriedFaces()
+{
+    if (!facesStale)
+        return;
+    facesStale = 0;
+    solidCells.assign(cells.size(), 0);
+    for (const FCube* cube : liveCubes)
+        if (cube->cell && cube->AtRest())
+            solidCells[static_cast<size_t>(cube->cell - cells.data())] = 1;
+    // A corner is buried when the eight cells around it are solid.
+    const int32_t cw = W + 1, ch = H + 1, cd = D + 1;
+    buriedCorners.assign(static_cast<size_t>(cw) * ch * cd, 0);
+    auto corner = [&](int32_t x, int32_t y, int32_t z) -> uint8_t& {
+        return buriedCorners[static_cast<size_t>(x) + static_cast<size_t>(z) * cw + static_cast<size_t>(y) * cw * cd];
+    };
+    for (int32_t y = 1; y < H; ++y)
+        for (int32_t z = 1; z < D; ++z)
+            for (int32_t x = 1; x < W; ++x) {
+                const size_t i = static_cast<size_t>(x) * strideX + static_cast<size_t>(y) * strideY +
+                                 static_cast<size_t>(z) * strideZ;
+                const uint8_t* c = solidCells.data() + i;
+                corner(x, y, z) = c[0] & c[-strideX] & c[-strideZ] & c[-strideX - strideZ] & c[-strideY] &
+                                  c[-strideY - strideX] & c[-strideY - strideZ] & c[-strideY - strideX - strideZ];
+            }
+    // Per direction 0..5 (+x, -x, +y, -y, +z, -z): the axis and the side of
+    // the cell the face lies on; the face's corners span the other two axes.
+    for (FCube* cube : liveCubes) {
+        cube->buriedFaces = 0;
+        const FCell* cell = cube->cell;
+        if (!cell || !cube->AtRest())
+            continue;
+        const int32_t g[3] = {cell->x + originX, cell->y + originY, cell->z + originZ};
+        uint8_t buried = 0;
+        for (int32_t d = 0; d < 6; ++d) {
+            const int32_t axis = d / 2;
+            const int32_t u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+            int32_t k[3] = {g[0], g[1], g[2]};
+            k[axis] += d % 2 == 0 ? 1 : 0;
+            uint8_t all = 1;
+            for (int32_t du = 0; du < 2 && all; ++du)
+                for (int32_t dv = 0; dv < 2 && all; ++dv) {
+                    int32_t at[3] = {k[0], k[1], k[2]};
+                    at[u] += du;
+                    at[v] += dv;
+                    all = corner(at[0], at[1], at[2]);
+                }
+            buried |= static_cast<uint8_t>(all << d);
+        }
+        cube->buriedFaces = buried;
+    }
 }
 
 template <class Generator>

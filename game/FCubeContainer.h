@@ -12,6 +12,7 @@
 
 #include "core/CKEMCore.h"
 #include "game/FBoxTreeNode.h"
+#include "game/FCubeGeometry.h"
 #include "game/FGenerator.h"
 
 #include <cstdint>
@@ -38,6 +39,24 @@ struct FCube {
     int32_t visited = 0;   // flood-fill mark
     CKEMVector3 previousOffset{0.0f, 0.0f, 0.0f};
     CKEMVector3 offset{0.0f, 0.0f, 0.0f}; // from the cell, in cells, while moving or bouncing
+    // Bit d: the face toward direction d is buried: each of its corners has
+    // cubes at rest in all eight cells around it, so the face lies a whole
+    // cube deep inside the board and no ray reaches it before the board's
+    // drawn surface. Kept by FCubeContainer::UpdateBuriedFaces.
+    uint8_t buriedFaces = 0;
+
+    // Drawn exactly in its cell at any blend: neither moving nor bouncing.
+    bool AtRest() const
+    {
+        return offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f && previousOffset.x == 0.0f &&
+               previousOffset.y == 0.0f && previousOffset.z == 0.0f;
+    }
+    // The faces the board draws of it (bits as in buriedFaces): every face
+    // while it moves or is lit, else those not buried.
+    uint8_t DrawnFaces() const
+    {
+        return highlighted || !AtRest() ? kAllCubeFaces : static_cast<uint8_t>(~buriedFaces & kAllCubeFaces);
+    }
 };
 
 template <class Generator>
@@ -78,6 +97,13 @@ public:
     // Some cell of grid layer y holds a cube.
     bool LayerHasCube(int32_t y) const;
 
+    // The buried faces go stale whenever a cube comes, goes, changes cell or
+    // moves within it: the container's own changes mark them, and so must
+    // whoever moves cubes (settling).
+    void MarkChanged() { facesStale = 1; }
+    // Recomputes every live cube's buriedFaces when they are stale.
+    void UpdateBuriedFaces();
+
     // Builds the picking tree over the half-open box [lo, hi) of board
     // coordinates from node *next on; returns the box's node.
     FBoxTreeNode* BuildTree(const int32_t lo[3], const int32_t hi[3], int32_t* next,
@@ -99,11 +125,17 @@ public:
     Generator generator;
     std::vector<FBoxTreeNode> treeNodes; // node 0 the root
     int32_t settling = 0;             // cubes fall, move or bounce
+    int32_t facesStale = 1;           // buriedFaces need recomputing
 
 private:
     FCell* CellAt(int32_t gx, int32_t gy, int32_t gz);
     void PushCell(FCell* cell, int32_t direction);
     static void ResetRecord(FCube* cube);
+
+    // Scratch of UpdateBuriedFaces: per cell, a cube at rest; per cell corner
+    // ((W + 1) x (H + 1) x (D + 1)), eight such cells around it.
+    std::vector<uint8_t> solidCells;
+    std::vector<uint8_t> buriedCorners;
 };
 
 extern template class FCubeContainer<FSimpleGenerator>;

@@ -46,21 +46,35 @@ const Table& Corners()
 
 } // namespace
 
+int32_t WriteCubeFaces(CKEMVertex* out, const CKEMVector3& centre, const CKEMVector3& half, uint32_t colour,
+                       const CKEMVector4& rect, uint8_t faces)
+{
+    int32_t written = 0;
+    const Corner* c = Corners().corners;
+    for (int32_t face = 0; face < 6; ++face, c += kFaceVertices) {
+        if (!(faces & (1u << face)))
+            continue;
+        for (int32_t i = 0; i < kFaceVertices; ++i, ++out) {
+            const Corner& k = c[i];
+            out->x = centre.x + k.x * half.x;
+            out->y = centre.y + k.y * half.y;
+            out->z = centre.z + k.z * half.z;
+            out->nx = k.nx;
+            out->ny = k.ny;
+            out->nz = k.nz;
+            out->diffuse = colour;
+            out->u0 = out->u1 = k.right ? rect.z : rect.x;
+            out->v0 = out->v1 = k.bottom ? rect.w : rect.y;
+        }
+        ++written;
+    }
+    return written;
+}
+
 void WriteCubeVertices(CKEMVertex* out, const CKEMVector3& centre, const CKEMVector3& half, uint32_t colour,
                        const CKEMVector4& rect)
 {
-    const Corner* c = Corners().corners;
-    for (int32_t i = 0; i < kCubeVertices; ++i, ++c, ++out) {
-        out->x = centre.x + c->x * half.x;
-        out->y = centre.y + c->y * half.y;
-        out->z = centre.z + c->z * half.z;
-        out->nx = c->nx;
-        out->ny = c->ny;
-        out->nz = c->nz;
-        out->diffuse = colour;
-        out->u0 = out->u1 = c->right ? rect.z : rect.x;
-        out->v0 = out->v1 = c->bottom ? rect.w : rect.y;
-    }
+    WriteCubeFaces(out, centre, half, colour, rect, kAllCubeFaces);
 }
 
 void WriteCubeIndices(uint16_t* out, uint16_t first)

@@ -75,7 +75,8 @@ public:
     // Collects the same-coloured group connected to cube through faces.
     void FloodFill(FCube* cube, int32_t colour);
 
-    // Draws cubes in batches of up to 1000 from the vertex scratch, with the cube texture.
+    // Draws the cubes' faces that can be seen in batches of up to 24000
+    // vertices (1000 whole cubes) from the vertex scratch, with the cube texture.
     void DrawCubes(float dt, float blend, const std::vector<FCube*>& cubes);
     // One textured cube per particle, each with its own world matrix.
     void DrawParticles(FCubeParticles& pool, float dt);
@@ -128,6 +129,10 @@ public:
     CKEMFrame* leafMesh = nullptr;
     CKEMFrame* lampMesh = nullptr;
     std::vector<CKEMVertex> vertexScratch; // 1000 cubes of 24 vertices
+    // Faces buried inside the board (FCube::buriedFaces) are left out of the
+    // drawing; off, every face of every cube is drawn: the same picture, kept
+    // for comparison.
+    bool skipHiddenFaces = true;
 
 private:
     void LoadCubeTextures();

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t kBatchCubes = 1000;
+constexpr int32_t kBatchFaces = kBatchCubes * 6;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kHighlighted = 0xFF646464;
 
@@ -33,13 +34,13 @@ const uint16_t* BatchIndices()
     return indices.data();
 }
 
-void DrawTriangles(CKEMRenderDevice* device, const CKEMVertex* vertices, int32_t cubes)
+void DrawFaces(CKEMRenderDevice* device, const CKEMVertex* vertices, int32_t faces)
 {
     CKEMPrimitiveDesc desc;
     desc.type = CKEM_PT_TRIANGLELIST;
     desc.format = CKEM_VF_VERTEX;
-    desc.vertexCount = static_cast<uint32_t>(cubes * kCubeVertices);
-    desc.indexCount = static_cast<uint32_t>(cubes * kCubeIndices);
+    desc.vertexCount = static_cast<uint32_t>(faces * kFaceVertices);
+    desc.indexCount = static_cast<uint32_t>(faces * kFaceIndices);
     desc.vertices = vertices;
     desc.indices = BatchIndices();
     device->Render(desc);
@@ -160,25 +161,36 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawCubes(float, float blen
     if (!device)
         return;
     device->SetTexture(0, g_pResourceManager ? g_pResourceManager->GetTexture(cubeTexture) : nullptr);
-    vertexScratch.resize(static_cast<size_t>(kBatchCubes) * kCubeVertices);
+    vertexScratch.resize(static_cast<size_t>(kBatchFaces) * kFaceVertices);
+    // A buried face lies a whole cube inside the board: every pixel it could
+    // reach is taken by a nearer face, so leaving it out changes nothing.
+    // Faces nearer the surface stay, since the depth test can let them win a
+    // pixel on an edge they share with the surface. Moving and highlighted
+    // cubes draw every face.
+    if (skipHiddenFaces)
+        container.UpdateBuriedFaces();
     const CKEMVector3 half(halfCube, halfCube, halfCube);
-    int32_t gathered = 0;
+    int32_t gathered = 0; // faces
     for (const FCube* cube : cubes) {
         if (!cube->cell)
             continue;
+        // Faces are written in the order of the board's directions.
+        const uint8_t faces = skipHiddenFaces ? cube->DrawnFaces() : kAllCubeFaces;
+        if (!faces)
+            continue;
+        if (gathered + 6 > kBatchFaces) {
+            DrawFaces(device, vertexScratch.data(), gathered);
+            gathered = 0;
+        }
         const FCell& cell = *cube->cell;
         const CKEMVector3 moved = cube->previousOffset + (cube->offset - cube->previousOffset) * blend;
         const CKEMVector3 centre = (CKEMVector3(static_cast<float>(cell.x), static_cast<float>(cell.y),
                                                 static_cast<float>(cell.z)) + moved) * cubeSize;
-        WriteCubeVertices(&vertexScratch[static_cast<size_t>(gathered) * kCubeVertices], centre, half,
-                          cube->highlighted ? kHighlighted : kWhite, ColourRect(cube->colour));
-        if (++gathered == kBatchCubes) {
-            DrawTriangles(device, vertexScratch.data(), gathered);
-            gathered = 0;
-        }
+        gathered += WriteCubeFaces(&vertexScratch[static_cast<size_t>(gathered) * kFaceVertices], centre, half,
+                                   cube->highlighted ? kHighlighted : kWhite, ColourRect(cube->colour), faces);
     }
     if (gathered > 0)
-        DrawTriangles(device, vertexScratch.data(), gathered);
+        DrawFaces(device, vertexScratch.data(), gathered);
     Host().CountDrawnCubes(static_cast<int32_t>(cubes.size()));
 }
 
@@ -204,7 +216,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawParticles(FCubeParticle
         device->SetWorldMatrix(&world);
         const uint32_t alpha = p.opaque ? 255u : static_cast<uint32_t>(left * 128.0f);
         WriteCubeVertices(vertices, origin, half, (alpha << 24) | 0x00FFFFFFu, ColourRect(p.colour));
-        DrawTriangles(device, vertices, 1);
+        DrawFaces(device, vertices, 6);
         opaque += p.opaque ? 1 : 0;
     }
     Host().CountParticleCubes(opaque, pool.count - opaque);

@@ -51,6 +51,7 @@ void FSimpleUpdateSrategy::Update(Container& container, float dt)
     if (std::fabs(fallSpeed) < kNoGravity)
         return;
 
+    bool atRest = false;
     if (!moveLists[Falling].empty()) {
         Move(container, Falling, dt);
     } else if (!moveLists[LowX].empty() || !moveLists[HighX].empty()) {
@@ -69,6 +70,7 @@ void FSimpleUpdateSrategy::Update(Container& container, float dt)
         Bounce(LowZ, dt);
     } else {
         // At rest: look for the next movement, holes before x before z.
+        atRest = true;
         container.settling = 0;
         const float lf = FallSpeedFactor();
         const float jump = params ? params->cubeJumpModif : 1.0f;
@@ -84,6 +86,10 @@ void FSimpleUpdateSrategy::Update(Container& container, float dt)
             velocities[LowZ] = velocities[HighZ] = 0.0f;
         }
     }
+    // Every step but one that finds the board at rest with nothing to move
+    // changes where cubes are drawn.
+    if (!atRest || container.settling)
+        container.MarkChanged();
 }
 
 float FSimpleUpdateSrategy::FallSpeedFactor() const

@@ -162,6 +162,61 @@ TEST(StartupEndToEndDisplay, LogosThenPreloadingOneItemPerFrameAfterTheLogoSeque
 
 namespace {
 
+// The trace's hash of a plain white 800 x 600 picture (FNV-1a over its pixels).
+std::string PlainWhite()
+{
+    uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < 800 * 600; ++i) {
+        h ^= 0xFFFFFFFFu;
+        h *= 1099511628211ull;
+    }
+    char text[24];
+    snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
+    return text;
+}
+
+} // namespace
+
+// A hundred frames a second of the game's time, one preload item per frame: the list is
+// loaded before the menu's time, so the loading screen fades to white at 9 s and the menu's
+// first frame comes at 9.25 s of the loading screen's clock, with every item loaded by then.
+TEST(StartupEndToEndDisplay, TheMenuOpensOnItsTimeWithEveryPreloadItemLoaded)
+{
+    GameDriver game("Quillmere", "e2e_menu_time");
+    game.StepClock(0.01);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitReady()) << game.Describe();
+    ASSERT_TRUE(game.WaitClock(9.8)) << game.Stderr();
+
+    // Frame 1 is the start-up's empty frame; the loading screen's clock starts with the main loop's first.
+    const std::vector<TraceFrame> trace = game.Trace();
+    const int dataStep = FirstNaming(trace, 1, "1quest");
+    ASSERT_GE(dataStep, 2);
+    const std::string white = PlainWhite();
+    int firstWhite = -1, menu = -1;
+    for (int i = dataStep; i < (int)trace.size() && menu < 0; ++i) {
+        if (trace[i].picture == white)
+            firstWhite = firstWhite < 0 ? i : firstWhite;
+        else if (firstWhite >= 0)
+            menu = i;
+    }
+    ASSERT_GE(menu, 0) << "no picture after the loading screen's white";
+    const double start = trace[1].seconds;
+    EXPECT_NEAR(trace[menu].seconds - start, 9.25, 0.03);
+    // White from about 9.17 s (the fade's end) to the menu: no longer than the fade's own gap.
+    EXPECT_LE(trace[menu].seconds - trace[firstWhite].seconds, 0.1);
+    for (const std::string& stem : PreloadStems()) {
+        const int named = FirstNaming(trace, 0, stem);
+        EXPECT_TRUE(named >= 0 && named < menu) << stem << " is loaded in frame " << named << ", the menu's is " << menu;
+    }
+    GameDriver::Save(game.Grab(), "e2e_menu_on_time");
+
+    ASSERT_TRUE(game.Close());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
+}
+
+namespace {
+
 struct ScreenModeCase {
     const char* value;
     int width, height; // the window's client size

@@ -232,8 +232,10 @@ TEST(BundledData, PreloadListIsWhatTheScriptMakes)
 {
     ScratchFolder scratch;
     fs::create_directories("data");
-    // The script writes into the data folder it is given: run it over a copy of the list's inputs.
+    // The script writes into the data folder it is given: run it over a copy of the list's inputs
+    // (the media and the board's cube texture table).
     fs::copy(kData / "media", "data/media", fs::copy_options::recursive);
+    fs::copy(kData / "cubetextures.ini", "data/cubetextures.ini");
     fs::remove("data/media/preload/preload.xml");
     const std::string command = "/usr/bin/python3 " + (kSource / "tools/make-preload.py").string() + " data";
     ASSERT_EQ(std::system(command.c_str()), 0);

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -210,5 +213,126 @@ TEST_F(FModelDrawDisplay, AHighlightedGroupIsDrawnDarker)
     EXPECT_LT(after & 0xFF, (before & 0xFF) * 0.8) << std::hex << before << " " << after;
     EXPECT_EQ(ColourIndexOf(after), 5) << "still white, only darker";
 }
+
+// ---- Faces hidden between resting cubes ----
+
+struct HiddenFacesCase {
+    const char* name;
+    int32_t w, h, d;
+    float angle, targetAngle; // radians; drawn part way between the two by the blend
+    float rotationX;          // the board's tilt, degrees
+    float holes;              // share of cubes taken out at random
+    int32_t clearedSlice;     // every cube of this x taken out (the sides then slide); 99: none
+    int32_t settleSteps;      // fixed steps of settling before the picture
+    bool highlight;           // a group lit as the cursor lights it
+    float blend;
+};
+
+class FModelHiddenFacesDisplay : public FModelDrawDisplay, public testing::WithParamInterface<HiddenFacesCase> {
+protected:
+    // The frame's pixels with or without the hidden faces left out.
+    std::vector<uint32_t> Picture(bool skip, float blend, const char* png)
+    {
+        board->skipHiddenFaces = skip;
+        CKEMRenderDevice* d = g_pRenderDevice;
+        EXPECT_GE(d->BeginFrame(), 0);
+        d->SetClearColor(0xFF102030);
+        EXPECT_GE(d->ClearTarget(), 0);
+        ApplyLevelView(camera);
+        board->Render(0.0f, blend);
+        board->RenderDebris(0.0f, 0.0f);
+        EXPECT_TRUE(D3D7Hook_ReadRenderTarget(&pixels, &width, &height));
+        d->EndFrame();
+        if (png)
+            WritePng(png);
+        return pixels;
+    }
+};
+
+// Every picture is the same pixel for pixel whether the faces between resting
+// cubes are drawn or not: seeded boards at rest, turned, tilted, full of
+// holes, falling and sliding part way between two steps, and lit.
+TEST_P(FModelHiddenFacesDisplay, ThePictureIsTheSameWithoutTheHiddenFaces)
+{
+    const HiddenFacesCase& c = GetParam();
+    FModelParams p = QuietParams(c.w, c.h, c.d);
+    p.rotationX = c.rotationX;
+    p.gravity = 15;
+    Make(p);
+    std::mt19937 random(static_cast<uint32_t>(c.w * 7919 + c.h * 31 + c.d + std::string(c.name).size()));
+    Fill(0, c.h - 1, [](int32_t, int32_t, int32_t) { return 0; });
+    for (FCube* cube : board->container.liveCubes)
+        cube->colour = static_cast<int32_t>(random() % 6);
+    std::vector<FCube*> taken;
+    for (FCube* cube : board->container.liveCubes)
+        if (std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < c.holes)
+            taken.push_back(cube);
+    for (FCube* cube : board->container.liveCubes)
+        if (cube->cell->x == c.clearedSlice)
+            taken.push_back(cube);
+    board->container.RemoveCubes(taken);
+    for (int32_t i = 0; i < c.settleSteps; ++i)
+        board->updateStrategy.Update(board->container, 1.0f / 30.0f);
+    if (c.settleSteps > 0) {
+        int32_t moving = 0;
+        for (const FCube* cube : board->container.liveCubes)
+            moving += !cube->AtRest();
+        ASSERT_GT(moving, 0) << "the picture is taken while cubes move";
+    }
+    if (c.highlight) {
+        // The largest group lit, as a hover does.
+        FCube* best = nullptr;
+        size_t largest = 0;
+        for (FCube* cube : board->container.liveCubes) {
+            for (FCube* other : board->container.liveCubes)
+                other->visited = 0;
+            board->selection.clear();
+            board->FloodFill(cube, cube->colour);
+            if (board->selection.size() > largest) {
+                largest = board->selection.size();
+                best = cube;
+            }
+        }
+        ASSERT_NE(best, nullptr);
+        for (FCube* other : board->container.liveCubes)
+            other->visited = 0;
+        board->selection.clear();
+        board->FloodFill(best, best->colour);
+        for (FCube* cube : board->selection)
+            cube->highlighted = 1;
+    }
+    board->angle = c.angle;
+    board->targetAngle = c.targetAngle;
+
+    const std::string png = std::string("board-hidden-faces-") + c.name;
+    const std::vector<uint32_t> skipping = Picture(true, c.blend, png.c_str());
+    const std::vector<uint32_t> whole = Picture(false, c.blend, nullptr);
+    ASSERT_EQ(skipping.size(), whole.size());
+    int32_t differing = 0, boardPixels = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        if (skipping[i] != whole[i] && differing++ == 0)
+            first = i;
+        boardPixels += (whole[i] & 0xFFFFFF) != 0x102030;
+    }
+    EXPECT_GT(boardPixels, 5000) << "the board fills part of the picture";
+    EXPECT_EQ(differing, 0) << "pixels that differ from the drawing of every face, the first at "
+                            << first % width << ", " << first / width;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FModelHiddenFacesDisplay,
+    testing::Values(HiddenFacesCase{"full", 8, 12, 8, 0.0f, 0.0f, 0.0f, 0.0f, 99, 0, false, 0.0f},
+                    HiddenFacesCase{"turning", 8, 12, 8, 0.3f, 0.9f, 0.0f, 0.0f, 99, 0, false, 0.5f},
+                    HiddenFacesCase{"corner_on", 7, 9, 5, 2.356f, 2.356f, 0.0f, 0.1f, 99, 0, false, 0.0f},
+                    HiddenFacesCase{"tilted", 6, 8, 6, 2.0f, 2.0f, 30.0f, 0.2f, 99, 0, false, 0.0f},
+                    HiddenFacesCase{"upside_down", 6, 8, 6, -1.2f, -1.1f, 180.0f, 0.2f, 99, 0, false, 0.3f},
+                    HiddenFacesCase{"holes", 8, 12, 8, 0.6f, 0.6f, 0.0f, 0.4f, 99, 0, false, 0.0f},
+                    HiddenFacesCase{"falling", 8, 12, 8, 0.4f, 0.4f, 0.0f, 0.3f, 99, 4, false, 0.5f},
+                    HiddenFacesCase{"landing", 8, 10, 8, 5.0f, 5.0f, 0.0f, 0.25f, 99, 9, false, 0.7f},
+                    HiddenFacesCase{"sliding", 9, 6, 7, 0.8f, 0.8f, 0.0f, 0.0f, 0, 3, false, 0.5f},
+                    HiddenFacesCase{"highlighted", 8, 12, 8, 1.0f, 1.0f, 0.0f, 0.1f, 99, 0, true, 0.0f},
+                    HiddenFacesCase{"falling_lit", 6, 10, 6, 2.5f, 2.6f, 20.0f, 0.3f, 99, 3, true, 0.25f}),
+    [](const testing::TestParamInfo<HiddenFacesCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -34,8 +35,14 @@ int32_t Green(int32_t, int32_t, int32_t) { return 0; }
 
 TEST_F(DrawTest, TwelveHundredCubesGoInBatchesOfAThousandAndTwoHundred)
 {
-    Make(QuietParams(12, 10, 10));
-    Fill(0, 9, Green);
+    // No two cubes share a face, so every cube draws all six.
+    Make(QuietParams(24, 10, 10));
+    auto& c = board->container;
+    for (int32_t y = 0; y < 10; ++y)
+        for (int32_t x = c.minX; x <= c.maxX; ++x)
+            for (int32_t z = c.minZ; z <= c.maxZ; ++z)
+                if ((x + y + z) % 2 == 0)
+                    c.AddCube(x, y, z, 0);
     ASSERT_EQ(board->container.liveCubes.size(), 1200u);
     board->Render(0.0f, 0.0f);
     const auto drawn = Drawn();
@@ -51,6 +58,109 @@ TEST_F(DrawTest, TwelveHundredCubesGoInBatchesOfAThousandAndTwoHundred)
         EXPECT_EQ(d.indices.back(), d.vertices.size() - 2) << "the last face's corners 0, 1, 3, 3, 1, 2";
     }
     EXPECT_EQ(services.drawnCubes, 1200);
+}
+
+// The faces drawn of a full block after one change: a face is left out only
+// when every cell around each of its corners holds a cube at rest.
+struct HiddenFacesCase {
+    const char* change;
+    int32_t size;
+    void (*apply)(Board& board);
+    size_t faces;
+};
+
+FCube* CubeAt(Board& board, int32_t x, int32_t y, int32_t z) { return board.container.GetCell(x, y, z)->cube; }
+
+const HiddenFacesCase kHiddenFaces[] = {
+    // The faces around the middle cube: its own six and its neighbours' six toward it.
+    {"3 x 3 x 3 at rest", 3, [](Board&) {}, 162 - 12},
+    // Three planes of four face pairs across each axis.
+    {"4 x 4 x 4 at rest", 4, [](Board&) {}, 384 - 72},
+    // Only the pair below the middle keeps all its corners among resting cubes.
+    // Whoever moves a cube marks the board changed, as settling does.
+    {"the top middle cube falling", 3,
+     [](Board& b) {
+         CubeAt(b, 0, 2, 0)->offset = CKEMVector3(0, 0.3f, 0);
+         b.container.MarkChanged();
+     },
+     162 - 2},
+    {"the top middle cube bouncing back into its cell", 3,
+     [](Board& b) {
+         CubeAt(b, 0, 2, 0)->previousOffset = CKEMVector3(0, -0.2f, 0);
+         b.container.MarkChanged();
+     },
+     162 - 2},
+    // A lit cube draws every face; the faces around it stay buried.
+    {"the top middle cube lit", 3, [](Board& b) { CubeAt(b, 0, 2, 0)->highlighted = 1; }, 162 - 11},
+    {"the middle cube taken out", 3, [](Board& b) { b.container.RemoveCube(CubeAt(b, 0, 1, 0)); }, 156},
+    {"a corner cube taken out", 4, [](Board& b) { b.container.RemoveCube(CubeAt(b, -2, 0, -2)); }, 378 - 66},
+    {"every cube taken out", 3, [](Board& b) { b.container.Clear(); }, 0},
+};
+
+TEST_F(DrawTest, OnlyFacesBuriedInsideTheBoardAreLeftOut)
+{
+    for (const HiddenFacesCase& c : kHiddenFaces) {
+        SCOPED_TRACE(c.change);
+        Make(QuietParams(c.size, c.size, c.size));
+        Fill(0, c.size - 1, Green);
+        board->Render(0.0f, 0.0f); // the buried faces are known before the change
+        Drawn();
+        c.apply(*board);
+        board->Render(0.0f, 0.5f);
+        size_t vertices = 0;
+        for (const auto& d : Drawn()) {
+            vertices += d.vertices.size();
+            EXPECT_EQ(d.indices.size(), d.vertices.size() / 4 * 6);
+        }
+        EXPECT_EQ(vertices, c.faces * 4);
+    }
+}
+
+// However the board changes, the faces drawn are those of a drawing that
+// works the covered faces out afresh.
+TEST_F(DrawTest, TheLeftOutFacesFollowEveryChangeOfTheBoard)
+{
+    FModelParams p = QuietParams(5, 6, 4);
+    p.gravity = 20;
+    Make(p);
+    FSeedRand(11);
+    Fill(0, 4, [](int32_t, int32_t, int32_t) { return static_cast<int32_t>(FRand() % 3); });
+    auto vertices = [&] {
+        std::vector<CKEMVertex> all;
+        for (const auto& d : Drawn())
+            all.insert(all.end(), d.vertices.begin(), d.vertices.end());
+        return all;
+    };
+    auto same = [](const std::vector<CKEMVertex>& a, const std::vector<CKEMVertex>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& u, const auto& v) {
+                   return u.x == v.x && u.y == v.y && u.z == v.z && u.nx == v.nx && u.ny == v.ny &&
+                          u.nz == v.nz && u.diffuse == v.diffuse;
+               });
+    };
+    auto check = [&](const char* after) {
+        for (float blend : {0.0f, 0.5f}) {
+            board->Render(0.0f, blend);
+            const auto cached = vertices();
+            board->container.MarkChanged();
+            board->Render(0.0f, blend);
+            EXPECT_TRUE(same(cached, vertices())) << after << ", blend " << blend;
+        }
+    };
+    check("filling");
+    // A group taken out by a click, then the fall, the slide and the bounces step by step.
+    board->Pick(CKEMVector3(0, 200, -400), CKEMVector3(0, -0.3f, 1), 1);
+    board->Panic(0.2f);
+    check("the removals");
+    for (int32_t step = 0; step < 120 && board->container.settling; ++step) {
+        board->updateStrategy.Update(board->container, 1.0f / 30.0f);
+        check("a settling step");
+    }
+    board->container.ShiftSlice(0, 2);
+    check("a slice pushed up");
+    board->container.AddCube(0, 5, 0, 1);
+    check("a cube added");
+    board->container.Clear();
+    check("clearing");
 }
 
 TEST_F(DrawTest, ACubeSitsAtItsCellMovedPartWayByTheBlend)
@@ -96,7 +206,7 @@ TEST_F(DrawTest, HighlightedCubesAreGreyAndTheRestWhite)
 {
     Make(QuietParams(3, 1, 1));
     board->container.AddCube(-1, 0, 0, 0);
-    board->container.AddCube(0, 0, 0, 0)->highlighted = 1;
+    board->container.AddCube(1, 0, 0, 0)->highlighted = 1;
     board->Render(0.0f, 0.0f);
     const auto d = Drawn().at(0);
     ASSERT_EQ(d.vertices.size(), 48u);
@@ -106,9 +216,9 @@ TEST_F(DrawTest, HighlightedCubesAreGreyAndTheRestWhite)
 
 TEST_F(DrawTest, EachColourShowsItsTileOfTheCubeTexture)
 {
-    Make(QuietParams(6, 1, 1));
+    Make(QuietParams(11, 1, 1));
     for (int32_t colour = 0; colour < 6; ++colour)
-        board->container.AddCube(colour - 3, 0, 0, colour);
+        board->container.AddCube(2 * colour - 5, 0, 0, colour); // apart: each draws every face
     board->Render(0.0f, 0.0f);
     const auto d = Drawn().at(0);
     // The table's tiles are 64 texels, three across and two down; the recording device's surfaces are 64 x 64.
