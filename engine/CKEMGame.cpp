@@ -296,67 +296,98 @@ void CKEMGame::Run()
 
 void CKEMGame::Frame()
 {
+    // The step length is read once, so the steps and the drawing's alpha agree within a frame.
     const float step = 1.0f / (float)updatesPerSecond;
     CKEMTimer* clock = GetGlobalTimer();
+    if (!active)
+        PauseForLostFocus(clock);
+    else
+        ResumeWithFocus(clock);
+    const float elapsed = SampleClock(clock);
+    totalTime += elapsed;
+    RunFixedSteps(elapsed, step);
+    DrawWhenDue(elapsed, step);
+    CountFrameStatistics(elapsed);
+}
 
-    if (!active) {
-        if (g_focusMark)
-            log.PrintLog("State changed");
-        g_focusMark = false;
-        if (soundManager && soundManager->IsMusicPlaying()) {
-            soundManager->PauseMusic();
-            musicPausedByFocus = 1;
-        }
-        // Nothing stops the global clock once the loop has started it, so this runs every inactive frame.
-        if (!clock->IsStopped())
-            ui.AppLostFocus();
-    } else {
-        if (musicPausedByFocus) {
-            musicPausedByFocus = 0;
-            if (soundManager)
-                soundManager->ResumeMusic();
-        }
-        if (clock->IsStopped())
-            clock->Start();
-        if (!g_focusMark) {
-            g_focusMark = true;
-            SetFocus(window);
-            log.PrintLog("SetFocus");
-        }
+void CKEMGame::PauseForLostFocus(CKEMTimer* clock)
+{
+    if (g_focusMark)
+        log.PrintLog("State changed");
+    g_focusMark = false;
+    if (soundManager && soundManager->IsMusicPlaying()) {
+        soundManager->PauseMusic();
+        musicPausedByFocus = 1;
     }
+    // Nothing stops the global clock once the loop has started it, so this runs every inactive frame.
+    if (!clock->IsStopped())
+        ui.AppLostFocus();
+}
 
-    float e = clock->GetElapsedTime();
-    if (e > 0.1f)
-        e = 0.1f;
-    if (e < 0.0f)
-        e = 0.0f;
-    totalTime += e;
-    stepAccumulator += e;
+void CKEMGame::ResumeWithFocus(CKEMTimer* clock)
+{
+    if (musicPausedByFocus) {
+        musicPausedByFocus = 0;
+        if (soundManager)
+            soundManager->ResumeMusic();
+    }
+    if (clock->IsStopped())
+        clock->Start();
+    if (!g_focusMark) {
+        g_focusMark = true;
+        SetFocus(window);
+        log.PrintLog("SetFocus");
+    }
+}
 
+// The time since the last frame, kept within [0, 0.1] s so a stall does not run a burst of steps.
+float CKEMGame::SampleClock(CKEMTimer* clock)
+{
+    float elapsed = clock->GetElapsedTime();
+    if (elapsed > 0.1f)
+        elapsed = 0.1f;
+    if (elapsed < 0.0f)
+        elapsed = 0.0f;
+    return elapsed;
+}
+
+void CKEMGame::RunFixedSteps(float elapsed, float step)
+{
+    stepAccumulator += elapsed;
     for (int32_t count = 0; stepAccumulator > step && count < maxUpdatesPerFrame; ++count) {
         UpdateScene(step);
         stepAccumulator -= step;
     }
+}
 
-    drawAccumulator += e;
+// Draws once enough time has gathered, or at once when the window asked to be redrawn.
+void CKEMGame::DrawWhenDue(float elapsed, float step)
+{
+    drawAccumulator += elapsed;
     if (drawAccumulator > 0.01f || redraw) {
         drawnTime += drawAccumulator;
         framesThisSecond += 1;
         redraw = 0;
-
-        CKEMTimer updateTimer;
-        updateTimer.Start();
-        Update(drawAccumulator);
-        updateTimeThisSecond += updateTimer.GetElapsedTime();
-
+        TimedUpdate();
         float alpha = stepAccumulator / step;
         if (alpha > 1.0f)
             alpha = 1.0f;
         DrawFrame(alpha);
         drawAccumulator = 0;
     }
+}
 
-    secondTimer += e;
+void CKEMGame::TimedUpdate()
+{
+    CKEMTimer updateTimer;
+    updateTimer.Start();
+    Update(drawAccumulator);
+    updateTimeThisSecond += updateTimer.GetElapsedTime();
+}
+
+void CKEMGame::CountFrameStatistics(float elapsed)
+{
+    secondTimer += elapsed;
     if (secondTimer > 1.0f) {
         fps = framesThisSecond;
         framesTotal += framesThisSecond;

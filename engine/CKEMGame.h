@@ -105,6 +105,17 @@ protected:
     int32_t fullScreen;
     int32_t width, height;
     uint32_t clearColor;
+
+private:
+    // The phases of Frame, in the order it runs them.
+    void PauseForLostFocus(CKEMTimer* clock);
+    void ResumeWithFocus(CKEMTimer* clock);
+    static float SampleClock(CKEMTimer* clock);
+    void RunFixedSteps(float elapsed, float step);
+    void DrawWhenDue(float elapsed, float step);
+    // Update, timed for the per-second statistics.
+    void TimedUpdate();
+    void CountFrameStatistics(float elapsed);
 };
 
 // The process-wide frame clock, built on first use; only the main loop starts it.

@@ -112,27 +112,65 @@ int CKEMRenderDeviceD3D7::Init(HWND w, int wide, int high, int full) { return In
 
 int CKEMRenderDeviceD3D7::InitDevice(HWND w, int wide, int high, int full)
 {
-    // 1.
     Release();
     if (full)
         CKEM_D3D7_LOG("[GAME] Fullscreen mode...");
     else
         CKEM_D3D7_LOG("[GAME] Windowed mode...");
+    if (int result = BindImageLoader())
+        return result;
+    if (int result = StartCom())
+        return result;
+    if (int result = CreateDirectDraw())
+        return result;
+    if (int result = ReadDisplayCaps(full))
+        return result;
+    if (int result = CreateDirect3D())
+        return result;
+    RememberRequest(w, wide, high, full);
+    if (int result = SetCooperativeLevel())
+        return result;
+    if (fullScreen) {
+        if (int result = SetFullScreenMode())
+            return result;
+    }
+    if (int result = CreatePrimarySurface())
+        return result;
+    if (int result = fullScreen ? AttachFlipBackBuffer() : CreateWindowBackBuffer())
+        return result;
+    if (int result = CreateDepthAndDevice())
+        return result;
+    AdjustWindow();
+    backBufferDesc.dwSize = sizeof(backBufferDesc);
+    backBuffer->GetSurfaceDesc(&backBufferDesc);
+    partWidth = 256;
+    partHeight = 256;
+    return 0;
+}
 
-    // 2. The image loader, looked up at every set-up.
+// The image loader is looked up at every set-up.
+int CKEMRenderDeviceD3D7::BindImageLoader()
+{
     HMODULE imageLoader = LoadLibraryA("CKEMImageLoader.dll");
     if (!imageLoader)
         return CKEM_FAILED_LOAD_DLL;
     loadImage = ProcAs<CKEMLoadImageFunc>(imageLoader, "CKEMLoadImage");
     if (!loadImage)
         return CKEM_FAILED_LOAD_PROC;
+    return 0;
+}
 
-    // 3.
+int CKEMRenderDeviceD3D7::StartCom()
+{
     if (FAILED(CoInitialize(nullptr)))
         return CKEM_FAILED_INIT_COM;
     comInitialized = true;
+    return 0;
+}
 
-    // 4.
+// Binds ddraw.dll, lists the adapters and creates DirectDraw on the chosen one.
+int CKEMRenderDeviceD3D7::CreateDirectDraw()
+{
     HMODULE ddraw = LoadLibraryA("ddraw.dll");
     if (!ddraw)
         return CKEM_NO_DDRAW;
@@ -141,24 +179,25 @@ int CKEMRenderDeviceD3D7::InitDevice(HWND w, int wide, int high, int full)
     if (!createEx || !enumerate)
         return CKEM_NO_DDRAW;
 
-    // 5.
     adapters.clear();
     if (FAILED(enumerate(CollectAdapter, &adapters, 0)) || adapters.empty())
         return CKEM_NO_DDRAW_SUPPORT;
     CKEMD3D7Adapter& adapter = adapters[CKEMChooseAdapter(adapters)];
-
-    // 6.
     void* created = nullptr;
     if (FAILED(createEx(IsNullGuid(adapter.guid) ? nullptr : &adapter.guid, &created, IID_IDirectDraw7, nullptr)))
         return CKEM_FAILED_INIT_DDRAW;
     dd = static_cast<IDirectDraw7*>(created);
+    return 0;
+}
+
+// The driver's capabilities, its identity and the display modes that can hold a 3D device.
+int CKEMRenderDeviceD3D7::ReadDisplayCaps(int full)
+{
     hardwareCaps.dwSize = emulationCaps.dwSize = sizeof(DDCAPS);
     if (FAILED(dd->GetCaps(&hardwareCaps, &emulationCaps)))
         return CKEM_FAILED_INIT_DDRAW;
     if (!(hardwareCaps.dwCaps2 & DDCAPS2_CANRENDERWINDOWED) && !full)
         return CKEM_FAILED_GET_DDRAW_INFO;
-
-    // 7.
     if (FAILED(dd->GetDeviceIdentifier(&identifier, 0)))
         return CKEM_FAILED_GET_DDRAW_INFO;
     DDSURFACEDESC2 holdsDevice = {};
@@ -168,46 +207,62 @@ int CKEMRenderDeviceD3D7::InitDevice(HWND w, int wide, int high, int full)
     modes.clear();
     if (FAILED(dd->EnumDisplayModes(0, &holdsDevice, &modes, CollectMode)))
         return CKEM_FAILED_GET_DDRAW_INFO;
+    return 0;
+}
 
-    // 8.
+int CKEMRenderDeviceD3D7::CreateDirect3D()
+{
     if (FAILED(dd->QueryInterface(IID_IDirect3D7, (void**)&d3d)))
         return CKEM_FAILED_CREATE_D3D;
+    return 0;
+}
+
+void CKEMRenderDeviceD3D7::RememberRequest(HWND w, int wide, int high, int full)
+{
     ReleaseInterface(backBuffer);
     ReleaseInterface(primary);
     width = wide;
     height = high;
     fullScreen = full ? 1 : 0;
     window = w;
+}
 
-    // 9.
+int CKEMRenderDeviceD3D7::SetCooperativeLevel()
+{
     HRESULT hr = fullScreen ? dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT |
                                                                      DDSCL_FPUSETUP)
                             : dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL | DDSCL_FPUSETUP);
     if (FAILED(hr))
         return CKEM_FAILED_INIT_DISPLAY_MODE;
     cooperativeLevelSet = true;
+    return 0;
+}
 
-    // 10.
-    if (fullScreen) {
-        int chosen = CKEMChooseDisplayMode(modes, width, height);
-        if (chosen < 0)
-            return CKEM_NO_FULLSCREEN_MODE;
-        const DDSURFACEDESC2& mode = modes[chosen];
-        if (displayModeSet) {
-            dd->RestoreDisplayMode();
-            dd->FlipToGDISurface();
-        }
-        if (FAILED(dd->SetDisplayMode(mode.dwWidth, mode.dwHeight, mode.ddpfPixelFormat.dwRGBBitCount, 0, 0)))
-            return CKEM_FAILED_SET_FULLSCREEN_MODE;
-        CKEM_D3D7_LOG("setted mode : %dx:%d, bit count : %d", (int)mode.dwWidth, (int)mode.dwHeight,
-                      (int)mode.ddpfPixelFormat.dwRGBBitCount);
-        displayModeSet = true;
-        width = (int)mode.dwWidth;
-        height = (int)mode.dwHeight;
-        bitsPerPixel = (int)mode.ddpfPixelFormat.dwRGBBitCount;
+// Switches the display to the listed mode nearest the asked size; the device takes that mode's size.
+int CKEMRenderDeviceD3D7::SetFullScreenMode()
+{
+    int chosen = CKEMChooseDisplayMode(modes, width, height);
+    if (chosen < 0)
+        return CKEM_NO_FULLSCREEN_MODE;
+    const DDSURFACEDESC2& mode = modes[chosen];
+    if (displayModeSet) {
+        dd->RestoreDisplayMode();
+        dd->FlipToGDISurface();
     }
+    if (FAILED(dd->SetDisplayMode(mode.dwWidth, mode.dwHeight, mode.ddpfPixelFormat.dwRGBBitCount, 0, 0)))
+        return CKEM_FAILED_SET_FULLSCREEN_MODE;
+    CKEM_D3D7_LOG("setted mode : %dx:%d, bit count : %d", (int)mode.dwWidth, (int)mode.dwHeight,
+                  (int)mode.ddpfPixelFormat.dwRGBBitCount);
+    displayModeSet = true;
+    width = (int)mode.dwWidth;
+    height = (int)mode.dwHeight;
+    bitsPerPixel = (int)mode.ddpfPixelFormat.dwRGBBitCount;
+    return 0;
+}
 
-    // 11.
+// Full screen, the primary surface is a flipping chain with one back buffer.
+int CKEMRenderDeviceD3D7::CreatePrimarySurface()
+{
     DDSURFACEDESC2 desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_CAPS;
@@ -217,112 +272,128 @@ int CKEMRenderDeviceD3D7::InitDevice(HWND w, int wide, int high, int full)
         desc.dwBackBufferCount = 1;
         desc.ddsCaps.dwCaps |= DDSCAPS_FLIP | DDSCAPS_COMPLEX;
     }
-    if (FAILED(hr = dd->CreateSurface(&desc, &primary, nullptr))) {
+    HRESULT hr = dd->CreateSurface(&desc, &primary, nullptr);
+    if (FAILED(hr)) {
         CKEM_D3D7_ERROR("[DEBUG INFO] Front Surface - Error code: %X", (unsigned)hr);
         return CKEM_FAILED_CREATE_D3DDEVICE;
     }
-
-    // 12.
-    if (fullScreen) {
-        DDSCAPS2 caps = {DDSCAPS_BACKBUFFER, 0, 0, 0};
-        if (FAILED(primary->GetAttachedSurface(&caps, &backBuffer)))
-            return CKEM_FAILED_INIT_DISPLAY_MODE;
-    } else {
-        DDSURFACEDESC2 back = {};
-        back.dwSize = sizeof(back);
-        back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        back.dwWidth = (DWORD)width;
-        back.dwHeight = (DWORD)height;
-        back.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
-        if (FAILED(hr = dd->CreateSurface(&back, &backBuffer, nullptr))) {
-            CKEM_D3D7_ERROR("[DEBUG INFO] Back Surface - Error code: %X", (unsigned)hr);
-            return CKEM_FAILED_CREATE_D3DDEVICE;
-        }
-        if (FAILED(dd->CreateClipper(0, &clipper, nullptr)) || FAILED(clipper->SetHWnd(0, window)) ||
-            FAILED(primary->SetClipper(clipper)))
-            return CKEM_FAILED_INIT_DISPLAY_MODE;
-    }
-
-    // 13.
-    if (int result = CreateDepthAndDevice())
-        return result;
-
-    // 14.
-    AdjustWindow();
-    backBufferDesc.dwSize = sizeof(backBufferDesc);
-    backBuffer->GetSurfaceDesc(&backBufferDesc);
-
-    // 15.
-    partWidth = 256;
-    partHeight = 256;
     return 0;
 }
 
+int CKEMRenderDeviceD3D7::AttachFlipBackBuffer()
+{
+    DDSCAPS2 caps = {DDSCAPS_BACKBUFFER, 0, 0, 0};
+    if (FAILED(primary->GetAttachedSurface(&caps, &backBuffer)))
+        return CKEM_FAILED_INIT_DISPLAY_MODE;
+    return 0;
+}
+
+// In a window the frame is drawn off screen and blitted, clipped to the window.
+int CKEMRenderDeviceD3D7::CreateWindowBackBuffer()
+{
+    DDSURFACEDESC2 back = {};
+    back.dwSize = sizeof(back);
+    back.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    back.dwWidth = (DWORD)width;
+    back.dwHeight = (DWORD)height;
+    back.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_3DDEVICE;
+    HRESULT hr = dd->CreateSurface(&back, &backBuffer, nullptr);
+    if (FAILED(hr)) {
+        CKEM_D3D7_ERROR("[DEBUG INFO] Back Surface - Error code: %X", (unsigned)hr);
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    }
+    if (FAILED(dd->CreateClipper(0, &clipper, nullptr)) || FAILED(clipper->SetHWnd(0, window)) ||
+        FAILED(primary->SetClipper(clipper)))
+        return CKEM_FAILED_INIT_DISPLAY_MODE;
+    return 0;
+}
+
+// Tries each kind of device in turn, each on a depth buffer of its own.
 int CKEMRenderDeviceD3D7::CreateDepthAndDevice()
 {
     for (int kind = 0; kind < kDeviceKinds; ++kind) {
-        const IID& guid = *kDeviceGuids[kind];
-        bool hardware = kind != kRgb;
-
-        // a.
-        depthFormats.clear();
-        FormatTables tables = {&depthFormats, &stencilFormats};
-        if (FAILED(d3d->EnumZBufferFormats(guid, CollectDepthFormat, &tables)))
-            return CKEM_FAILED_CREATE_D3DDEVICE;
-
-        // b.
         DDPIXELFORMAT format = {};
-        int chosen = CKEMChooseDepthFormat(depthFormats);
-        if (chosen >= 0)
-            format = depthFormats[chosen];
-
-        // c.
-        DDSURFACEDESC2 desc = {};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
-        desc.dwWidth = (DWORD)width;
-        desc.dwHeight = (DWORD)height;
-        desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (hardware ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
-        desc.ddpfPixelFormat = format;
-        HRESULT hr = dd->CreateSurface(&desc, &depthBuffer, nullptr);
-        if (FAILED(hr)) {
-            CKEM_D3D7_ERROR("[DEBUG INFO] DDZSurface - Error code: %X", (unsigned)hr);
-            return CKEM_FAILED_CREATE_D3DDEVICE;
-        }
-        int bits = (int)format.dwZBufferBitDepth;
-        CKEM_D3D7_LOG("Created with : Alpha : %d RGBbitcound : %d ZBufferbitcount : %d", bits, bits, bits);
-        if (FAILED(hr = backBuffer->AddAttachedSurface(depthBuffer))) {
-            CKEM_D3D7_ERROR("[DEBUG INFO] AddAttachedSurface - Error code: %X", (unsigned)hr);
-            ReleaseInterface(depthBuffer);
-            return CKEM_FAILED_CREATE_D3DDEVICE;
-        }
-
-        // d.
-        if (FAILED(hr = d3d->CreateDevice(guid, backBuffer, &device))) {
-            device = nullptr;
-            CKEM_D3D7_ERROR("[DEBUG INFO] Unable to create device (Error code %X)", (unsigned)hr);
-            if (FAILED(hr = backBuffer->DeleteAttachedSurface(0, depthBuffer))) {
-                CKEM_D3D7_ERROR("[DEBUG INFO] DeleteAttachedSurface - Error code: %X", (unsigned)hr);
-                return CKEM_FAILED_CREATE_D3DDEVICE;
-            }
-            ReleaseInterface(depthBuffer);
-            continue;
-        }
-
-        // e.
-        deviceKind = kind;
-        CKEM_D3D7_LOG("[DEBUG INFO] Device created!");
-        if (FAILED(hr = device->GetCaps(&deviceDesc))) {
-            CKEM_D3D7_ERROR("[DEBUG INFO] GetCaps - Error code: %X", (unsigned)hr);
-            return CKEM_FAILED_CREATE_D3DDEVICE;
-        }
-        D3DVIEWPORT7 viewport = {0, 0, (DWORD)width, (DWORD)height, 0.0f, 1.0f};
-        if (FAILED(device->SetViewport(&viewport)))
-            return CKEM_FAILED_INIT_DISPLAY_MODE;
-        return 0;
+        if (int result = ChooseDepthFormat(kind, &format))
+            return result;
+        if (int result = CreateDepthBuffer(kind, format))
+            return result;
+        if (int result = CreateDeviceOfKind(kind))
+            return result;
+        if (!device)
+            continue; // this kind refused; its depth buffer is gone and the next kind is tried
+        return SetUpDevice(kind);
     }
     CKEM_D3D7_ERROR("[DEBUG INFO] iDevice >=  deviceGuids (%d>%d)", (int)kDeviceKinds, (int)kDeviceKinds);
     return CKEM_FAILED_CREATE_D3DDEVICE;
+}
+
+// An empty format when the device offers none that fits.
+int CKEMRenderDeviceD3D7::ChooseDepthFormat(int kind, DDPIXELFORMAT* format)
+{
+    depthFormats.clear();
+    FormatTables tables = {&depthFormats, &stencilFormats};
+    if (FAILED(d3d->EnumZBufferFormats(*kDeviceGuids[kind], CollectDepthFormat, &tables)))
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    int chosen = CKEMChooseDepthFormat(depthFormats);
+    if (chosen >= 0)
+        *format = depthFormats[chosen];
+    return 0;
+}
+
+// The depth buffer lives where the device draws: video memory for hardware, system memory for software.
+int CKEMRenderDeviceD3D7::CreateDepthBuffer(int kind, const DDPIXELFORMAT& format)
+{
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc.dwWidth = (DWORD)width;
+    desc.dwHeight = (DWORD)height;
+    desc.ddsCaps.dwCaps = DDSCAPS_ZBUFFER | (kind != kRgb ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY);
+    desc.ddpfPixelFormat = format;
+    HRESULT hr = dd->CreateSurface(&desc, &depthBuffer, nullptr);
+    if (FAILED(hr)) {
+        CKEM_D3D7_ERROR("[DEBUG INFO] DDZSurface - Error code: %X", (unsigned)hr);
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    }
+    int bits = (int)format.dwZBufferBitDepth;
+    CKEM_D3D7_LOG("Created with : Alpha : %d RGBbitcound : %d ZBufferbitcount : %d", bits, bits, bits);
+    if (FAILED(hr = backBuffer->AddAttachedSurface(depthBuffer))) {
+        CKEM_D3D7_ERROR("[DEBUG INFO] AddAttachedSurface - Error code: %X", (unsigned)hr);
+        ReleaseInterface(depthBuffer);
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    }
+    return 0;
+}
+
+// 0 with no device when this kind is refused and its depth buffer came off cleanly.
+int CKEMRenderDeviceD3D7::CreateDeviceOfKind(int kind)
+{
+    HRESULT hr = d3d->CreateDevice(*kDeviceGuids[kind], backBuffer, &device);
+    if (!FAILED(hr))
+        return 0;
+    device = nullptr;
+    CKEM_D3D7_ERROR("[DEBUG INFO] Unable to create device (Error code %X)", (unsigned)hr);
+    if (FAILED(hr = backBuffer->DeleteAttachedSurface(0, depthBuffer))) {
+        CKEM_D3D7_ERROR("[DEBUG INFO] DeleteAttachedSurface - Error code: %X", (unsigned)hr);
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    }
+    ReleaseInterface(depthBuffer);
+    return 0;
+}
+
+int CKEMRenderDeviceD3D7::SetUpDevice(int kind)
+{
+    deviceKind = kind;
+    CKEM_D3D7_LOG("[DEBUG INFO] Device created!");
+    HRESULT hr = device->GetCaps(&deviceDesc);
+    if (FAILED(hr)) {
+        CKEM_D3D7_ERROR("[DEBUG INFO] GetCaps - Error code: %X", (unsigned)hr);
+        return CKEM_FAILED_CREATE_D3DDEVICE;
+    }
+    D3DVIEWPORT7 viewport = {0, 0, (DWORD)width, (DWORD)height, 0.0f, 1.0f};
+    if (FAILED(device->SetViewport(&viewport)))
+        return CKEM_FAILED_INIT_DISPLAY_MODE;
+    return 0;
 }
 
 void CKEMRenderDeviceD3D7::AdjustWindow()

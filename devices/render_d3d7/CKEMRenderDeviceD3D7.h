@@ -80,7 +80,23 @@ public:
     void ForgetTexture(CKEMTexture* texture);
 
 private:
+    // The set-up's steps, in the order InitDevice takes them; each returns 0 or the code InitDevice reports.
+    int BindImageLoader();
+    int StartCom();
+    int CreateDirectDraw();
+    int ReadDisplayCaps(int fullScreen);
+    int CreateDirect3D();
+    void RememberRequest(HWND window, int width, int height, int fullScreen);
+    int SetCooperativeLevel();
+    int SetFullScreenMode();
+    int CreatePrimarySurface();
+    int AttachFlipBackBuffer();
+    int CreateWindowBackBuffer();
     int CreateDepthAndDevice();
+    int ChooseDepthFormat(int kind, DDPIXELFORMAT* format);
+    int CreateDepthBuffer(int kind, const DDPIXELFORMAT& format);
+    int CreateDeviceOfKind(int kind);
+    int SetUpDevice(int kind);
     void AdjustWindow();
     void ClearTables();
 

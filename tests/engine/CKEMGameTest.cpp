@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     using CKEMGame::fps;
     using CKEMGame::fpsAverage;
     using CKEMGame::framesThisSecond;
+    using CKEMGame::log;
     using CKEMGame::maxUpdatesPerFrame;
     using CKEMGame::redraw;
     using CKEMGame::secondTimer;
@@ -241,4 +243,23 @@ TEST_F(FrameLoop, LosingTheFocusPausesTheMusicAndRegainingItResumes)
 
     game.SetSoundManager(nullptr);
     DestroySoundManager(sound);
+}
+
+TEST_F(FrameLoop, FocusChangesAreLoggedOncePerChangeNotPerFrame)
+{
+    game.log.Init(2);
+    FrameAfter(0.02); // the window holds the focus from here on
+    Win32Hook_TakeDebugOutput();
+    for (int32_t active : {1, 0, 0, 1, 1, 0, 1}) {
+        game.active = active;
+        FrameAfter(0.02);
+    }
+    std::vector<std::string> changes;
+    std::istringstream lines(Win32Hook_TakeDebugOutput());
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* change : {"State changed", "SetFocus"})
+            if (line.find(change) != std::string::npos)
+                changes.push_back(change);
+    }
+    EXPECT_EQ(changes, (std::vector<std::string>{"State changed", "SetFocus", "State changed", "SetFocus"}));
 }

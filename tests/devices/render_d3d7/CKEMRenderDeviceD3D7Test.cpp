@@ -45,6 +45,7 @@ int Count(const std::vector<std::string>& trace, const std::string& prefix)
 
 TEST(CKEMRenderDeviceD3D7Display, EachSetUpStepReportsItsCode)
 {
+    LogCapture capture;
     HWND window = MakeGameWindow();
     ASSERT_NE(window, nullptr);
     CKEMRenderDevice* device = CreateDevice();
@@ -57,6 +58,7 @@ TEST(CKEMRenderDeviceD3D7Display, EachSetUpStepReportsItsCode)
         std::function<void()> arrange;
         int fullScreen;
         int32_t expected;
+        const char* logged = nullptr; // the step's own error line, where it writes one
     } cases[] = {
         {"no image loader", [] { Win32Hook_FailLoadLibrary("CKEMImageLoader.dll"); }, 0, CKEM_FAILED_LOAD_DLL},
         {"no DirectDraw", [] { Win32Hook_FailLoadLibrary("ddraw.dll"); }, 0, CKEM_NO_DDRAW},
@@ -73,32 +75,34 @@ TEST(CKEMRenderDeviceD3D7Display, EachSetUpStepReportsItsCode)
         {"no usable mode", [] { D3D7Hook_SetDisplayModes({{800, 600, 8}}); }, 1, CKEM_NO_FULLSCREEN_MODE},
         {"mode refused", [] { D3D7Hook_FailCall("SetDisplayMode", E_FAIL); }, 1, CKEM_FAILED_SET_FULLSCREEN_MODE},
         {"no primary", [] { D3D7Hook_FailCall("CreateSurface.Primary", E_OUTOFMEMORY); }, 0,
-         CKEM_FAILED_CREATE_D3DDEVICE},
+         CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] Front Surface - Error code: 8007000E"},
         {"no back buffer", [] { D3D7Hook_FailCall("CreateSurface.BackBuffer", E_OUTOFMEMORY); }, 0,
-         CKEM_FAILED_CREATE_D3DDEVICE},
+         CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] Back Surface - Error code: 8007000E"},
         {"no attached back buffer", [] { D3D7Hook_FailCall("GetAttachedSurface", E_FAIL); }, 1,
          CKEM_FAILED_INIT_DISPLAY_MODE},
         {"no clipper", [] { D3D7Hook_FailCall("CreateClipper", E_FAIL); }, 0, CKEM_FAILED_INIT_DISPLAY_MODE},
+        {"clipper not set", [] { D3D7Hook_FailCall("SetClipper", E_FAIL); }, 0, CKEM_FAILED_INIT_DISPLAY_MODE},
         {"no depth formats", [] { D3D7Hook_FailCall("EnumZBufferFormats", E_FAIL); }, 0,
          CKEM_FAILED_CREATE_D3DDEVICE},
         {"no z-buffer", [] { D3D7Hook_FailCall("CreateSurface.ZBuffer", E_OUTOFMEMORY); }, 0,
-         CKEM_FAILED_CREATE_D3DDEVICE},
+         CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] DDZSurface - Error code: 8007000E"},
         {"z-buffer not attached", [] { D3D7Hook_FailCall("AddAttachedSurface", E_FAIL); }, 0,
-         CKEM_FAILED_CREATE_D3DDEVICE},
+         CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] AddAttachedSurface - Error code: 80004005"},
         {"no device at all",
          [] {
              D3D7Hook_FailCall("CreateDevice.TnLHal", E_FAIL);
              D3D7Hook_FailCall("CreateDevice.HAL", E_FAIL);
              D3D7Hook_FailCall("CreateDevice.RGB", E_FAIL);
          },
-         0, CKEM_FAILED_CREATE_D3DDEVICE},
+         0, CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] iDevice >=  deviceGuids (3>3)"},
         {"z-buffer not detached after a failed device",
          [] {
              D3D7Hook_FailCall("CreateDevice.TnLHal", E_FAIL);
              D3D7Hook_FailCall("DeleteAttachedSurface", E_FAIL);
          },
-         0, CKEM_FAILED_CREATE_D3DDEVICE},
-        {"no device caps", [] { D3D7Hook_FailCall("Device.GetCaps", E_FAIL); }, 0, CKEM_FAILED_CREATE_D3DDEVICE},
+         0, CKEM_FAILED_CREATE_D3DDEVICE, "[DEBUG INFO] DeleteAttachedSurface - Error code: 80004005"},
+        {"no device caps", [] { D3D7Hook_FailCall("Device.GetCaps", E_FAIL); }, 0, CKEM_FAILED_CREATE_D3DDEVICE,
+         "[DEBUG INFO] GetCaps - Error code: 80004005"},
         {"no viewport", [] { D3D7Hook_FailCall("SetViewport", E_FAIL); }, 0, CKEM_FAILED_INIT_DISPLAY_MODE},
     };
     for (const Case& c : cases) {
@@ -106,7 +110,14 @@ TEST(CKEMRenderDeviceD3D7Display, EachSetUpStepReportsItsCode)
         Win32Hook_FailLoadLibrary(nullptr);
         Win32Hook_SetCoInitializeResult(S_OK);
         c.arrange();
+        capture.Take();
         EXPECT_EQ(device->Init(window, 800, 600, c.fullScreen), c.expected) << c.name;
+        const std::string log = capture.Take();
+        EXPECT_NE(log.find(c.fullScreen ? "[GAME] Fullscreen mode..." : "[GAME] Windowed mode..."), std::string::npos)
+            << c.name;
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << c.name << "\n" << log;
+        }
     }
     D3D7Hook_Reset();
     Win32Hook_FailLoadLibrary(nullptr);
