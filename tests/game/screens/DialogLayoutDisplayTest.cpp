@@ -44,7 +44,12 @@ struct Setting {
     Under under;
     // Seconds the dialog runs before it is measured (texts fade in, screens settle).
     float after = 1.0f;
+    // What its opener does first.
+    void (*prepare)(GameHarness& game) = nullptr;
 };
+
+// The in-game hints stand over a paused game.
+void PauseTheGame(GameHarness& game) { game.SetPaused(1); }
 
 // Dialogs that come up somewhere else than over the main menu.
 const Setting kSettings[] = {
@@ -68,9 +73,9 @@ const Setting kSettings[] = {
     {"complete_world3.xml", Under::MAP},
     {"notification_notasks.xml", Under::MAP},
     {"task_new.xml", Under::MAP},
-    {"danger_dialog.xml", Under::PLAY},
-    {"danger2_dialog.xml", Under::PLAY},
-    {"what_to_do.xml", Under::PLAY},
+    {"danger_dialog.xml", Under::PLAY, 1.0f, PauseTheGame},
+    {"danger2_dialog.xml", Under::PLAY, 1.0f, PauseTheGame},
+    {"what_to_do.xml", Under::PLAY, 1.0f, PauseTheGame},
     {"half_level_dialog.xml", Under::PLAY},
     {"right_mouse_hint.xml", Under::PLAY},
     {"confirm_new_task_0203_ingame.xml", Under::PLAY},
@@ -215,11 +220,33 @@ CKEMUIDialog* OpenInPlace(GameHarness& game, const std::string& file, Under unde
     }
     if (file == "game_dialog.xml")
         return game.Top();
+    if (const Setting s = SettingOf(file); s.prepare)
+        s.prepare(game);
     CKEMUIDialog* shown = nullptr;
     if (ui.ShowDialog(file.c_str(), game.Top(), 0, nullptr, &shown) < 0 || !shown)
         return nullptr;
     game.Settle();
     return shown;
+}
+
+// A root attribute of a bundled dialog file, as a number; 0 when it has none.
+float RootAttribute(const std::string& file, const std::string& name)
+{
+    std::ifstream in(fs::path(QUILLMERE_SOURCE_DIR) / "data" / "media" / "dialogs" / file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t root = text.find("<class ");
+    const size_t end = text.find('>', root);
+    const size_t at = text.find(" " + name + "=\"", root);
+    return at < end ? std::strtof(text.c_str() + at + name.size() + 3, nullptr) : 0.0f;
+}
+
+// Where the dialog's panel stands: its rectangle, which the hint popups draw moved by their offset.
+CKEMRect PanelOf(const std::string& file, CKEMUIDialog* dialog)
+{
+    CKEMRect r;
+    dialog->GetScreenRect(r);
+    r.Offset(RootAttribute(file, "off_x"), RootAttribute(file, "off_y"));
+    return r;
 }
 
 // Dialogs measured in one run of the game: those over one kind of screen, a few at a time.
@@ -289,7 +316,8 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
         }
         game.Step(0.0f);
         AddToContactSheet(file.substr(0, file.size() - 4), game.Picture());
-        for (const LayoutFault& fault : LayoutCheck::Measure(game))
+        const CKEMRect panel = PanelOf(file, dialog);
+        for (const LayoutFault& fault : LayoutCheck::Measure(game, &panel))
             if (!Allowed(file, fault))
                 ADD_FAILURE() << file << ": " << fault.control << ": " << LayoutFaultName(fault.kind) << ": "
                               << fault.what;

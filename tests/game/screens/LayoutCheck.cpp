@@ -501,7 +501,8 @@ double LineContrast(const Coverage& ink, const Box& line, const Frame& frame)
             if (near)
                 around.push_back(Luminance(p));
         }
-    if (text.empty() || around.empty())
+    // A line of a dot or two is all smoothing: too little ink to read a colour from.
+    if (text.size() < 12 || around.empty())
         return 21.0;
     std::nth_element(text.begin(), text.begin() + long(text.size() / 2), text.end());
     const double t = text[text.size() / 2];
@@ -563,7 +564,7 @@ const char* LayoutFaultName(LayoutFault::Kind kind)
     }
 }
 
-std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game)
+std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect* panelRect)
 {
     std::vector<LayoutFault> faults;
     CKEMUIDialog* dialog = game.Top();
@@ -588,8 +589,10 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game)
     // The panel: the dialog's rectangle on the screen, less a margin.
     CKEMRect dialogRect;
     dialog->GetScreenRect(dialogRect);
+    if (panelRect)
+        dialogRect = *panelRect;
     Box panel = FromRect(dialogRect).Clipped();
-    if (panel.Empty() || dialog->GetWidth() <= 0 || dialog->GetHeight() <= 0)
+    if (panel.Empty())
         panel = Box{0, 0, kWidth - 1, kHeight - 1};
     panel = panel.Inflated(-kPanelMargin);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 class GameHarness;
+struct CKEMRect;
 
 struct LayoutFault {
     enum Kind { OUTSIDE_RECT, OUTSIDE_PANEL, OVERLAP, COVERED, CROSSING, CONTRAST, KIND_COUNT };
@@ -42,6 +43,7 @@ public:
     static constexpr int kPanelMargin = 6;
 
     // The faults of the top dialog as it was last drawn: call once it is open and settled. Draws
-    // extra frames on the frozen clock and leaves every control as it found it.
-    static std::vector<LayoutFault> Measure(GameHarness& game);
+    // extra frames on the frozen clock and leaves every control as it found it. The panel is the
+    // dialog's rectangle unless the dialog draws it elsewhere (then give where, in screen pixels).
+    static std::vector<LayoutFault> Measure(GameHarness& game, const CKEMRect* panel = nullptr);
 };
