@@ -10,6 +10,8 @@
   loading_back.png       800 x 600 picture under the loading bar
   menu_button*.png       220 x 44 menu button: normal, over, pressed, disabled
   key*.png               36 x 36 key of the on-screen keyboard: normal, over, pressed
+  name_plate.png         128 x 40 light plate the main menu's player name stands on, drawn in
+                         nine slices with the inner edges 12, 12, 116, 28
 
 Run with --check to draw into a scratch folder and compare.
 """
@@ -121,8 +123,14 @@ def key(state):
     return plate((36, 36), rgba(top), rgba(palette.darker(top, 0.35)), 6, 2, edge)
 
 
+def name_plate():
+    # Light, so the name's dark text reads on it over any sky.
+    return plate((128, 40), (0xF6, 0xF2, 0xE4, 255), (0xDC, 0xD6, 0xC2, 255), 10, 2, OUTLINE)
+
+
 def images():
     result = {
+        "name_plate.png": name_plate(),
         "dialog_back.png": dialog_back(),
         "dialog_top_marker.png": dialog_top_marker(),
         "loading_bar.png": loading_bar(),

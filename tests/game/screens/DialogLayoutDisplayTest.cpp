@@ -12,12 +12,16 @@
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIStatic.h"
+#include "game/FAchievements.h"
+#include "game/FGameText.h"
 #include "game/FLevel.h"
+#include "game/FScoringRules.h"
 #include "game/FProfile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +50,125 @@ struct Setting {
     float after = 1.0f;
     // What its opener does first.
     void (*prepare)(GameHarness& game) = nullptr;
+    // Brings its longest texts up once it is open, as a player would see them.
+    void (*fill)(GameHarness& game) = nullptr;
+    // What its opener hands it.
+    void* (*userData)() = nullptr;
 };
+
+void RunFor(GameHarness& game, float seconds)
+{
+    for (float t = 0; t < seconds; t += 0.05f)
+        game.Step(0.05f);
+}
+
+// The pointer over a control of the top dialog, as a player rests it there.
+void HoverOver(GameHarness& game, const std::string& control)
+{
+    CKEMUIControl* c = game.Find(control);
+    ASSERT_NE(c, nullptr) << control;
+    CKEMRect r;
+    c->GetScreenRect(r);
+    game.MoveTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    game.Step();
+}
+
+// The award with the longest name and description.
+int32_t LongestAward()
+{
+    int32_t longest = 0;
+    size_t most = 0;
+    for (int32_t i = 0; i < FAchievements::GetAchievementCount(); ++i) {
+        const FAchievement* a = FAchievements::GetAchievement(i);
+        const size_t length = std::strlen(a->GetName()) + std::strlen(a->GetDesc());
+        if (length > most) {
+            most = length;
+            longest = i;
+        }
+    }
+    return longest;
+}
+
+void HoverTheLongestAward(GameHarness& game) { HoverOver(game, "achiev" + std::to_string(LongestAward()) + "_image"); }
+
+void* TheLongestAward() { return FAchievements::GetAchievement(LongestAward()); }
+
+void GrantTheLongestAward(GameHarness& game)
+{
+    game.GetProfile()->GrantAchievement(LongestAward());
+}
+
+// A label of the top dialog showing the pattern of key with a six-digit number, as its screen sets it.
+void ShowSixDigits(GameHarness& game, const char* control, const char* key)
+{
+    auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(control));
+    ASSERT_NE(label, nullptr) << control;
+    std::string text = "888888";
+    if (key)
+        FormatGameString(&text, key, "888888");
+    label->SetText(text.c_str());
+}
+
+// The longest of the texts of these keys on a label of the top dialog.
+void ShowTheLongest(GameHarness& game, const char* control, std::initializer_list<const char*> keys)
+{
+    auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(control));
+    ASSERT_NE(label, nullptr) << control;
+    std::string longest;
+    for (const char* key : keys)
+        if (std::strlen(GetGameString(key)) > longest.size())
+            longest = GetGameString(key);
+    label->SetText(longest.c_str());
+}
+
+// Presses the button that steps a label through its values until the label shows its longest one.
+void StepToTheLongest(GameHarness& game, const char* button, const char* label, int32_t values)
+{
+    auto* shown = dynamic_cast<CKEMUIStatic*>(game.Find(label));
+    ASSERT_NE(shown, nullptr) << label;
+    std::string longest = shown->GetText();
+    for (int32_t i = 0; i < values; ++i) {
+        game.Click(game.Find(button));
+        game.Step();
+        if (std::strlen(shown->GetText()) > longest.size())
+            longest = shown->GetText();
+    }
+    for (int32_t i = 0; i < values && longest != shown->GetText(); ++i) {
+        game.Click(game.Find(button));
+        game.Step();
+    }
+    // A press that rebuilds controls makes the interface forget the hover without telling the
+    // button: the pointer comes back over it and leaves, as a player's would.
+    HoverOver(game, button);
+    game.MoveTo(799, 599);
+    game.Step();
+}
+
+// The arcade set-up with its longest shape name, rotation and task (with the most parameter rows).
+void FillArcadeSetUp(GameHarness& game)
+{
+    StepToTheLongest(game, "next_shape", "FormName", 12);
+    StepToTheLongest(game, "inc_rotation", "ValRotation", 4);
+    StepToTheLongest(game, "next_task", "TaskName", 10);
+    RunFor(game, 1.0f);
+}
+
+void FillArcadeSummary(GameHarness& game)
+{
+    ShowSixDigits(game, "scores", "scores_p");
+    ShowSixDigits(game, "best_scores", "best_p");
+    ShowSixDigits(game, "target_scores", "target_p");
+    ShowTheLongest(game, "arcade_fin_str",
+                   {"arcade_completed_1", "arcade_completed_2", "arcade_completed_3", "arcade_completed_4"});
+}
+
+void FillPuzzleSummary(GameHarness& game) { ShowSixDigits(game, "scores", "scores_p"); }
+
+void FillZenSummary(GameHarness& game)
+{
+    ShowSixDigits(game, "scoresVal", nullptr);
+    ShowSixDigits(game, "totalScoresVal", nullptr);
+}
 
 // The in-game hints stand over a paused game.
 void PauseTheGame(GameHarness& game) { game.SetPaused(1); }
@@ -59,15 +181,15 @@ const Setting kSettings[] = {
     {"story_dialog.xml", Under::NOTHING},
     {"credits_dialog.xml", Under::NOTHING},
     {"game_complete_dialog.xml", Under::NOTHING},
-    {"highscores_dialog.xml", Under::NOTHING},
-    {"arcade_dialog.xml", Under::NOTHING},
+    {"highscores_dialog.xml", Under::NOTHING, 1.0f, nullptr, HoverTheLongestAward},
+    {"arcade_dialog.xml", Under::NOTHING, 1.0f, nullptr, FillArcadeSetUp},
     {"arcade_dialog2.xml", Under::NOTHING},
     {"zen_dialog.xml", Under::NOTHING},
     {"load_level_dialog.xml", Under::NOTHING},
     {"all_dialogs.xml", Under::NOTHING},
     {"game_dialog.xml", Under::PLAY},
     {"level_desc_dialog.xml", Under::MAP},
-    {"achiev_desc.xml", Under::MAP},
+    {"achiev_desc.xml", Under::MAP, 1.0f, nullptr, nullptr, TheLongestAward},
     {"complete_world.xml", Under::MAP},
     {"complete_world2.xml", Under::MAP},
     {"complete_world3.xml", Under::MAP},
@@ -89,13 +211,13 @@ const Setting kSettings[] = {
     {"confirm_quit.xml", Under::PLAY},
     {"confirm_restart.xml", Under::PLAY},
     {"quest_summary_dialog.xml", Under::PLAY},
-    {"arcade_summary_dialog.xml", Under::PLAY},
-    {"zen_summary_dialog.xml", Under::PLAY},
-    {"puzzle_summary_dialog.xml", Under::PLAY},
+    {"arcade_summary_dialog.xml", Under::PLAY, 2.5f, nullptr, FillArcadeSummary},
+    {"zen_summary_dialog.xml", Under::PLAY, 1.0f, nullptr, FillZenSummary},
+    {"puzzle_summary_dialog.xml", Under::PLAY, 1.0f, nullptr, FillPuzzleSummary},
     {"summary_dialog.xml", Under::PLAY},
     {"notification_firstloose.xml", Under::PLAY},
     {"arcade_nf_target.xml", Under::PLAY},
-    {"new_achiev_dialog.xml", Under::PLAY},
+    {"new_achiev_dialog.xml", Under::PLAY, 1.0f, GrantTheLongestAward},
     {"why_dialog.xml", Under::PLAY},
     {"confirm_new_task_0202.xml", Under::PLAY},
     {"confirm_new_task_0203.xml", Under::PLAY},
@@ -169,17 +291,20 @@ FProfile* SeasonedPlayer(GameHarness& game)
     profile->FindPuzzleRecord(1, 4)->bestScore = 888888;
     profile->GrantAchievement(0);
     profile->ClearNewAchievements();
-    FStatistics* totals = profile->GetTotalStatistics();
-    totals->AddScore(888888);
+    // Some 250 levels played, 120 of them won, 150 000 cubes and a score of six digits.
+    FStatistics won;
+    FScoringRules rules;
+    std::string text;
+    for (int32_t i = 0; i < 2500; ++i)
+        won.AddGroup(nullptr, 60, i % 6, &text, rules);
+    won.AddScore(888888 - won.GetScore());
+    profile->AddLevelResult(1, 1, 1, won, nullptr);
+    for (int32_t i = 1; i < 250; ++i)
+        profile->AddLevelResult(1, 1, i < 120, FStatistics(), nullptr);
     profile->Save();
     return profile;
 }
 
-void RunFor(GameHarness& game, float seconds)
-{
-    for (float t = 0; t < seconds; t += 0.05f)
-        game.Step(0.05f);
-}
 
 bool StackHolds(GameHarness& game, const char* name)
 {
@@ -198,7 +323,12 @@ CKEMUIDialog* OpenInPlace(GameHarness& game, const std::string& file, Under unde
     const char* below = under == Under::MAIN_MENU ? "MainDlg" : under == Under::MAP ? "MapDlg" : "GameDlg";
     if (under == Under::NOTHING && file != "game_dialog.xml")
         return game.Open(file.c_str());
-    if (under != Under::NOTHING && StackHolds(game, below) && (under != Under::PLAY || game.GetLevel())) {
+    if (under == Under::PLAY && game.GetLevel() && StackHolds(game, below)) {
+        // The level runs on; its dialog comes back alone and unpaused.
+        game.SetPaused(0);
+        if (!game.Open("game_dialog.xml"))
+            return nullptr;
+    } else if (under != Under::NOTHING && under != Under::PLAY && StackHolds(game, below)) {
         ui.CloseTo(below);
         game.Settle();
     } else if (under == Under::MAIN_MENU) {
@@ -223,7 +353,9 @@ CKEMUIDialog* OpenInPlace(GameHarness& game, const std::string& file, Under unde
     if (const Setting s = SettingOf(file); s.prepare)
         s.prepare(game);
     CKEMUIDialog* shown = nullptr;
-    if (ui.ShowDialog(file.c_str(), game.Top(), 0, nullptr, &shown) < 0 || !shown)
+    const Setting setting = SettingOf(file);
+    if (ui.ShowDialog(file.c_str(), game.Top(), 0, setting.userData ? setting.userData() : nullptr, &shown) < 0 ||
+        !shown)
         return nullptr;
     game.Settle();
     return shown;
@@ -303,6 +435,8 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
     GameHarness game;
     ASSERT_NE(SeasonedPlayer(game), nullptr);
     for (const std::string& file : files) {
+        // The pointer rests in the corner, where it lights nothing up.
+        game.MoveTo(799, 599);
         const Setting setting = SettingOf(file);
         CKEMUIDialog* dialog = OpenInPlace(game, file, setting.under);
         if (!dialog) {
@@ -310,6 +444,8 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
             continue;
         }
         RunFor(game, setting.after);
+        if (setting.fill)
+            setting.fill(game);
         if (game.Top() != dialog) {
             ADD_FAILURE() << file << ": another dialog came up over it";
             continue;

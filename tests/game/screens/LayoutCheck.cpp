@@ -400,14 +400,14 @@ Coverage PictureAlone(CKEMUIControl* control, bool withInside)
     return Difference(white, black);
 }
 
-// The screen with every text of the dialog in one opaque colour.
-Frame ScreenWithTexts(GameHarness& game, const std::vector<Item>& items, uint32_t rgb)
+// The screen with every text of the dialog in one colour (alpha 0: without its texts).
+Frame ScreenWithTexts(GameHarness& game, const std::vector<Item>& items, uint32_t rgb, int alpha = 255)
 {
     Looks looks;
     for (const Item& item : items)
         if (item.text) {
             looks.Keep(item.control);
-            Paint(item.control, false, Part::TEXT, rgb, 255);
+            Paint(item.control, false, Part::TEXT, rgb, alpha);
         }
     return DrawScreen(game);
 }
@@ -427,8 +427,8 @@ Frame ScreenWithPlates(GameHarness& game, const std::vector<Item>& items, uint32
 }
 
 // The screen with every button disabled, each drawn on its own once a second later so that its
-// colours are where being disabled takes them.
-Frame ScreenDisabled(GameHarness& game, const std::vector<Item>& items)
+// colours are where being disabled takes them; the second frame without the dialog's texts.
+std::pair<Frame, Frame> ScreenDisabled(GameHarness& game, const std::vector<Item>& items)
 {
     Looks looks;
     for (const Item& item : items)
@@ -437,7 +437,8 @@ Frame ScreenDisabled(GameHarness& game, const std::vector<Item>& items)
             item.control->SetEnabled(0);
             DrawAlone(item.control, 1.0f, false);
         }
-    return DrawScreen(game);
+    Frame with = DrawScreen(game);
+    return {with, ScreenWithTexts(game, items, 0, 0)};
 }
 
 // Core pixels of the coverage where the two screens differ by less than half of what the
@@ -471,45 +472,27 @@ Hidden CountHidden(const Coverage& alone, const Frame& a, const Frame& b, int co
     return h;
 }
 
-// Contrast of one line of text in a frame: its ink (median) against the pixels around its
-// strokes; the value nine in ten of those pixels reach.
-double LineContrast(const Coverage& ink, const Box& line, const Frame& frame)
+// Contrast of one line of text in a frame: each pixel well inside its strokes against the same
+// pixel with the text taken away; the value nine in ten of them reach.
+double LineContrast(const Coverage& ink, const Box& line, const Frame& frame, const Frame& behind)
 {
-    std::vector<double> text, around;
-    const Box area = line.Inflated(2).Clipped();
     int strongest = 0;
     for (int y = line.y0; y <= line.y1; ++y)
         for (int x = line.x0; x <= line.x1; ++x)
             strongest = std::max(strongest, ink.At(x, y));
     const int core = std::min(kCore, strongest * 4 / 5);
+    std::vector<double> ratios;
+    const Box area = line.Clipped();
     for (int y = area.y0; y <= area.y1; ++y)
         for (int x = area.x0; x <= area.x1; ++x) {
-            const int c = ink.At(x, y);
-            const uint32_t p = frame[size_t(y) * kWidth + size_t(x)];
-            if (c >= core && core > 0) {
-                text.push_back(Luminance(p));
+            if (core <= 0 || ink.At(x, y) < core)
                 continue;
-            }
-            if (c >= kClear)
-                continue;
-            bool near = false;
-            for (int dy = -2; dy <= 2 && !near; ++dy)
-                for (int dx = -2; dx <= 2 && !near; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    near = nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight && ink.At(nx, ny) >= kInk;
-                }
-            if (near)
-                around.push_back(Luminance(p));
+            const size_t i = size_t(y) * kWidth + size_t(x);
+            ratios.push_back(ContrastRatio(Luminance(frame[i]), Luminance(behind[i])));
         }
     // A line of a dot or two is all smoothing: too little ink to read a colour from.
-    if (text.size() < 12 || around.empty())
+    if (ratios.size() < 12)
         return 21.0;
-    std::nth_element(text.begin(), text.begin() + long(text.size() / 2), text.end());
-    const double t = text[text.size() / 2];
-    std::vector<double> ratios;
-    ratios.reserve(around.size());
-    for (double b : around)
-        ratios.push_back(ContrastRatio(t, b));
     std::nth_element(ratios.begin(), ratios.begin() + long(ratios.size() / 10), ratios.end());
     return ratios[ratios.size() / 10];
 }
@@ -607,7 +590,8 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
     };
     const auto [textsWhite, textsBlack] = textPair();
     const auto [platesWhite, platesBlack] = platePair();
-    const Frame disabled = ScreenDisabled(game, items);
+    const Frame behind = ScreenWithTexts(game, items, 0, 0);
+    const auto [disabled, disabledBehind] = ScreenDisabled(game, items);
     DrawScreen(game);
 
     for (size_t i = 0; i < items.size(); ++i) {
@@ -668,7 +652,14 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
                 continue;
             double worst = 21.0;
             for (const Box& line : item.lines)
-                worst = std::min(worst, LineContrast(item.ink, line, *frame));
+                worst = std::min(worst, LineContrast(item.ink, line, *frame,
+                                                     frame == &disabled ? disabledBehind : behind));
+            if (getenv("LAYOUT_DEBUG")) {
+                for (const Box& line : item.lines)
+                    fprintf(stderr, "%s line %s: %.2f\n", item.name.c_str(), Describe(line).c_str(), LineContrast(item.ink, line, *frame, frame == &disabled ? disabledBehind : behind));
+                FILE* f = fopen(frame == &disabled ? "/tmp/dbg_dis.ppm" : "/tmp/dbg_real.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : *frame) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
+                f = fopen(frame == &disabled ? "/tmp/dbg_disbehind.ppm" : "/tmp/dbg_behind.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : (frame == &disabled ? disabledBehind : behind)) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
+            }
             if (worst < needed) {
                 char what[160];
                 snprintf(what, sizeof what, "%stext contrast %.1f : 1, needs %.1f : 1",
