@@ -31,7 +31,7 @@ def rgba(colour, alpha=255):
     return tuple(colour) + (alpha,)
 
 
-PANEL = rgba(palette.PANEL_DARK, 235)
+PANEL = rgba(palette.PANEL_DARK)
 PANEL_EDGE = rgba(palette.lighter(palette.PANEL_LIGHT, 0.3))
 OUTLINE = rgba(palette.OUTLINE)
 ACCENT = rgba(palette.ACCENT)
@@ -67,7 +67,7 @@ def plate(size, top, bottom, radius, border, edge):
 def dialog_back():
     # The corners (19 wide left, 27 right, 32 high top, 44 bottom) hold only the rounding: no line
     # crosses the panel, so texts and buttons may stand anywhere inside it.
-    return plate((256, 256), rgba(palette.PANEL_LIGHT, 240), PANEL, 16, 3, PANEL_EDGE)
+    return plate((256, 256), rgba(palette.PANEL_LIGHT), PANEL, 16, 3, PANEL_EDGE)
 
 
 def dialog_top_marker():

@@ -54,6 +54,9 @@ struct Setting {
     void (*fill)(GameHarness& game) = nullptr;
     // What its opener hands it.
     void* (*userData)() = nullptr;
+    // A screen that moves is measured this many times, this many seconds apart.
+    int32_t looks = 1;
+    float between = 0.0f;
 };
 
 void RunFor(GameHarness& game, float seconds)
@@ -178,8 +181,8 @@ const Setting kSettings[] = {
     {"loading_dialog.xml", Under::NOTHING},
     {"main_dialog.xml", Under::NOTHING},
     {"map_dialog.xml", Under::NOTHING},
-    {"story_dialog.xml", Under::NOTHING},
-    {"credits_dialog.xml", Under::NOTHING},
+    {"story_dialog.xml", Under::NOTHING, 18.0f, nullptr, nullptr, nullptr, 2, 4.0f},
+    {"credits_dialog.xml", Under::NOTHING, 1.0f, nullptr, nullptr, nullptr, 5, 7.0f},
     {"game_complete_dialog.xml", Under::NOTHING},
     {"highscores_dialog.xml", Under::NOTHING, 1.0f, nullptr, HoverTheLongestAward},
     {"arcade_dialog.xml", Under::NOTHING, 1.0f, nullptr, FillArcadeSetUp},
@@ -233,13 +236,19 @@ struct Allowance {
     const char* reason;
 };
 const Allowance kAllowed[] = {
-    {"", "", LayoutFault::KIND_COUNT, ""},
+    {"credits_dialog.xml", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
+     "the credits scroll up through the screen's bottom and top edges"},
 };
 
+// A control name ending in "*" stands for every name it begins.
 bool Allowed(const std::string& dialog, const LayoutFault& fault)
 {
     return std::any_of(std::begin(kAllowed), std::end(kAllowed), [&](const Allowance& a) {
-        return dialog == a.dialog && fault.control == a.control && fault.kind == a.kind;
+        const std::string name = a.control;
+        const bool prefix = !name.empty() && name.back() == '*';
+        const bool named = prefix ? fault.control.rfind(name.substr(0, name.size() - 1), 0) == 0
+                                  : fault.control == name;
+        return dialog == a.dialog && named && fault.kind == a.kind;
     });
 }
 
@@ -301,6 +310,12 @@ FProfile* SeasonedPlayer(GameHarness& game)
     profile->AddLevelResult(1, 1, 1, won, nullptr);
     for (int32_t i = 1; i < 250; ++i)
         profile->AddLevelResult(1, 1, i < 120, FStatistics(), nullptr);
+    // Zen levels of four worlds played, 864 000 points in all.
+    for (int32_t w = 1; w <= 4; ++w)
+        for (int32_t l = 1; l <= 9; ++l) {
+            profile->AddZenRecord(w, l);
+            profile->FindZenRecord(w, l)->scoreSum = 24000;
+        }
     profile->Save();
     return profile;
 }
@@ -394,7 +409,7 @@ std::vector<Group> Groups()
                                                    {Under::MAIN_MENU, "over_menus"},
                                                    {Under::MAP, "over_the_map"},
                                                    {Under::PLAY, "over_play"}};
-    constexpr size_t kPerRun = 10;
+    constexpr size_t kPerRun = 7;
     std::vector<Group> groups;
     for (const auto& [under, name] : kinds) {
         std::vector<std::string> files;
@@ -452,11 +467,16 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
         }
         game.Step(0.0f);
         AddToContactSheet(file.substr(0, file.size() - 4), game.Picture());
-        const CKEMRect panel = PanelOf(file, dialog);
-        for (const LayoutFault& fault : LayoutCheck::Measure(game, &panel))
-            if (!Allowed(file, fault))
-                ADD_FAILURE() << file << ": " << fault.control << ": " << LayoutFaultName(fault.kind) << ": "
-                              << fault.what;
+        for (int32_t look = 0; look < setting.looks; ++look) {
+            if (look > 0)
+                RunFor(game, setting.between);
+            const std::string when = look > 0 ? " (" + std::to_string(int(setting.after + look * setting.between)) + " s in)" : "";
+            const CKEMRect panel = PanelOf(file, dialog);
+            for (const LayoutFault& fault : LayoutCheck::Measure(game, &panel))
+                if (!Allowed(file, fault))
+                    ADD_FAILURE() << file << when << ": " << fault.control << ": " << LayoutFaultName(fault.kind)
+                                  << ": " << fault.what;
+        }
     }
 }
 

@@ -346,6 +346,12 @@ void Collect(CKEMUIControl* parent, std::vector<Item>& items)
         CKEMUIControl* control = parent->GetChild(i);
         if (!control->IsVisible())
             continue;
+        // A control wholly off the screen (a map's cube on another page) shows nothing.
+        CKEMRect where;
+        control->GetScreenRect(where);
+        const bool offScreen = where.right <= 0 || where.bottom <= 0 || where.left >= kWidth || where.top >= kHeight;
+        if (offScreen && control->GetChildCount() == 0)
+            continue;
         Item item;
         item.control = control;
         item.name = NameOf(control);
@@ -472,23 +478,33 @@ Hidden CountHidden(const Coverage& alone, const Frame& a, const Frame& b, int co
     return h;
 }
 
-// Contrast of one line of text in a frame: each pixel well inside its strokes against the same
-// pixel with the text taken away; the value nine in ten of them reach.
-double LineContrast(const Coverage& ink, const Box& line, const Frame& frame, const Frame& behind)
+// Contrast of one line of text in a frame against the same frame without the text. At each pixel
+// of the line's strokes the text's own colour is taken back out of the smoothing (the pixel is
+// coverage x colour + (1 - coverage) x what lies behind), so a thin or small text is judged by its
+// colour, as a player reads it, not by its soft edges; the value nine in ten of the pixels reach.
+// Pixels another layer hides (the white and black screens do not tell the text's colours apart
+// there) are left to the covered check.
+double LineContrast(const Coverage& ink, const Box& line, const Frame& frame, const Frame& behind,
+                    const Frame& white, const Frame& black)
 {
-    int strongest = 0;
-    for (int y = line.y0; y <= line.y1; ++y)
-        for (int x = line.x0; x <= line.x1; ++x)
-            strongest = std::max(strongest, ink.At(x, y));
-    const int core = std::min(kCore, strongest * 4 / 5);
     std::vector<double> ratios;
     const Box area = line.Clipped();
     for (int y = area.y0; y <= area.y1; ++y)
         for (int x = area.x0; x <= area.x1; ++x) {
-            if (core <= 0 || ink.At(x, y) < core)
+            const int c = ink.At(x, y);
+            if (c < 128)
                 continue;
             const size_t i = size_t(y) * kWidth + size_t(x);
-            ratios.push_back(ContrastRatio(Luminance(frame[i]), Luminance(behind[i])));
+            if (2 * MaxChannelDifference(white[i], black[i]) < c)
+                continue;
+            const double share = c / 255.0;
+            uint32_t text = 0;
+            for (int shift : {16, 8, 0}) {
+                const double drawn = (frame[i] >> shift) & 0xFF, back = (behind[i] >> shift) & 0xFF;
+                const double own = std::clamp((drawn - (1.0 - share) * back) / share, 0.0, 255.0);
+                text |= uint32_t(std::lround(own)) << shift;
+            }
+            ratios.push_back(ContrastRatio(Luminance(text), Luminance(behind[i])));
         }
     // A line of a dot or two is all smoothing: too little ink to read a colour from.
     if (ratios.size() < 12)
@@ -653,10 +669,11 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
             double worst = 21.0;
             for (const Box& line : item.lines)
                 worst = std::min(worst, LineContrast(item.ink, line, *frame,
-                                                     frame == &disabled ? disabledBehind : behind));
+                                                     frame == &disabled ? disabledBehind : behind, textsWhite,
+                                                     textsBlack));
             if (getenv("LAYOUT_DEBUG")) {
                 for (const Box& line : item.lines)
-                    fprintf(stderr, "%s line %s: %.2f\n", item.name.c_str(), Describe(line).c_str(), LineContrast(item.ink, line, *frame, frame == &disabled ? disabledBehind : behind));
+                    fprintf(stderr, "%s line %s: %.2f\n", item.name.c_str(), Describe(line).c_str(), LineContrast(item.ink, line, *frame, frame == &disabled ? disabledBehind : behind, textsWhite, textsBlack));
                 FILE* f = fopen(frame == &disabled ? "/tmp/dbg_dis.ppm" : "/tmp/dbg_real.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : *frame) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
                 f = fopen(frame == &disabled ? "/tmp/dbg_disbehind.ppm" : "/tmp/dbg_behind.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : (frame == &disabled ? disabledBehind : behind)) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
             }
