@@ -23,11 +23,10 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 
-// Coverage of a white-on-black draw, 0..255: a pixel of the text, a pixel well inside a
-// stroke (where colours are read), a pixel with nothing of it.
+// Coverage of a white-on-black draw, 0..255: a pixel of the text, and a pixel well inside a stroke
+// (where a cover is looked for).
 constexpr int kInk = 64;
 constexpr int kCore = 178;
-constexpr int kClear = 26;
 // A text or plate counts as covered when more than this share of its core is hidden.
 constexpr double kCoveredShare = 0.03;
 constexpr int kCoveredPixels = 4;
@@ -671,12 +670,6 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
                 worst = std::min(worst, LineContrast(item.ink, line, *frame,
                                                      frame == &disabled ? disabledBehind : behind, textsWhite,
                                                      textsBlack));
-            if (getenv("LAYOUT_DEBUG")) {
-                for (const Box& line : item.lines)
-                    fprintf(stderr, "%s line %s: %.2f\n", item.name.c_str(), Describe(line).c_str(), LineContrast(item.ink, line, *frame, frame == &disabled ? disabledBehind : behind, textsWhite, textsBlack));
-                FILE* f = fopen(frame == &disabled ? "/tmp/dbg_dis.ppm" : "/tmp/dbg_real.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : *frame) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
-                f = fopen(frame == &disabled ? "/tmp/dbg_disbehind.ppm" : "/tmp/dbg_behind.ppm", "wb"); fprintf(f, "P6\n800 600\n255\n"); for (uint32_t p : (frame == &disabled ? disabledBehind : behind)) { unsigned char c[3] = {(unsigned char)(p>>16),(unsigned char)(p>>8),(unsigned char)p}; fwrite(c,1,3,f);} fclose(f);
-            }
             if (worst < needed) {
                 char what[160];
                 snprintf(what, sizeof what, "%stext contrast %.1f : 1, needs %.1f : 1",

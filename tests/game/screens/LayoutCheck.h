@@ -10,9 +10,11 @@
 // every text of the dialog white and again black: ink that showed alone but
 // does not change on the screen is covered. Buttons are measured the same way
 // through their plates, decorations through their own pictures. Contrast is
-// read from the real frame: each line's ink against the pixels around it.
-// All frames are drawn on the frozen clock, so a dialog measures the same
-// every time.
+// read from the real frame against the frame without the dialog's texts: at
+// each pixel of a stroke the text's colour is taken back out of the smoothing
+// and set against what lies behind that pixel; disabled buttons are drawn and
+// read again. All frames are drawn on the frozen clock, so a dialog measures
+// the same every time.
 //
 //   std::vector<LayoutFault> faults = LayoutCheck::Measure(game);  // the top dialog, settled
 #pragma once
