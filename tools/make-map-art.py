@@ -451,8 +451,9 @@ def task_popup(index, root, name, caption, note, buttons):
     for cls, button, event, text, x in buttons:
         lines.append('  <class classname="%s" name="%s" event="%s" text_id="%s" x="%d" y="225" width="180" '
                      'height="44"/>' % (cls, button, event, text, x))
-    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="120" width="380" '
-                 'height="140" wrap="1" align="center"/>' % kind)
+    # The text (two or three lines) starts a third of the way down, over the buttons.
+    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="140" width="380" '
+                 'height="110" wrap="1" align="center"/>' % kind)
     if icon:
         lines.append('  <class classname="CKEMUIImageHolder" name="icon" x="20" y="40" width="40" height="40">'
                      '<texture name="%s"/></class>' % icon)
