@@ -238,6 +238,8 @@ struct Allowance {
 const Allowance kAllowed[] = {
     {"credits_dialog.xml", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
      "the credits scroll up through the screen's bottom and top edges"},
+    {"game_complete_dialog.xml", "text_game_complete", LayoutFault::COVERED,
+     "the congratulation rises at a fixed pace through the finish scene, which the screen draws over its controls"},
 };
 
 // A control name ending in "*" stands for every name it begins.
@@ -462,7 +464,7 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
         if (setting.fill)
             setting.fill(game);
         if (game.Top() != dialog) {
-            ADD_FAILURE() << file << ": another dialog came up over it";
+            ADD_FAILURE() << file << ": another dialog came up over it: " << (game.Top() ? game.Top()->GetName() : "none");
             continue;
         }
         game.Step(0.0f);
