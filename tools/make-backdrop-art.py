@@ -227,7 +227,11 @@ def hills(w, h, colour, seed, layers=2):
         # Whole periods across the width, so that layers may sit side by side.
         pts = [(x * SS, (base - amp * math.sin(2 * math.pi * waves * x / w + phase)) * SS) for x in range(0, w + 1, 2)]
         draw.polygon(pts + [(w * SS, h * SS), (0, h * SS)], fill=rgba(c))
-    return finish(image, blur=0.6)
+    image = finish(image, blur=0.6)
+    # The last two rows stay clear: the texture wraps, and an opaque bottom row would draw a thin line
+    # along the transparent top edge. The layers reach past the screen's bottom by as much.
+    ImageDraw.Draw(image).rectangle([0, h - 2, w - 1, h - 1], fill=(0, 0, 0, 0))
+    return image
 
 
 def waves(w, h, colour):
@@ -404,12 +408,15 @@ def images():
     out = {}
     out["main_sky"] = gradient(8, 256, mix(BLUE, WHITE, 0.4), mix(BLUE, WHITE, 0.9))
     out["intro_sky"] = gradient(8, 256, NIGHT, mix(RED, YELLOW, 0.55))
-    out["credits_sky"] = gradient(8, 256, NIGHT, palette.PANEL_LIGHT)
+    # Dark to the bottom: the credits' red and green titles read on it everywhere.
+    out["credits_sky"] = gradient(8, 256, NIGHT, palette.PANEL_DARK)
     out["cloud_a"] = cloud(256, 128, 1)
     out["cloud_b"] = cloud(256, 96, 2)
     out["cloud_small"] = cloud(128, 64, 3)
     out["cloud_band"] = cloud_band(256, 64)
     out["cloud_dusk"] = cloud(256, 96, 4, tint=mix(MAGENTA, WHITE, 0.6), alpha=200)
+    # The story's night clouds: dark, so the story's light texts read over them.
+    out["cloud_night"] = cloud(256, 96, 4, tint=mix(MAGENTA, NIGHT, 0.75), alpha=200)
     out["sun"] = sun(128, mix(YELLOW, WHITE, 0.3), YELLOW)
     out["sun_red"] = sun(128, mix(RED, YELLOW, 0.6), RED)
     out["moon"] = moon(128)
@@ -525,7 +532,7 @@ def main_menu():
         layer(500, 40, 260, 260, tex("rays", external("bg_spin.xml", a="200"))),
         layer(570, 110, 120, 120, tex("sun", external("bg_breathe.xml"))),
         *clouds(),
-        layer(0, 440, SCREEN_W, 160, tex("hills_main")),
+        layer(0, 440, SCREEN_W, 164, tex("hills_main")),
         layer(40, 300, 200, 150, tex("w1_island", external("bg_bob.xml"))),
         layer(590, 350, 160, 120, tex("w2_island", external("bg_bob_slow.xml"))),
         layer(330, 250, 120, 90, tex("w4_island", external("bg_bob.xml", start_in="1"))),
@@ -538,7 +545,7 @@ def intro():
         sky("intro_sky"),
         layer(0, 0, SCREEN_W, 360, tex("stars", anim("rotation", speed="0.01", start="0", end="6.2831853"))),
         layer(80, 60, 110, 110, tex("moon", external("bg_pulse.xml"))),
-        layer(0, 0, SCREEN_W, 300, tex("cloud_dusk", anim("move", speed_x="0.01"))),
+        layer(0, 0, SCREEN_W, 300, tex("cloud_night", anim("move", speed_x="0.01"))),
         layer(0, 300, SCREEN_W, 300, '<compound_image name="backdrop\\range" x_div="256" y_div="256"/>'),
     ])
 
@@ -554,6 +561,8 @@ def arcade():
 
 
 def credits():
+    # The titles scroll up the middle (x 180 to 620): the moon keeps to the top right corner, and
+    # no cloud or glow drifts behind the column.
     return background([
         sky("credits_sky"),
         layer(0, 0, SCREEN_W, SCREEN_H, tex("stars_far", anim("move", speed_x="-0.004"))),
@@ -562,9 +571,7 @@ def credits():
                                                      interval_max="2.5", next_interval="0.3", start_r="1",
                                                      start_g="1", start_b="1", start_a="1", end_r="1",
                                                      end_g="1", end_b="0.7", end_a="0.35")])),
-        layer(560, 60, 140, 140, tex("moon")),
-        layer(250, 380, 300, 300, tex("glow", external("bg_breathe.xml", a="160"))),
-        *clouds("cloud_dusk", 0.7),
+        layer(660, 24, 110, 110, tex("moon")),
     ])
 
 
@@ -604,7 +611,7 @@ def world_layers(w):
     }[w]
     island = "w%d_island" % w
     levels = [
-        layer(0, 450, SCREEN_W, 150, tex(ground)),
+        layer(0, 450, SCREEN_W, 154, tex(ground)),
         # Behind the islands.
         layer(0, 200, SCREEN_W, 130, tex("cloud_band", anim("move", speed_x="0.015")), level=3, effect=1),
         layer(60, 250, 180, 135, tex(island, external("bg_bob.xml")), level=2),

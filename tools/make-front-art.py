@@ -10,6 +10,8 @@
   loading_back.png       800 x 600 picture under the loading bar
   menu_button*.png       220 x 44 menu button: normal, over, pressed, disabled
   key*.png               36 x 36 key of the on-screen keyboard: normal, over, pressed
+  name_plate.png         128 x 40 light plate the main menu's player name stands on, drawn in
+                         nine slices with the inner edges 12, 12, 116, 28
 
 Run with --check to draw into a scratch folder and compare.
 """
@@ -29,12 +31,10 @@ def rgba(colour, alpha=255):
     return tuple(colour) + (alpha,)
 
 
-PANEL = rgba(palette.PANEL_DARK, 235)
+PANEL = rgba(palette.PANEL_DARK)
 PANEL_EDGE = rgba(palette.lighter(palette.PANEL_LIGHT, 0.3))
 OUTLINE = rgba(palette.OUTLINE)
 ACCENT = rgba(palette.ACCENT)
-ACCENT_LIGHT = rgba(palette.lighter(palette.ACCENT, 0.4))
-ACCENT_DARK = rgba(palette.darker(palette.ACCENT, 0.3))
 
 
 def vertical_gradient(image, box, top, bottom):
@@ -65,16 +65,14 @@ def plate(size, top, bottom, radius, border, edge):
 
 
 def dialog_back():
-    # The corners (19 wide left, 27 right, 32 high top, 44 bottom) hold the rounding and the top band.
-    image = plate((256, 256), rgba(palette.PANEL_LIGHT, 240), PANEL, 16, 3, PANEL_EDGE)
-    draw = ImageDraw.Draw(image)
-    draw.line([(19, 30), (229, 30)], fill=ACCENT, width=2)
-    draw.line([(19, 214), (229, 214)], fill=PANEL_EDGE, width=1)
-    return image
+    # The corners (19 wide left, 27 right, 32 high top, 44 bottom) hold only the rounding: no line
+    # crosses the panel, so texts and buttons may stand anywhere inside it.
+    return plate((256, 256), rgba(palette.PANEL_LIGHT), PANEL, 16, 3, PANEL_EDGE)
 
 
 def dialog_top_marker():
-    return plate((228, 66), ACCENT_LIGHT, ACCENT_DARK, 22, 3, OUTLINE)
+    # The caption is drawn white over it: a dark plate ringed with the accent.
+    return plate((228, 66), rgba(palette.lighter(palette.PANEL_LIGHT, 0.15)), rgba(palette.PANEL_DARK), 22, 3, ACCENT)
 
 
 def loading_bar():
@@ -105,23 +103,34 @@ def loading_back():
 
 
 def menu_button(state):
-    tops = {"normal": palette.lighter(palette.PANEL_LIGHT, 0.2), "over": palette.lighter(palette.ACCENT, 0.3),
-            "pressed": palette.ACCENT, "disabled": palette.darker(palette.PANEL_LIGHT, 0.2)}
+    # Texts stay white on every state (an image button draws its text in its normal colour), so
+    # every plate is dark enough for them: over is a lighter plate ringed with the accent, pressed
+    # a deep accent, disabled a dim plate under light grey text.
+    tops = {"normal": palette.lighter(palette.PANEL_LIGHT, 0.2), "over": palette.lighter(palette.PANEL_LIGHT, 0.3),
+            "pressed": palette.darker(palette.ACCENT, 0.3), "disabled": palette.darker(palette.PANEL_LIGHT, 0.25)}
     top = tops[state]
     bottom = palette.darker(top, 0.35)
-    edge = OUTLINE if state != "over" else rgba(palette.TEXT)
+    edge = rgba(palette.ACCENT) if state == "over" else OUTLINE
     return plate((220, 44), rgba(top), rgba(bottom), 12, 2, edge)
 
 
 def key(state):
-    tops = {"normal": palette.lighter(palette.PANEL_LIGHT, 0.5), "over": palette.lighter(palette.ACCENT, 0.4),
-            "pressed": palette.ACCENT}
+    # The menu button's plates in a key's size: white letters read on each.
+    tops = {"normal": palette.lighter(palette.PANEL_LIGHT, 0.2), "over": palette.lighter(palette.PANEL_LIGHT, 0.3),
+            "pressed": palette.darker(palette.ACCENT, 0.3)}
     top = tops[state]
-    return plate((36, 36), rgba(top), rgba(palette.darker(top, 0.3)), 6, 2, OUTLINE)
+    edge = rgba(palette.ACCENT) if state == "over" else OUTLINE
+    return plate((36, 36), rgba(top), rgba(palette.darker(top, 0.35)), 6, 2, edge)
+
+
+def name_plate():
+    # Light, so the name's dark text reads on it over any sky.
+    return plate((128, 40), (0xF6, 0xF2, 0xE4, 255), (0xDC, 0xD6, 0xC2, 255), 10, 2, OUTLINE)
 
 
 def images():
     result = {
+        "name_plate.png": name_plate(),
         "dialog_back.png": dialog_back(),
         "dialog_top_marker.png": dialog_top_marker(),
         "loading_bar.png": loading_bar(),

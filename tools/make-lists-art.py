@@ -257,6 +257,8 @@ def medal(colour, size=64):
 
 
 def screen_back():
+    """A dark gradient framed by outlined cubes along its edges: the middle, where the lists, texts
+    and buttons stand, stays plain."""
     image = Image.new("RGBA", (800, 600))
     draw = ImageDraw.Draw(image)
     top, bottom = palette.lighter(palette.PANEL_LIGHT, 0.1), palette.darker(palette.PANEL_DARK, 0.3)
@@ -264,10 +266,18 @@ def screen_back():
         t = y / 599
         draw.line([(0, y), (799, y)], fill=rgba(tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))))
     rnd = random.Random(7)
-    for _ in range(40):
-        x, y, s = rnd.randint(0, 780), rnd.randint(0, 580), rnd.randint(8, 20)
+    band = 16
+    for _ in range(70):
+        s = rnd.randint(6, 12)
+        # On one of the four edges, wholly inside the band.
+        along, across = rnd.randint(0, 10000) / 10000, rnd.randint(1, band - s - 1)
+        edge = rnd.randrange(4)
+        if edge < 2:
+            x, y = int(along * (800 - s - 2)) + 1, across if edge == 0 else 600 - across - s
+        else:
+            x, y = across if edge == 2 else 800 - across - s, int(along * (600 - s - 2)) + 1
         colour = palette.CUBE_COLOURS[rnd.randrange(6)]
-        draw.rectangle([x, y, x + s, y + s], outline=rgba(colour, 60), width=2)
+        draw.rectangle([x, y, x + s, y + s], outline=rgba(colour, 90), width=2)
     return image
 
 

@@ -11,7 +11,7 @@ Out, in data/media/images/:
   cbutton0..5, cbutton8  the cube state images (closed; open with 0..3 tasks done; two spares)
   map_light              the glow over the cube under the mouse
   pedestal_bronze, _silver, _golden, _grey; lava_bridge, rainbow_bridge, green_bridge,
-  earth_bridge; mountain_sun; map_arrow_up/down/left/right; map_play; map_button;
+  earth_bridge; mountain_sun; map_arrow_up/down/left/right; map_play, map_play_off; map_button;
   map_jump; map_compass
   task_time, task_cube, task_color_cube, task_score, task_cubes_xtime_combo,
   task_cubes_combo, task_color_cubes_combo, task_combo, task_color_combo,
@@ -337,9 +337,15 @@ def draw_images():
     for direction in ("up", "down", "left", "right"):
         images["map_arrow_%s.png" % direction] = draw_arrow(direction)
     images["map_play.png"] = draw_plate((180, 56), palette.ACCENT, palette.darker(palette.ACCENT, 0.5), 16)
+    # While the map plays its opening animations "play" waits, dimmed; its dark text still reads.
+    images["map_play_off.png"] = draw_plate((180, 56), (0xB4, 0xAE, 0x9E), (0x7A, 0x74, 0x66), 16)
     images["map_button.png"] = draw_plate((170, 40), palette.PANEL_LIGHT, palette.OUTLINE)
     images["map_jump.png"] = draw_plate((140, 60), palette.PANEL_LIGHT, palette.ACCENT)
-    images["task_button.png"] = draw_plate((200, 170), palette.PANEL_LIGHT, palette.lighter(palette.PANEL_LIGHT, 0.4))
+    # A plain dark card: the chosen one glows brighter, and its white texts must still read then.
+    card = Image.new("RGBA", (200, 170), (0, 0, 0, 0))
+    ImageDraw.Draw(card).rounded_rectangle((0, 0, 199, 169), 12, fill=rgba(palette.PANEL_DARK),
+                                           outline=rgba(palette.lighter(palette.PANEL_LIGHT, 0.4)), width=3)
+    images["task_button.png"] = card
     images.update(draw_task_icons())
     images.update(draw_marks())
     return images
@@ -361,15 +367,20 @@ def map_dialog():
              '    </element>',
              '  </default_elements>']
 
-    def image_button(name, event, x, y, w, h, image, text=None, visible=True):
+    def image_button(name, event, x, y, w, h, images, text=None, dark_text=False):
+        """images: the normal picture, or (normal, over, pressed, disabled)."""
         attrs = 'name="%s" event="%s" x="%d" y="%d" width="%d" height="%d"' % (name, event, x, y, w, h)
         if text:
             attrs += ' text="%s"' % text
-        if not visible:
-            attrs += ' visible="0"'
         lines.append('  <class classname="CKEMUIImageButton" %s>' % attrs)
-        lines.append('    <image type="normal" name="%s"/><image type="over" name="%s"/>'
-                     '<image type="pressed" name="%s"/>' % (image, image, image))
+        kinds = ("normal", "over", "pressed", "disabled")
+        pictures = images if isinstance(images, tuple) else (images, images, images)
+        lines.append('    ' + ''.join('<image type="%s" name="%s"/>' % pair for pair in zip(kinds, pictures)))
+        if dark_text:
+            lines.append('    <elements><element control="image_button" subelem="image_button_main"><fontColors>' +
+                         ''.join('<color state="%s" r="35" g="47" b="74" a="255"/>' % state
+                                 for state in ("normal", "disabled", "focus", "mouseover", "pressed")) +
+                         '</fontColors></element></elements>')
         lines.append('  </class>')
 
     # Front first: the arrows, the play button and the menu buttons over the map.
@@ -377,9 +388,12 @@ def map_dialog():
     image_button("down", "down", 378, 350, 44, 44, "map_arrow_down")
     image_button("left", "left", 2, 290, 44, 44, "map_arrow_left")
     image_button("right", "right", 754, 290, 44, 44, "map_arrow_right")
-    image_button("play", "play", 600, 480, 180, 56, "map_play", "Play")
-    image_button("main_menu", "back_to_main", 20, 550, 170, 40, "map_button", "Menu")
-    image_button("results", "highscores_dialog", 200, 550, 170, 40, "map_button", "My results")
+    # "play" is the one accent button of the game, in dark text; the others have the menu's look.
+    image_button("play", "play", 600, 480, 180, 56, ("map_play", "map_play", "map_play", "map_play_off"), "Play",
+                 dark_text=True)
+    menu = ("menu_button", "menu_button_over", "menu_button_pressed", "menu_button_disabled")
+    image_button("main_menu", "back_to_main", 20, 550, 170, 40, menu, "Menu")
+    image_button("results", "highscores_dialog", 200, 550, 170, 40, menu, "My results")
     for i in range(1, 9):
         x = 90 + (i - 1) % 4 * 160
         y = 120 + (i - 1) // 4 * 100
@@ -388,7 +402,8 @@ def map_dialog():
         lines.append('    <elements><element control="button" subelem="button_back"><texture name="map_jump"/>'
                      '</element></elements>')
         lines.append('  </class>')
-    lines.append('  <class classname="CKEMUIStatic" name="task_in_world" x="20" y="400" width="560" height="30" '
+    # The screen pulses this label up to a quarter larger from its left edge.
+    lines.append('  <class classname="CKEMUIStatic" name="task_in_world" x="20" y="400" width="680" height="30" '
                  'align="left"/>')
     lines.append('  <class classname="CKEMUIStatic" name="info1" x="20" y="436" width="560" height="40" '
                  'align="left"/>')
@@ -436,8 +451,9 @@ def task_popup(index, root, name, caption, note, buttons):
     for cls, button, event, text, x in buttons:
         lines.append('  <class classname="%s" name="%s" event="%s" text_id="%s" x="%d" y="225" width="180" '
                      'height="44"/>' % (cls, button, event, text, x))
-    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="120" width="380" '
-                 'height="140" wrap="1" align="center"/>' % kind)
+    # The text (two or three lines) starts a third of the way down, over the buttons.
+    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="140" width="380" '
+                 'height="110" wrap="1" align="center"/>' % kind)
     if icon:
         lines.append('  <class classname="CKEMUIImageHolder" name="icon" x="20" y="40" width="40" height="40">'
                      '<texture name="%s"/></class>' % icon)

@@ -3,7 +3,9 @@
 
 danger_selection.png (64 x 64): a soft accent ring that marks what a danger hint is about.
 cubic.png (32 x 32): one cube seen from above, the cell of the arcade set-up's shape preview.
-arcade_back.png (800 x 600): the arcade set-up's backdrop, a calm vertical gradient.
+arcade_back.png (800 x 600): the arcade set-up's backdrop, a calm vertical gradient with the dark
+panel (20, 62 to 780, 422) its settings, preview, task rows and last score stand on: the rows are
+placed by the code behind every control, so the panel is part of the backdrop.
 play_panel.png (256 x 256): a rounded panel with a light border, drawn in nine slices
 (inner edges 24, 24 to 232, 232) behind the set-up's sections and the help page.
 hud_panic.png, hud_panic_over.png, hud_panic_down.png, hud_panic_off.png (96 x 96): the
@@ -49,7 +51,14 @@ def cube_cell():
 
 
 def backdrop():
-    return palette.vertical_gradient((800, 600), palette.lighter(palette.PANEL_LIGHT, 0.55), palette.PANEL_DARK)
+    image = palette.vertical_gradient((800, 600), palette.lighter(palette.PANEL_LIGHT, 0.55), palette.PANEL_DARK)
+    fill = palette.vertical_gradient((760, 360), palette.PANEL_LIGHT, palette.PANEL_DARK)
+    mask = Image.new("L", (760, 360), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, 759, 359], radius=16, fill=240)
+    image.paste(fill, (20, 62), mask)
+    ImageDraw.Draw(image).rounded_rectangle([20, 62, 779, 421], radius=16,
+                                            outline=palette.lighter(palette.PANEL_LIGHT, 0.3) + (255,), width=3)
+    return image
 
 
 def panel():

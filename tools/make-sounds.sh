@@ -33,7 +33,7 @@ notes() {
         parts+=("$WORK/n$i.wav")
         i=$((i + 1))
     done
-    sox "${parts[@]}" -C 3 "$OUT/$name.ogg" gain -n -3
+    sox -R "${parts[@]}" -C 3 "$OUT/$name.ogg" gain -n -3
 }
 
 # Combos climb with the chain: each adds a note a step higher.
@@ -79,9 +79,9 @@ loop() {
         parts+=("$WORK/a$i.wav")
         i=$((i + 1))
     done
-    sox "${parts[@]}" "$WORK/arp.wav"
+    sox -R "${parts[@]}" "$WORK/arp.wav"
     "${SOX[@]}" "$WORK/pad.wav" synth 4 sine "%$((root - 12))" sine "%$((root - 5))" fade 0.3 4 0.3 vol 0.25
-    sox -m "$WORK/arp.wav" "$WORK/pad.wav" -C 0 "$OUT/$name.ogg" gain -n -4
+    sox -R -m "$WORK/arp.wav" "$WORK/pad.wav" -C 0 "$OUT/$name.ogg" gain -n -4
 }
 loop menu -9
 for w in 1 2 3 4 5 6 7 8; do

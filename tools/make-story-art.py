@@ -124,9 +124,11 @@ def story_dialog():
     lines += [
         '  <class classname="CKEMUIStatic" name="capt" text_id="story_caption" x="400" y="60" width="600" height="40"'
         ' align="center" font="caption_24.fnt"/>',
-        '  <class classname="CKEMUIStatic" name="desc" text_id="story_text" x="400" y="250" width="560" height="80"'
-        ' wrap="1" align="center" font="ui_18.fnt"/>',
-        '  <class classname="CKEMUIButton" name="continue" event="continue" text_id="story_continue" x="300" y="300"'
+        # The screen draws the story at 0.7 of its font: the caption font keeps it a readable size. It
+        # wraps at the label's width in unscaled pixels, so its lines stay well inside it.
+        '  <class classname="CKEMUIStatic" name="desc" text_id="story_text" x="400" y="238" width="700" height="136"'
+        ' wrap="1" align="center" font="caption_24.fnt"/>',
+        '  <class classname="CKEMUIButton" name="continue" event="continue" text_id="story_continue" x="300" y="318"'
         ' width="200" height="44"/>',
         '</class>']
     return "\n".join(lines) + "\n"
