@@ -238,8 +238,6 @@ struct Allowance {
 const Allowance kAllowed[] = {
     {"credits_dialog.xml", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
      "the credits scroll up through the screen's bottom and top edges"},
-    {"game_complete_dialog.xml", "text_game_complete", LayoutFault::COVERED,
-     "the congratulation rises at a fixed pace through the finish scene, which the screen draws over its controls"},
 };
 
 // A control name ending in "*" stands for every name it begins.
