@@ -1,5 +1,6 @@
 #include "game/FLevelSettings.h"
 
+#include "game/FFormHolderBase.h"
 #include "game/FIniValues.h"
 #include "game/FMath.h"
 #include "game/FTaskFactory.h"
@@ -95,9 +96,13 @@ bool FLevelSettings::Load(const char* name, const FColorGroup* groups)
     int32_t modelCount = std::min(ini.GetInt(kLevel, "model_count", 0), kMaxBoards);
     if (modelCount > 0) {
         SetModelCount(modelCount);
-    } else if (CKEMLog* log = GetLog()) {
-        // A level needs a board; it keeps the default one.
-        log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
+    } else {
+        // A level needs a board; it keeps the default one, shaped as a board file without a
+        // "holder_type" would be: a board without a shape has no cell and would never end.
+        const FRectHolder rectangle;
+        boards[0].params.SetFormHolder(&rectangle);
+        if (CKEMLog* log = GetLog())
+            log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
     }
     for (int32_t i = 0; i < modelCount; ++i) {
         std::string section = "model" + std::to_string(i);

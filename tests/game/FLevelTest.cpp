@@ -368,6 +368,17 @@ TEST_F(LevelTest, ALostBoardEndsTheAttemptAfterAShortMessage)
     EXPECT_EQ(level->GetStatistics()->GetClicks(), 0);
 }
 
+TEST_F(LevelTest, ALevelFileWithoutBoardsPlaysADefaultBoardToItsEnd)
+{
+    ASSERT_TRUE(settings.Load("../data/levels/no_models"));
+    Start();
+    PlayUntilIdle();
+    EXPECT_GT(Cubes(), 0) << "the default board fills its first row";
+    // It grows by time until it is lost, like any board.
+    level->growthFactor = 20.0f;
+    EXPECT_TRUE(FramesUntil([&] { return level->IsFinished(); }, 30 * 600));
+}
+
 TEST_F(LevelTest, AWonQuestAttemptShowsItsMessageLongerAndTellsTheBackgrounds)
 {
     host.gameMode = 1;
