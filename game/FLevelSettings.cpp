@@ -173,6 +173,26 @@ void FLevelSettings::Assign(const FLevelSettings& other)
     if (this == &other)
         return;
     ClearTasks();
+    CopyValues(other);
+    boards = other.boards;
+    for (FTaskBase* task : other.tasks)
+        tasks.push_back(task->Clone());
+}
+
+void FLevelSettings::ResetValues()
+{
+    CopyValues(FLevelSettings());
+}
+
+void FLevelSettings::TakeGroupThresholds(const FColorGroup* groups)
+{
+    hugeGroup = -1;
+    bigGroup = -1;
+    DeriveGroupThresholds(groups);
+}
+
+void FLevelSettings::CopyValues(const FLevelSettings& other)
+{
     cameraZ = other.cameraZ;
     cameraRotationX = other.cameraRotationX;
     minScoreFx = other.minScoreFx;
@@ -190,9 +210,6 @@ void FLevelSettings::Assign(const FLevelSettings& other)
     perfectsEnabled = other.perfectsEnabled;
     completeInTime = other.completeInTime;
     background = other.background;
-    boards = other.boards;
-    for (FTaskBase* task : other.tasks)
-        tasks.push_back(task->Clone());
 }
 
 void FLevelSettings::SetModelCount(int32_t n)

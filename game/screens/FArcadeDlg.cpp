@@ -84,6 +84,8 @@ FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
         return;
     const int32_t n = std::clamp(settings->GetModelCount(), 1, 2);
     settings->Reset();
+    // Nothing of a quest, puzzle or zen level played before: arcade's own camera, scoring and backdrop.
+    settings->ResetValues();
     settings->GetTasks().push_back(new FTimeTask());
     settings->SetModelCount(n);
     FModelParams* board = settings->GetModel(0);
@@ -202,6 +204,8 @@ int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
             *settings->GetModel(1) = *settings->GetModel(0);
         settings->ArrangeModels();
         Brevant* app = Brevant::GetSingletonPtr();
+        // The boards are the player's: their big and huge groups follow the colour-group records.
+        settings->TakeGroupThresholds(app->GetColorGroups());
         app->StartLevel();
         app->GetUI().ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
     }
