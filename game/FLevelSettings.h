@@ -90,6 +90,7 @@ public:
     int32_t GetBigGroup() const { return bigGroup; }
     bool IsCompleteInTime() const { return completeInTime; }
     const char* GetBackground() const { return background.c_str(); }
+    void SetBackground(const char* name) { background = name ? name : ""; }
     float GetCameraZ() const { return cameraZ; }
     void SetCameraZ(float z) { cameraZ = z; }
     float GetCameraRotationX() const { return cameraRotationX; }

@@ -25,6 +25,7 @@ CKEMUI_IMPLEMENT_CLASS(FArcadeDlg, "FArcadeDlg", CKEMUI_KIND_DIALOG);
 namespace {
 
 constexpr int32_t kTaskKinds = 10;
+const char* const kArcadeBackground = "arcadeback.xml";
 
 enum Label {
     FIG_COUNT, WIDTH, HEIGHT, DEPTH, COLORS, MIN_MATCH, START_HEIGHT, SPEED, GRAVITY, FORM_NAME, ROTATION,
@@ -86,6 +87,7 @@ FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
     settings->Reset();
     // Nothing of a quest, puzzle or zen level played before: arcade's own camera, scoring and backdrop.
     settings->ResetValues();
+    settings->SetBackground(kArcadeBackground);
     settings->GetTasks().push_back(new FTimeTask());
     settings->SetModelCount(n);
     FModelParams* board = settings->GetModel(0);

@@ -1,4 +1,5 @@
-// A plain score popup: the popup base's behaviour under its own class name.
+// A plain score popup: the popup base's behaviour under its own class name, and the running
+// level's score in "scores" when the layout has that label.
 #pragma once
 
 #include "game/screens/FConfirmDlg.h"
@@ -7,4 +8,6 @@ class FSummaryDlg : public FConfirmDlg {
 public:
     explicit FSummaryDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
+
+    int32_t OnMessage(CKEMUIMessage* message) override;
 };

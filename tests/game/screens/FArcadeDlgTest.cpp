@@ -231,7 +231,7 @@ TEST_F(ArcadeSetup, AfterAQuestLevelArcadeHasItsOwnBackdropValuesAndThresholds)
     PressEvent(dlg, "game_dialog.xml");
     ASSERT_NE(Level(), nullptr);
     const FLevelSettings fresh;
-    EXPECT_STREQ(s->GetBackground(), fresh.GetBackground());
+    EXPECT_STREQ(s->GetBackground(), "arcadeback.xml");
     EXPECT_EQ(s->GetCameraZ(), fresh.GetCameraZ());
     EXPECT_EQ(s->GetCameraRotationX(), fresh.GetCameraRotationX());
     EXPECT_EQ(s->GetTime(), fresh.GetTime());
