@@ -109,8 +109,11 @@ int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
         OnLoaded();
         return 0;
     case CKEMUI_MSG_MOUSE_KEY_DOWN:
-        if (app && app->GetLevel() && !app->GetLevel()->GetModel()->IsCursorOnCube())
-            PlayGameSound("invalid_click");
+        // Judged once the board has picked at this click (OnUpdate): its cube flag is still the
+        // one of the last frame's pointer, and a pointer moved and clicked within one frame (a
+        // busy machine) would sound a valid click invalid and leave a miss unanswered.
+        if (app && app->GetLevel())
+            clickToJudge = 1;
         return 1;
     case CKEMUI_MSG_GAIN_DRAW:
         // Back from a summary the player left: the level is over, so is this dialog.
@@ -369,6 +372,15 @@ void FGameDlg::OnUpdate(float dt)
         return;
     FModelBase* board = level->GetModel();
     const bool panicLeft = level->GetPanicCount() > 0;
+
+    // A click on the board: the board picks after this update, so its answer is read in the next.
+    if (clickToJudge == 1) {
+        clickToJudge = 2;
+    } else if (clickToJudge == 2) {
+        clickToJudge = 0;
+        if (!board->IsCursorOnCube())
+            PlayGameSound("invalid_click");
+    }
 
     // Back from the background: play goes on after the "3, 2, 1" of a resume.
     if (pausedForFocus && app->IsActive()) {

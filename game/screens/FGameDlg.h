@@ -59,4 +59,7 @@ private:
     uint8_t dangerLatch = 0;
     // The game was paused because the window went to the background, in a mode without options.
     uint8_t pausedForFocus = 0;
+    // A click over the board, waiting for the board's pick to tell whether it met a cube:
+    // 1 heard in this frame's input, 2 picked since.
+    uint8_t clickToJudge = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FBackground.h"
+#include "game/FColors.h"
 #include "game/FBackgroundCache.h"
 #include "game/FModelBase.h"
 #include "game/FStatistics.h"
@@ -188,8 +189,11 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     ASSERT_NE(dlg, nullptr);
     PlayUntilIdle();
 
+    // Judged after the board has picked at it: the next frame.
+    input.SetMouse(400, 20);
     CKEMUIMouseKeyDown down(400, 20, 0);
     EXPECT_EQ(dlg->HandleMessage(&down), 1);
+    Frames(2);
     EXPECT_EQ(Mixer().Count("invalid_click"), 1);
 
     // A left click over no cube is a miss...
@@ -209,6 +213,49 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     input.SetButton(0, false);
     Frame();
     EXPECT_EQ(Level()->GetStatistics()->GetMisses(), misses);
+}
+
+// The pointer moved and the button pressed between two frames, as on a busy machine: the
+// refusal sound follows the board's pick at the click, not the pointer's place a frame before.
+TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    FGameDlg* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+    ASSERT_NE(dlg, nullptr);
+    Board* board = BoardOf();
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1); // a pair: removable
+    PlayUntilIdle();
+    Frames(10);
+    const CKEMVector3 centre = CKEMVector3(0.5f, 0.0f, 0.0f) * board->cubeSize * board->boardMatrix;
+    float sx, sy;
+    screen.Project(centre, &sx, &sy);
+
+    struct Case {
+        const char* what;
+        float fromX, fromY, toX, toY;
+        int32_t removed; // cubes removed
+        long refusals;   // invalid clicks heard
+    } const cases[] = {
+        {"from the pair onto nothing", sx, sy, 400, 20, 0, 1},
+        {"from nothing onto the pair", 400, 20, sx, sy, 2, 0},
+    };
+    for (const Case& k : cases) {
+        input.SetMouse(k.fromX, k.fromY);
+        Frames(3);
+        const int32_t before = Level()->GetStatistics()->GetCubes(FCOLOR_ANY);
+        const long refusals = Mixer().Count("invalid_click");
+        input.SetMouse(k.toX, k.toY);
+        input.SetButton(0, true);
+        CKEMUIMouseKeyDown down(k.toX, k.toY, 0);
+        dlg->HandleMessage(&down);
+        Frame();
+        input.SetButton(0, false);
+        Frames(3);
+        EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY) - before, k.removed) << k.what;
+        EXPECT_EQ(Mixer().Count("invalid_click") - refusals, k.refusals) << k.what;
+    }
 }
 
 struct BoardKind {
