@@ -91,6 +91,9 @@ public:
     void StepClock(double secondsPerFrame);
     // CKEM_CLOCK_SCALE: the game's clock runs this many times as fast as real time.
     void ScaleClock(double factor);
+    // From now on each present is followed by this many seconds of real time (0: none), as on a
+    // machine too busy to draw quickly (CKEM_FRAME_PAUSE_FILE). Works before and after Start.
+    void PauseFrames(double seconds);
     // CKEM_FRAME_SHOTS: the first frame presented at or after each clock time is kept (FrameShot).
     void ShootAt(const std::vector<double>& seconds);
     // A file in the working directory ("config.ini"), folders made as needed.
@@ -129,6 +132,8 @@ public:
 
     // ---- Frames ----
     std::vector<TraceFrame> Trace() const;
+    // The frame trace file itself, for a reader that follows it as it grows.
+    std::filesystem::path TraceFile() const { return TracePath(); }
     int64_t Frames() const;
     // Until `count` more frames than now have been presented; false when the program ended first.
     bool WaitFrames(int64_t count, int seconds = 60);
@@ -151,6 +156,13 @@ public:
     bool Click(const std::string& dialogFile, const std::string& path);
     // Moves the pointer to a point of the screen.
     bool MoveTo(float x, float y);
+    // A press at a person's pace, in one xdotool run so that no process start stretches it: the
+    // pointer moves to the point, the left button goes down for `hold` seconds of real time and
+    // comes up. No focus request (that would be a focus change of its own) and no frame waits.
+    // False when xdotool failed.
+    bool Press(float x, float y, double hold);
+    // A control's rectangle on the 800 x 600 screen, from its dialog file as Click finds it.
+    std::optional<ScreenRect> ControlRect(const std::string& dialogFile, const std::string& path) const;
 
     // ---- Screen ----
     // The window's picture as X holds it; empty when it cannot be read.
@@ -167,6 +179,7 @@ private:
     std::pair<int, int> WindowPoint(float x, float y) const;
     std::filesystem::path TracePath() const { return dir_.Run() / "frames.txt"; }
     std::filesystem::path ShotFolder() const { return dir_.Run() / "shots"; }
+    std::filesystem::path PauseFile() const { return dir_.Run() / "frame_pause"; }
 
     std::string exe_;
     ScratchDir dir_;
