@@ -374,11 +374,12 @@ void FGameDlg::OnUpdate(float dt)
     const bool panicLeft = level->GetPanicCount() > 0;
 
     // A click on the board: the board picks after this update, so its answer is read in the next.
+    // A click the level does not take (a countdown before "go", its end) is refused aloud too.
     if (clickToJudge == 1) {
         clickToJudge = 2;
     } else if (clickToJudge == 2) {
         clickToJudge = 0;
-        if (!board->IsCursorOnCube())
+        if (level->IsOver() || !level->TakesInput() || !board->IsCursorOnCube())
             PlayGameSound("invalid_click");
     }
 

@@ -406,9 +406,19 @@ TEST(ClicksEndToEndDisplay, EveryPressAtAPersonsPaceIsAnsweredAtOnce)
     }
     EXPECT_GE(removed, 3) << "presses on a full board remove groups\n" << person.Log() << trace.Sounds(levelStart);
 
-    // "New row" until the board overflows: the attempt is lost.
-    for (int i = 0; i < 20 && going(); ++i)
-        EXPECT_ANSWERED(person.PressControl("game_dialog.xml", "create_line", kButtonSound), "new row");
+    // "New row" until the board overflows: the attempt is lost. The row that overflows it lands a
+    // moment after its press, and a press in that moment finds the level over and the button
+    // disabled: the click falls to the board, which refuses it with the invalid click (named).
+    for (int i = 0; i < 20 && going(); ++i) {
+        std::set<std::string> answers = kButtonSound;
+        answers.insert("invalid_click");
+        const Answer a = person.PressControl("game_dialog.xml", "create_line", answers);
+        EXPECT_ANSWERED(a, "new row");
+        if (a.sound == "invalid_click") {
+            const TraceFrame* end = trace.FindSound(levelStart, kLevelEnd);
+            EXPECT_TRUE(end && end->frame <= a.frame) << "refused only once the level is over\n" << person.Log();
+        }
+    }
     ASSERT_TRUE(trace.Until([&] { return trace.FindSound(levelStart, kLevelEnd) != nullptr; })) << person.Log();
     const TraceFrame* lost = trace.FindSound(levelStart, {"task_failed"});
     ASSERT_NE(lost, nullptr) << "lost, not won\n" << person.Log() << trace.Sounds(levelStart) << game.Log().substr(game.Log().size() > 6000 ? game.Log().size() - 6000 : 0);

@@ -256,6 +256,41 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
         EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY) - before, k.removed) << k.what;
         EXPECT_EQ(Mixer().Count("invalid_click") - refusals, k.refusals) << k.what;
     }
+
+    // A level that takes no click (a resume countdown, its end) leaves the board's cube flag as the
+    // last pick set it: a click there is refused aloud even with the pointer still over a cube.
+    struct Refusal {
+        const char* what;
+        void (*enter)(GameDialog&);
+    } const refusals[] = {
+        {"the resume countdown", [](GameDialog& t) { t.Level()->StartResumeCountdown(); }},
+        {"the end of the level",
+         [](GameDialog& t) {
+             t.FillRows(10);
+             for (int32_t i = 0; i < 600 && !t.Level()->IsOver(); ++i)
+                 t.Frame();
+         }},
+    };
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1);
+    for (const Refusal& k : refusals) {
+        PlayUntilIdle();
+        input.SetMouse(sx, sy);
+        Frames(10);
+        ASSERT_EQ(board->IsCursorOnCube(), 1) << k.what;
+        k.enter(*this);
+        ASSERT_FALSE(Level()->TakesInput() && !Level()->IsOver()) << k.what;
+        const int32_t before = Level()->GetStatistics()->GetCubes(FCOLOR_ANY);
+        const long heard = Mixer().Count("invalid_click");
+        input.SetButton(0, true);
+        CKEMUIMouseKeyDown down(sx, sy, 0);
+        dlg->HandleMessage(&down);
+        Frame();
+        input.SetButton(0, false);
+        Frames(2);
+        EXPECT_EQ(Mixer().Count("invalid_click") - heard, 1) << k.what;
+        EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), before) << k.what;
+    }
 }
 
 struct BoardKind {
