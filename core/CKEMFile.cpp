@@ -1,12 +1,11 @@
 #include "core/CKEMFile.h"
 
+#include "platform/win32/RegularFile.h"
 #include "platform/win32/Win32.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include <sys/stat.h>
 
 CKEMFile::CKEMFile()
     : size(0)
@@ -25,19 +24,13 @@ int32_t CKEMFile::fopen(const char* path)
 {
     if (!path)
         return E_FAIL;
-    handle = std::fopen(NativePath(path).c_str(), "rb");
+    // Only regular files: a folder opens on Linux but not on Windows, and a
+    // pipe would block in the open. A file too large for the 32-bit size
+    // cannot be held.
+    handle = OpenRegularFile(path, UINT32_MAX - 1);
     if (!handle)
         return E_FAIL;
-
-    // A folder opens on Linux but not on Windows; a file too large for the
-    // 32-bit size cannot be held.
-    struct stat info;
-    if (fstat(fileno(handle), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size >= (off_t)UINT32_MAX) {
-        std::fclose(handle);
-        handle = nullptr;
-        return E_FAIL;
-    }
-    uint32_t length = (uint32_t)info.st_size;
+    uint32_t length = (uint32_t)std::min<uint64_t>(RegularFileSize(handle), UINT32_MAX - 1);
 
     uint8_t* data = new (std::nothrow) uint8_t[(size_t)length + 1];
     if (!data) {

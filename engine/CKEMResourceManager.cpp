@@ -7,9 +7,7 @@
 #include "engine/CKEMCompoundImage.h"
 #include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
-#include "platform/win32/NativePath.h"
-
-#include <sys/stat.h>
+#include "platform/win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,18 +25,11 @@ const int kReducedPartSize = 256;
 
 const char* const kSpacingTable = "media\\fonts\\spacing.ini";
 
-// A file counts as found when it opens for reading; a folder of that name does not.
+// A file counts as found when it is a regular file that opens for reading: a
+// folder of that name does not, and a pipe would block the game in the open.
 bool Readable(const std::string& path)
 {
-    const std::string native = NativePath(path);
-    struct stat info;
-    if (stat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    FILE* file = fopen(native.c_str(), "rb");
-    if (!file)
-        return false;
-    fclose(file);
-    return true;
+    return IsReadableRegularFile(path.c_str());
 }
 
 // Index of the start of the file name in path (after its last "\\" or "/").

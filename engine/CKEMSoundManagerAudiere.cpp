@@ -1,6 +1,7 @@
 #include "engine/CKEMSoundManagerAudiere.h"
 
 #include "core/CKEMLog.h"
+#include "platform/win32/RegularFile.h"
 #include "platform/win32/Win32.h"
 
 #include <sys/stat.h>
@@ -33,16 +34,12 @@ bool CachePathOf(const char* file, std::string* cachePath)
     return true;
 }
 
-// Readable as a file (a folder of that name would open on this platform).
-bool CanRead(const std::string& path)
+// Something other than a regular file under the cache's name (a folder, a
+// pipe) is left alone: writing into a pipe would block until it is read.
+bool IsTakenByOther(const std::string& path)
 {
-    FILE* f = fopen(NativePath(path).c_str(), "rb");
-    if (!f)
-        return false;
     struct stat st;
-    bool regular = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-    fclose(f);
-    return regular;
+    return stat(NativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 void PutLE(uint8_t* at, uint32_t value, int bytes)
@@ -102,7 +99,7 @@ int32_t CKEMSoundManagerAudiere::LoadSound(const char* file, const char* name, i
     std::string chosen = file;
     std::string cachePath;
     bool tooLong = false;
-    if (CachePathOf(file, &cachePath) && (CanRead(cachePath) || ConvertToCache(file, cachePath, &tooLong)))
+    if (CachePathOf(file, &cachePath) && (IsReadableRegularFile(cachePath.c_str()) || ConvertToCache(file, cachePath, &tooLong)))
         chosen = cachePath;
 
     SampleSourcePtr source(tooLong ? nullptr : AdrOpenSampleSource(chosen.c_str()));
@@ -130,6 +127,8 @@ int32_t CKEMSoundManagerAudiere::LoadSound(const char* file, const char* name, i
 
 bool CKEMSoundManagerAudiere::ConvertToCache(const char* file, const std::string& cachePath, bool* tooLong)
 {
+    if (IsTakenByOther(cachePath))
+        return false;
     SampleSourcePtr source(AdrOpenSampleSource(file));
     if (!source)
         return false;

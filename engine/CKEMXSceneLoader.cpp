@@ -71,7 +71,9 @@ private:
     {
         if (n > left)
             return false;
-        memcpy(out, p, n);
+        // An empty list has no storage to copy into.
+        if (n > 0)
+            memcpy(out, p, n);
         p += n;
         left -= n;
         return true;

@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string levelFile = FuzzWrite("input.lvl", data, size);
     FLevelSettings level;
     level.Load(levelFile.substr(0, levelFile.size() - 4).c_str());
+    // Rows for misses are grown at once: never more than the tallest board holds.
+    if (level.GetLinesPerMiss() > FLevelSettings::kMaxLinesPerMiss)
+        __builtin_trap();
     FLevelSettings copy;
     copy.Assign(level);
     copy.PrepareTry();

@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs one of them.
 #   bash fuzz/run-fuzz.sh TARGET [RUNS] [SECONDS] [libFuzzer options...]
 # TARGET is one of: xml ini shape level quest statistics image wav ogg sound_cache
-# font model_x model_obj profile dialog.
+# font model_x model_obj profile profile_list config dialog background animation.
 # The run stops after RUNS executions (default 1000000) or SECONDS (default 600),
 # whichever comes first. New inputs go to build-fuzz/fuzz/corpus/TARGET/; a
 # crash leaves its input in build-fuzz/fuzz/ (copy it to fuzz/corpus/TARGET/

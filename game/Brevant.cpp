@@ -30,6 +30,7 @@ const char* const kParams = "params";
 const char* const kDialogFolder = "media\\dialogs\\";
 const char* const kQuestFile = "media\\quest\\1quest.xml";
 constexpr int32_t kDefaultArrow = 200;
+constexpr int32_t kMaxTaskDialogs = 1000;
 constexpr float kLogoHold = 2.0f;
 constexpr float kLogo2Fade = 5.0f;
 constexpr float kLogoEnd = 8.0f;
@@ -70,6 +71,12 @@ Brevant::Brevant(HINSTANCE instance) : CKEMGame(instance)
 
 Brevant::~Brevant()
 {
+    // The last chance for what could not be written while the game ran.
+    if (HasUnsavedProfiles()) {
+        RetrySaves();
+        if (HasUnsavedProfiles())
+            log.PrintError("[SAVE] Profiles could not be written before the game ended: their latest changes are lost");
+    }
     DeleteRunningLevel();
     delete levelHost;
     levelHost = nullptr;
@@ -98,6 +105,8 @@ int32_t Brevant::Init()
     const int32_t result = CKEMGame::Init();
     if (logging)
         InitLog();
+    keepEarlyLogLines = false; // without a log they have nowhere to go
+    earlyLogLines.clear();
 
     soundManager = CreateSoundManager("AUDIERE");
     if (!soundManager) {
@@ -134,6 +143,22 @@ HICON Brevant::GetIcon()
     return LoadIconA(instance, MAKEINTRESOURCEA(101));
 }
 
+void Brevant::InitLog()
+{
+    CKEMGame::InitLog();
+    for (const std::string& line : earlyLogLines)
+        log.PrintWarning("%s", line.c_str());
+    earlyLogLines.clear();
+}
+
+void Brevant::Warn(const std::string& text)
+{
+    if (log.file)
+        log.PrintWarning("%s", text.c_str());
+    else if (keepEarlyLogLines)
+        earlyLogLines.push_back(text);
+}
+
 bool Brevant::LoadConfig(const char* path)
 {
     FIniFile ini;
@@ -147,7 +172,11 @@ bool Brevant::LoadConfig(const char* path)
     zenModif = IniFloat(ini, kParams, "zen_modif", zenModif);
     xcomboDropDown = IniFloat(ini, kParams, "xcombo_drop_dawn", xcomboDropDown);
     missesPerLine = ini.GetInt(kParams, "misses_per_line", missesPerLine);
-    linesPerMisses = ini.GetInt(kParams, "lines_per_misses", linesPerMisses);
+    std::string capped;
+    linesPerMisses = FLevelSettings::CapLinesPerMiss(ini.GetInt(kParams, "lines_per_misses", linesPerMisses),
+                                                     (std::string(path) + " lines_per_misses").c_str(), &capped);
+    if (!capped.empty())
+        Warn(capped);
     disableMisses = ini.GetBool(kParams, "disable_misses", disableMisses);
     rightHint = ini.GetInt(kParams, "right_hint", rightHint);
     showPedestals = ini.GetBool(kParams, "show_pedistals", showPedestals);
@@ -240,7 +269,8 @@ void Brevant::LoadTaskDialogs(const char* path)
     FIniFile ini;
     if (!ini.Load(path))
         return;
-    const int32_t count = ini.GetInt(kParams, "dialogs", 0);
+    // Far more rows than there are task types; a larger count in a damaged file would only take the memory.
+    const int32_t count = std::min(ini.GetInt(kParams, "dialogs", 0), kMaxTaskDialogs);
     for (int32_t i = 0; i < count; ++i) {
         const std::string section = "dialog" + std::to_string(i);
         taskDialogs.push_back(
@@ -332,6 +362,7 @@ void Brevant::Update(float dt)
     }
     if (level && !IsPaused() && active)
         level->HandleInput(dt);
+    KeepProfilesSaved(dt);
 #ifdef QUILLMERE_CHEATS
     if (HandleDeveloperKeys())
         return;

@@ -56,6 +56,8 @@ public:
     void Update(float dt) override;
     void Render(float dt, float alpha) override;
     HICON GetIcon() override;
+    // Opens the log, then writes the lines kept for it before.
+    void InitLog() override;
 
     using CKEMSingleton<Brevant>::GetSingletonPtr;
 
@@ -213,10 +215,17 @@ public:
     FProfile* GetProfile() { return profile; }
     const std::vector<FProfile*>& GetProfiles() const { return profiles; }
     bool HasCurrentProfile() const { return profile != nullptr; }
-    // Reads "profiles" from the save folder (at construction).
+    // Reads "profiles" from the save folder (at construction), with every
+    // other readable profile file of the folder; what it repairs is logged.
     void LoadProfiles();
     // Writes "profiles" and gives the current profile's volumes to the sound.
     void SaveProfiles();
+    // Writes "profiles"; false when it cannot be written.
+    bool WriteProfileList();
+    // A profile or the list whose last write failed: each loaded frame tells
+    // of it once (log, and a popup once no level is in play) and writes it
+    // again every few seconds, as the game does once more at its end.
+    bool HasUnsavedProfiles() const;
     // Ends with a backslash, or "." (the working directory).
     const char* GetSaveFolder() const { return saveFolder.c_str(); }
 
@@ -234,6 +243,13 @@ private:
     class LevelHost;
     FLevelHost* CreateLevelHost();
 
+    // A line for the log, kept until the log opens when it is not open yet
+    // (the profiles and the settings are read before).
+    void Warn(const std::string& text);
+    void KeepProfilesSaved(float dt);
+    // Writes again every profile and the list whose last write failed.
+    void RetrySaves();
+
     // Sets a switch of "config.ini" to "true" or "false" when the file loads; a missing file stays missing.
     static void WriteSwitch(const char* key, int32_t on);
 #ifdef QUILLMERE_CHEATS
@@ -241,8 +257,6 @@ private:
     bool HandleDeveloperKeys();
 #endif
 
-    // The profile file path for a new profile: the first number not in use.
-    std::string NewProfilePath() const;
     // Books a quest attempt: the task's best, its completion and what it opens.
     void FinishQuestLevel(uint8_t rebook);
     void DeleteRunningLevel();
@@ -292,6 +306,12 @@ private:
     float savedMusicVolume = 0.5f;
     int32_t skipSummary = 1;
     std::string saveFolder = ".";
+    int32_t listSaveError = 0; // errno of the list's last failed write, 0 when it did not fail
+    bool savesFailing = false; // told of, and being retried
+    bool saveNoticeDue = false;
+    float saveRetryWait = 0.0f;
+    std::vector<std::string> earlyLogLines;
+    bool keepEarlyLogLines = true; // until Init has opened the log, or not
     int32_t levelEnded = 0;
     // What every level the application creates asks of it; owned.
     FLevelHost* levelHost = CreateLevelHost();

@@ -8,6 +8,7 @@
 #include "game/FArcadeList.h"
 #include "game/FLevel.h"
 #include "game/FLevelHost.h"
+#include "game/FMath.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FTaskBase.h"
@@ -320,7 +321,7 @@ void Brevant::FinishLevel(uint8_t rebook)
     }
     case MODE_ZEN:
         if (FProfileZenRecord* record = profile->FindZenRecord(zenWorld, zenLevel)) {
-            record->scoreSum += level->GetStatistics()->GetScore();
+            record->scoreSum = SaturatingAdd(record->scoreSum, level->GetStatistics()->GetScore());
             profile->Save();
         }
         break;

@@ -3,63 +3,101 @@
 #include "game/Brevant.h"
 
 #include "game/FArcadeList.h"
+#include "game/FGameText.h"
+#include "game/FLevel.h"
 #include "game/FProfile.h"
-#include "game/FProfileList.h"
+#include "game/FProfileFolder.h"
 #include "game/FQuest.h"
 #include "game/FTaskBase.h"
 #include "platform/win32/NativePath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int32_t kPuzzleWorld = 100;
-// Far more profiles than the profile screens hold.
-constexpr int32_t kMaxProfileNumber = 100000;
+const char* const kSaveFailedDialog = "notification_save_failed.xml";
+// How often a save that failed is tried again while the game runs.
+constexpr float kSaveRetrySeconds = 5.0f;
 
 } // namespace
 
 void Brevant::LoadProfiles()
 {
-    std::vector<std::string> paths;
-    int32_t current = -1;
-    if (!FProfileList::Read((saveFolder + "\\profiles").c_str(), &paths, &current))
-        return;
-    for (const std::string& path : paths) {
-        FProfile* p = new FProfile();
-        p->SetPath(path.c_str());
-        p->Load();
-        profiles.push_back(p);
-    }
-    profile = current >= 0 && current < int32_t(profiles.size()) ? profiles[size_t(current)] : nullptr;
+    FProfileFolder::Contents found = FProfileFolder(saveFolder).Load();
+    profiles = std::move(found.profiles);
+    profile = found.current >= 0 ? profiles[size_t(found.current)] : nullptr;
+    for (const std::string& repair : found.repairs)
+        Warn("[PROFILE] " + repair);
+}
+
+bool Brevant::WriteProfileList()
+{
+    const bool written = FProfileFolder(saveFolder).WriteList(profiles, profile);
+    listSaveError = written ? 0 : errno;
+    return written;
 }
 
 void Brevant::SaveProfiles()
 {
-    std::vector<std::string> paths;
-    for (const FProfile* p : profiles)
-        paths.push_back(p->GetPath());
-    auto it = std::find(profiles.begin(), profiles.end(), profile);
-    const int32_t current = it == profiles.end() ? -1 : int32_t(it - profiles.begin());
-    if (!FProfileList::Write((saveFolder + "\\profiles").c_str(), paths, current))
-        return;
+    // The volumes follow the current profile even when the list cannot be written.
+    WriteProfileList();
     if (profile) {
         SetMusicVolume(profile->GetMusicVolume());
         SetSoundVolume(profile->GetSoundVolume());
     }
 }
 
-std::string Brevant::NewProfilePath() const
+bool Brevant::HasUnsavedProfiles() const
 {
-    for (int32_t n = 0; n < kMaxProfileNumber; ++n) {
-        const std::string path = saveFolder + "\\profile" + std::to_string(n);
-        FILE* f = fopen(NativePath(path).c_str(), "rb");
-        if (!f)
-            return path;
-        fclose(f);
+    return listSaveError != 0 ||
+           std::any_of(profiles.begin(), profiles.end(), [](const FProfile* p) { return p->GetSaveError() != 0; });
+}
+
+void Brevant::RetrySaves()
+{
+    for (FProfile* p : profiles)
+        if (p->GetSaveError() != 0)
+            p->Save();
+    if (listSaveError != 0)
+        WriteProfileList();
+}
+
+void Brevant::KeepProfilesSaved(float dt)
+{
+    if (savesFailing) {
+        saveRetryWait += dt;
+        if (saveRetryWait >= kSaveRetrySeconds) {
+            saveRetryWait = 0.0f;
+            RetrySaves();
+        }
     }
-    return saveFolder + "\\profile" + std::to_string(kMaxProfileNumber);
+    if (!HasUnsavedProfiles()) {
+        if (savesFailing)
+            Warn("[SAVE] The profiles are written again");
+        savesFailing = saveNoticeDue = false;
+        return;
+    }
+    if (!savesFailing) {
+        savesFailing = saveNoticeDue = true;
+        saveRetryWait = 0.0f;
+        for (const FProfile* p : profiles)
+            if (p->GetSaveError() != 0)
+                Warn(FormatText("[SAVE] Could not write the profile of \"%s\" to %s: %s", p->GetName(), p->GetPath(),
+                                strerror(p->GetSaveError())));
+        if (listSaveError != 0)
+            Warn(FormatText("[SAVE] Could not write the profile list %s: %s",
+                            FProfileFolder(saveFolder).GetListPath().c_str(), strerror(listSaveError)));
+        Warn(FormatText("[SAVE] The game keeps what is not written and tries again every %d s", int(kSaveRetrySeconds)));
+    }
+    // Told over whatever screen is up, but never over a level in play.
+    if (saveNoticeDue && (!level || level->IsOver())) {
+        ui.ShowDialog(kSaveFailedDialog, nullptr, 1, nullptr, nullptr);
+        saveNoticeDue = false;
+    }
 }
 
 FProfile* Brevant::CreateProfile(const char* name)
@@ -67,7 +105,7 @@ FProfile* Brevant::CreateProfile(const char* name)
     ResetSelection();
     FProfile* created = new FProfile();
     profile = created;
-    created->SetPath(NewProfilePath().c_str());
+    created->SetPath(FProfileFolder(saveFolder).NewProfilePath(profiles).c_str());
     created->SetName(name);
     if (quest) {
         for (int32_t w = 0; w < quest->GetWorldCount(); ++w) {
@@ -109,7 +147,9 @@ void Brevant::DeleteProfile(int32_t index)
     if (index < 0 || index >= int32_t(profiles.size()))
         return;
     FProfile* removed = profiles[size_t(index)];
-    std::remove(NativePath(removed->GetPath()).c_str());
+    // A file left behind would come back as a profile at the next start.
+    if (std::remove(NativePath(removed->GetPath()).c_str()) != 0 && errno != ENOENT)
+        Warn(FormatText("[PROFILE] Could not remove the profile file %s: %s", removed->GetPath(), strerror(errno)));
     profiles.erase(profiles.begin() + index);
     if (removed == profile) {
         if (profiles.empty())

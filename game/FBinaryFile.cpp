@@ -2,6 +2,7 @@
 
 #include "platform/win32/NativePath.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -125,10 +126,13 @@ bool FBinaryReader::Skip(size_t size)
 
 bool WriteFileReplacing(const char* path, const std::function<void(FBinaryWriter&)>& write)
 {
-    if (!path || !*path)
+    if (!path || !*path) {
+        errno = EINVAL;
         return false;
+    }
     const std::string target = NativePath(path);
     const std::string scratch = target + ".new";
+    errno = 0;
     FILE* file = fopen(scratch.c_str(), "wb");
     if (!file)
         return false;
@@ -138,7 +142,10 @@ bool WriteFileReplacing(const char* path, const std::function<void(FBinaryWriter
     const bool flushed = fflush(file) == 0;
     const bool closed = fclose(file) == 0;
     if (!out.IsGood() || !flushed || !closed || std::rename(scratch.c_str(), target.c_str()) != 0) {
+        // The reason outlives the clean-up, for the caller to report.
+        const int reason = errno ? errno : EIO;
         std::remove(scratch.c_str());
+        errno = reason;
         return false;
     }
     return true;

@@ -58,5 +58,6 @@ private:
 
 // Writes a file through a writer: first beside it as path + ".new", then
 // renamed over it, so a write that fails halfway (a full disk) leaves the
-// old file whole. false when anything failed. path is as the game writes it.
+// old file whole. false when anything failed, with errno telling why. path is
+// as the game writes it.
 bool WriteFileReplacing(const char* path, const std::function<void(FBinaryWriter&)>& write);

@@ -48,6 +48,15 @@ const FColorGroup& ColorGroupFor(const FColorGroup records[6], int32_t colours)
     return records[std::clamp(colours, 1, 6) - 1];
 }
 
+int32_t FLevelSettings::CapLinesPerMiss(int32_t value, const char* source, std::string* why)
+{
+    if (value <= kMaxLinesPerMiss)
+        return value;
+    *why = std::string(source) + ": " + std::to_string(value) + " rows for misses is more than any board holds; " +
+           std::to_string(kMaxLinesPerMiss) + " are grown";
+    return kMaxLinesPerMiss;
+}
+
 FLevelSettings::FLevelSettings() : boards(1) {}
 
 FLevelSettings::~FLevelSettings()
@@ -67,7 +76,11 @@ bool FLevelSettings::Load(const char* name, const FColorGroup* groups)
     cameraRotationX = IniFloat(ini, kLevel, "camera_rotation_x", cameraRotationX);
     minScoreFx = ini.GetInt(kLevel, "min_score_fx", minScoreFx);
     scoreLimit = ini.GetInt(kLevel, "score_limit", scoreLimit);
-    linesPerMiss = ini.GetInt(kLevel, "lines_per_miss", linesPerMiss);
+    std::string capped;
+    linesPerMiss = CapLinesPerMiss(ini.GetInt(kLevel, "lines_per_miss", linesPerMiss),
+                                   (path + " lines_per_miss").c_str(), &capped);
+    if (CKEMLog* log = capped.empty() ? nullptr : GetLog())
+        log->PrintWarning("%s", capped.c_str());
     xcomboDropDawn = IniFloat(ini, kLevel, "xcombo_drop_dawn", xcomboDropDawn);
     time = IniFloat(ini, kLevel, "time", time);
     deathTime = IniFloat(ini, kLevel, "death_time", deathTime);

@@ -37,6 +37,13 @@ struct FModelEntry {
 
 class FLevelSettings {
 public:
+    // Rows a board grows for missed clicks at one time, at most: no board is
+    // taller, so more could add nothing but time.
+    static constexpr int32_t kMaxLinesPerMiss = FModelParams::kMaxSide;
+    // value kept to kMaxLinesPerMiss; when it was more, *why receives the
+    // line for the log, naming source (where the value came from).
+    static int32_t CapLinesPerMiss(int32_t value, const char* source, std::string* why);
+
     FLevelSettings();
     ~FLevelSettings();
     // Tasks are owned: copies go through Assign, which clones them.

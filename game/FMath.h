@@ -21,3 +21,11 @@ constexpr int32_t TruncToInt(double v)
         return INT32_MAX;
     return static_cast<int32_t>(v);
 }
+
+// a + b held within the 32-bit range: counters kept in files may stand at
+// either end of it already.
+constexpr int32_t SaturatingAdd(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}

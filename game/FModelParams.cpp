@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int32_t kMinSize = 1;
-constexpr int32_t kMaxSize = 50;
+constexpr int32_t kMaxSize = FModelParams::kMaxSide;
 
 const char* const kParams = "params";
 const char* const kColorBalance = "color_balance";

@@ -11,6 +11,9 @@ class FIniFile;
 
 class FModelParams {
 public:
+    // The most cells a board has along any side.
+    static constexpr int32_t kMaxSide = 50;
+
     FModelParams();
     FModelParams(const FModelParams& other);
     FModelParams& operator=(const FModelParams& other);

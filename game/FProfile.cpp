@@ -1,9 +1,12 @@
 #include "game/FProfile.h"
 
+#include "core/CKEMLog.h"
 #include "game/FBinaryFile.h"
+#include "game/FMath.h"
 #include "platform/win32/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -192,10 +195,10 @@ void FProfile::AddLevelResult(int32_t world, int32_t level, int32_t won, const F
     (void)level;
     (void)settings;
     lastStats = stats;
-    ++tries;
+    tries = SaturatingAdd(tries, 1);
     if (won) {
         totalStats.Accumulate(stats);
-        ++wins;
+        wins = SaturatingAdd(wins, 1);
     } else {
         totalStats.AddRawTime(stats.GetTime());
         totalStats.AddPanics(stats.GetPanics());
@@ -267,7 +270,7 @@ int32_t FProfile::CountFullLevels() const
 {
     int32_t full = 0;
     for (const FProfileWorldRecord& world : worlds)
-        full += world.levelsWith3;
+        full = SaturatingAdd(full, world.levelsWith3);
     return full;
 }
 
@@ -304,7 +307,7 @@ int32_t FProfile::GetZenScoreTotal() const
 {
     int32_t total = 0;
     for (const auto& entry : zenRecords)
-        total += entry.second.scoreSum;
+        total = SaturatingAdd(total, entry.second.scoreSum);
     return total;
 }
 
@@ -401,7 +404,14 @@ int32_t FProfile::GetNewAchievement(int32_t index) const
 
 int32_t FProfile::Save()
 {
-    return WriteFileReplacing(path.c_str(), [this](FBinaryWriter& out) { Write(out); }) ? 1 : 0;
+    if (name.empty()) {
+        if (CKEMLog* log = GetLog())
+            log->PrintWarning("[PROFILE] A profile without a name is not written to %s", path.c_str());
+        return 0;
+    }
+    const bool written = WriteFileReplacing(path.c_str(), [this](FBinaryWriter& out) { Write(out); });
+    saveError = written ? 0 : errno;
+    return written ? 1 : 0;
 }
 
 void FProfile::Write(FBinaryWriter& out) const

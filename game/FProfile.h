@@ -163,8 +163,12 @@ public:
 
     // Writes the profile file: 1, or 0 when it cannot be written. The file is
     // written beside the old one and renamed over it, so a failed write
-    // leaves the previous profile whole.
+    // leaves the previous profile whole. A profile without a name is never
+    // written (0): it would read back as no profile at all.
     int32_t Save();
+    // The reason (an errno value) the last write failed, 0 when it did not:
+    // the profile then holds more than its file, to be written again.
+    int32_t GetSaveError() const { return saveError; }
     // Reads the profile file; nothing happens when it cannot be opened. A
     // damaged file is read up to the first length or count that the rest of
     // the file cannot hold; what follows counts as missing. The position
@@ -196,4 +200,5 @@ private:
     std::vector<int32_t> achievements;
     std::vector<int32_t> newAchievements;
     int32_t lastPedestal = 0;
+    int32_t saveError = 0;
 };

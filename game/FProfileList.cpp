@@ -13,9 +13,11 @@ constexpr uint64_t kMaxListBytes = 1u << 20;
 
 } // namespace
 
-bool FProfileList::Read(const char* file, std::vector<std::string>* paths, int32_t* current)
+bool FProfileList::Read(const char* file, std::vector<std::string>* paths, int32_t* current, bool* whole)
 {
     *current = -1;
+    if (whole)
+        *whole = false;
     FILE* f = file ? OpenRegularFile(file, kMaxListBytes) : nullptr;
     if (!f)
         return false;
@@ -35,6 +37,8 @@ bool FProfileList::Read(const char* file, std::vector<std::string>* paths, int32
         }
         if (!in.IsGood() || !in.GetI32(current))
             *current = -1;
+        else if (whole)
+            *whole = true;
     }
     fclose(f);
     return true;

@@ -14,8 +14,9 @@ public:
 
     // false when the file cannot be opened. A damaged file is read up to the
     // first length the limits or the rest of the file cannot hold; a current
-    // index that was not read is -1.
-    static bool Read(const char* file, std::vector<std::string>* paths, int32_t* current);
+    // index that was not read is -1. whole (when given) tells whether the
+    // file was read through to its current index.
+    static bool Read(const char* file, std::vector<std::string>* paths, int32_t* current, bool* whole = nullptr);
     // Written beside the old file and renamed over it; false on failure.
     static bool Write(const char* file, const std::vector<std::string>& paths, int32_t current);
 };

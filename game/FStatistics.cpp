@@ -4,6 +4,7 @@
 #include "game/FModelBase.h"
 #include "game/FGameSound.h"
 #include "game/FGameText.h"
+#include "game/FMath.h"
 #include "game/FRandom.h"
 #include "game/FScoringRules.h"
 
@@ -38,12 +39,6 @@ void PutLE(unsigned char* at, uint32_t value)
 uint32_t GetLE(const unsigned char* at)
 {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b)
-{
-    const int64_t sum = int64_t(a) + b;
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 uint32_t Bits(int32_t value) { return uint32_t(value); }
@@ -157,6 +152,11 @@ bool FStatistics::Read(FILE* file)
     };
     ForEachStored(*this, get);
     return true;
+}
+
+int32_t FStatistics::AddPanics(int32_t n)
+{
+    return panics = SaturatingAdd(panics, n);
 }
 
 int32_t FStatistics::RaiseBiggestGroup(int32_t n)

@@ -52,7 +52,8 @@ public:
     int32_t AddPerfect() { return ++perfects; }
     int32_t RaiseBiggestGroup(int32_t n);
     int32_t RaiseLongestCombo(int32_t n);
-    int32_t AddPanics(int32_t n) { return panics += n; }
+    // Held within the 32-bit range: a profile's totals add every attempt's panics.
+    int32_t AddPanics(int32_t n);
     int32_t AddMisses(int32_t n) { return misses += n; }
     void AddGrows(int32_t n) { grows += n; }
     void AddClicks(int32_t n) { clicks += n; }

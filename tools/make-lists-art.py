@@ -3,7 +3,9 @@
 awards screen with Pillow.
 
 Puzzle list: arcade_p1..3 and arcade_w<W>l<L> (256 x 256, one per entry of
-arcade.ini: a small board of cubes whose colours and shape follow the level),
+arcade.ini): the board the entry plays seen from above, one cube per column of
+its footprint (the quest level's first board file, its shape file when it has
+one) in the colours its board deals, the first line of a shape file at the top;
 arcade_closed (the locked picture), arcade_selection and arcade_focus (frames).
 Quest summary: complete_progress (the bar, 256 x 24), line (a medal mark,
 4 x 34), the bonus icons bonus_combo, bonus_group, bonus_perfect, bonus_time
@@ -22,6 +24,7 @@ Usage: make-lists-art.py [data folder]   (default: the repository's data/)
 import math
 import os
 import random
+import re
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
@@ -70,19 +73,102 @@ def cube(draw, x, y, s, colour):
     draw.rectangle([x, y + d, x + s - d, y + s], fill=rgba(colour), outline=rgba(palette.OUTLINE))
 
 
-def puzzle_picture(seed, label):
-    rnd = random.Random(seed)
+def read_ini(path):
+    """{section: {key: value}} of an ini file."""
+    sections, current = {}, None
+    with open(path) as ini:
+        for line in ini:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+            elif "=" in line and current is not None:
+                key, value = line.split("=", 1)
+                current[key.strip()] = value.strip()
+    return sections
+
+
+def game_path(data, name):
+    return os.path.join(data, *name.replace("\\", "/").split("/"))
+
+
+def quest_setting_files(data):
+    """{(world, level): setting file} of the quest file."""
+    files, world = {}, None
+    with open(os.path.join(data, "media", "quest", "1quest.xml")) as quest:
+        for line in quest:
+            w = re.search(r'<world id="(\d+)"', line)
+            if w:
+                world = int(w.group(1))
+            level = re.search(r'<level id="(\d+)" setting_file="([^"]*)"', line)
+            if level and world is not None:
+                files[(world, int(level.group(1)))] = level.group(2)
+    return files
+
+
+def footprint(data, board):
+    """(column, row) of every column of the board, row 0 the top line of a shape file."""
+    params = board["params"]
+    if params.get("holder_type", "0") == "1":
+        cells = []
+        with open(os.path.join(data, board.get("holder", {}).get("base_file", "")), "rb") as shape:
+            row = column = 0
+            for byte in shape.read():
+                if byte == 10:
+                    row, column = row + 1, 0
+                elif byte != 13:
+                    if byte in (ord("x"), ord("#")):
+                        cells.append((column, row))
+                    column += 1
+        left, top = min(c for c, _ in cells), min(r for _, r in cells)
+        return [(c - left, r - top) for c, r in cells]
+    width, depth = int(params["width"]), int(params["depth"])
+    return [(c, r) for r in range(depth) for c in range(width)]
+
+
+BALANCE_KEYS = ["green", "blue", "red", "yellow", "magenta", "white"]
+
+
+def dealt_colours(board):
+    """The colour indices the board's generator deals: those with a share of its table of 100."""
+    colours = int(board["params"]["colors"])
+    weights = [int(board.get("color_balance", {}).get(key, "0")) for key in BALANCE_KEYS]
+    total = sum(weights)
+    if total <= 0:
+        weights, total = [1 if c < colours else 0 for c in range(6)], colours
+    dealt, filled = [], 0
+    for c, weight in enumerate(weights):
+        n = min(int(weight * 100.0 / total), 100 - filled)
+        if n > 0:
+            dealt.append(c)
+            filled += n
+    if filled < 100 and colours - 1 not in dealt:
+        dealt.append(colours - 1)
+    return sorted(dealt)
+
+
+def entry_board(data, world, level):
+    """The first board file of the quest level that the puzzle entry plays."""
+    setting = quest_setting_files(data)[(world, level)]
+    lvl = read_ini(os.path.join(data, "media", "quest", setting + ".lvl"))
+    return read_ini(game_path(data, lvl["model0"]["model_file"]))
+
+
+def puzzle_picture(data, world, level, label):
+    board = entry_board(data, world, level)
+    cells = footprint(data, board)
+    colours = dealt_colours(board)
+    columns = max(c for c, _ in cells) + 1
+    rows = max(r for _, r in cells) + 1
+    s = min(34, 200 // columns, 190 // rows)
+    left, top = (256 - columns * s) // 2, 44 + (200 - rows * s) // 2
+    # Every colour the board deals shows, in an order that differs from level to level.
+    rnd = random.Random(world * 100 + level)
+    order = [colours[i % len(colours)] for i in range(len(cells))]
+    rnd.shuffle(order)
     image = panel((256, 256))
     draw = ImageDraw.Draw(image)
-    colours = rnd.randint(2, 5)
-    rows, columns, s = 6, 6, 30
-    left, top = (256 - columns * s) // 2 - 4, 40
-    for r in range(rows):
-        for c in range(columns):
-            # A stepped outline that differs from level to level.
-            if r < rnd.randint(0, 2) and c % 2 == seed % 2:
-                continue
-            cube(draw, left + c * s, top + r * s, s - 2, palette.CUBE_COLOURS[rnd.randrange(colours)])
+    for (c, r), colour in zip(sorted(cells, key=lambda cell: (cell[1], cell[0])), order):
+        cube(draw, left + c * s, top + r * s, s - 3, palette.CUBE_COLOURS[colour])
     f = font(22)
     w = draw.textlength(label, font=f)
     draw.text(((256 - w) / 2, 8), label, font=f, fill=rgba(palette.TEXT))
@@ -306,7 +392,7 @@ def main():
 
     for world, level, name in arcade_entries(data):
         label = "Puzzle %d" % level if world == 100 else "World %d Level %d" % (world, level)
-        save(puzzle_picture(world * 100 + level, label), name)
+        save(puzzle_picture(data, world, level, label), name)
     save(closed_picture(), "arcade_closed")
     save(frame_picture(palette.ACCENT), "arcade_selection")
     save(frame_picture(palette.TEXT), "arcade_focus")

@@ -34,7 +34,8 @@ LETTERS = "gbrymw"
 # optional: levels that do not count for opening the next world; twin: levels
 # played on two boards; background: left empty until the world backgrounds
 # exist. Task dialogs: the introduction of a task kind (task_<kind>_intro.xml)
-# comes before the first play of the first task of that kind in the quest, and
+# comes before the first play of the first task of that kind in the quest (of
+# the cubes kind, which the quest opens with, before the second), and
 # every later task of a level (medium, hard) is announced by "task_new.xml"
 # when it opens.
 WORLDS = [
@@ -129,11 +130,11 @@ KINDS_INTRODUCED = set()
 def task_dialogs(kind, step, first_task_of_quest=False):
     """The dialog keys of a task: the kind's help before its first play, the announcement of later tasks."""
     before = ""
-    if kind not in KINDS_INTRODUCED:
+    # The quest's very first task is described by the level description alone; its kind is
+    # introduced before the next task of that kind (for cubes, the first that counts one colour).
+    if kind not in KINDS_INTRODUCED and not first_task_of_quest:
         KINDS_INTRODUCED.add(kind)
-        # The quest's very first task is described by the level description alone.
-        if not first_task_of_quest:
-            before = "task_%s_intro.xml" % KIND_NAMES[kind]
+        before = "task_%s_intro.xml" % KIND_NAMES[kind]
     return {"dialog": "task_new.xml" if step > 0 else "", "dialog_before": before, "dialog_after": ""}
 
 

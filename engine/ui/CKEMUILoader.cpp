@@ -2,7 +2,7 @@
 
 #include "engine/ui/CKEMUIClassRegistry.h"
 #include "engine/ui/CKEMUIControl.h"
-#include "platform/win32/NativePath.h"
+#include "platform/win32/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,15 +32,6 @@ std::map<std::string, std::unique_ptr<pug::xml_parser>>& Cache()
 
 int32_t g_loadNesting = 0;
 
-bool OpensAsGiven(const char* name)
-{
-    FILE* f = fopen(NativePath(name).c_str(), "rb");
-    if (!f)
-        return false;
-    fclose(f);
-    return true;
-}
-
 // An element "class" with attributes, one of them "classname".
 bool IsControlNode(pug::xml_node node)
 {
@@ -57,7 +48,7 @@ pug::xml_parser* CKEMUILoader::GetDocument(const char* file)
     if (!file)
         return nullptr;
     std::string path = file;
-    if (!OpensAsGiven(file))
+    if (!IsReadableRegularFile(file))
         path = DialogFolder() + file;
     if (path.size() >= kMaxPath)
         return nullptr;

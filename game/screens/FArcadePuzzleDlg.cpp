@@ -170,7 +170,8 @@ void FArcadePuzzleDlg::Refresh()
     const bool hasLevel = n > 0 && PageLevel(pageFirst, &world, &level);
     FArcadeEntry* entry = hasLevel ? FindLevel(world, level) : nullptr;
     FProfilePuzzleRecord* record = entry ? FindPuzzleRecord(world, level) : nullptr;
-    if (entry && (world == 100 || record)) {
+    const bool open = entry && (world == 100 || record);
+    if (open) {
         if (levelButton) {
             levelButton->SetLevelImage(LoadTexture(entry->image.c_str()));
             levelButton->SetEnabled(1);
@@ -199,7 +200,8 @@ void FArcadePuzzleDlg::Refresh()
         nextLevelLabel->SetText(text.c_str());
     }
 
-    if (n == 0) {
+    // A locked page, or none at all, shows the locked picture and no scores: never another level's.
+    if (!open) {
         if (levelButton) {
             levelButton->SetLevelImage(-1);
             levelButton->SetEnabled(0);

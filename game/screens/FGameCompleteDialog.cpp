@@ -20,6 +20,9 @@ CKEMUI_IMPLEMENT_CLASS(FGameCompleteDialog, "FGameCompleteDialog", CKEMUI_KIND_D
 
 namespace {
 
+// The update rate the sun's per-update amounts are for: the game's fixed scene rate.
+constexpr float kSunUpdatesPerSecond = 30.0f;
+
 float DrawnTime()
 {
     CKEMGame* game = CKEMGame::GetGame();
@@ -156,12 +159,15 @@ int32_t FGameCompleteDialog::OnUpdate(CKEMUIMessage* message)
         mountain = FindChild("8near_mount1");
     if (!sun)
         sun = FindChild("8light_sun");
-    // The amounts grow with the scene's clock and are applied every update: the sun speeds up as it rises.
+    // The amounts grow with the scene's clock, so the sun speeds up as it rises. They are the amounts of
+    // one update at the game's 30 updates a second, taken in proportion to this update's time: applied
+    // whole on every update, the sun would rise as far as the machine draws frames, and swell past the screen.
     if (sceneTime <= 1.666f && mountain && sun) {
+        const float share = dt * kSunUpdatesPerSecond;
         float x, y;
         sun->GetScreenPosition(x, y);
-        sun->SetPosition(x - 3.8f * sceneTime, y - 5.0f * sceneTime);
-        sun->SetSize(sun->GetWidth() + 6.0f * sceneTime, sun->GetHeight() + 6.0f * sceneTime);
+        sun->SetPosition(x - 3.8f * sceneTime * share, y - 5.0f * sceneTime * share);
+        sun->SetSize(sun->GetWidth() + 6.0f * sceneTime * share, sun->GetHeight() + 6.0f * sceneTime * share);
     }
     const float now = DrawnTime();
     const float d = now - lastTime;

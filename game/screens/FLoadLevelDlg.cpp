@@ -9,12 +9,20 @@
 #include "game/FShapeTable.h"
 #include "game/FTimeTask.h"
 #include "game/screens/FScreenUtil.h"
+#include "platform/win32/RegularFile.h"
 
-#include <fstream>
 #include <new>
+#include <sstream>
 #include <string>
 
 CKEMUI_IMPLEMENT_CLASS(FLoadLevelDlg, "FLoadLevelDlg", CKEMUI_KIND_DIALOG);
+
+namespace {
+
+// A list of level names a developer keeps by hand.
+constexpr uint64_t kMaxListBytes = 1u << 20;
+
+} // namespace
 
 FLoadLevelDlg::FLoadLevelDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), levelList(nullptr), unused(-1) {}
 
@@ -42,7 +50,10 @@ void FLoadLevelDlg::FillList()
     if (!levelList)
         return;
     levelList->Clear();
-    std::ifstream file("levelsToLoad.txt");
+    // Only a regular file: a pipe of that name would hold the game in the open.
+    std::string text;
+    ReadRegularFile("levelsToLoad.txt", kMaxListBytes, text);
+    std::istringstream file(text);
     std::string line;
     while (std::getline(file, line)) {
         TrimSpaces(line);

@@ -14,6 +14,7 @@
 #include "game/FGameText.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
+#include "game/FMath.h"
 #include "game/FProfile.h"
 #include "game/FTaskBase.h"
 
@@ -445,8 +446,8 @@ void FQuestSummaryDlg::BookMedal(int32_t world, int32_t levelId)
         if (medal > done) {
             int32_t* byDone[4] = {nullptr, &counts->levelsWith1, &counts->levelsWith2, &counts->levelsWith3};
             if (done > 0 && done < 4)
-                --*byDone[done];
-            ++*byDone[medal];
+                *byDone[done] = SaturatingAdd(*byDone[done], -1);
+            *byDone[medal] = SaturatingAdd(*byDone[medal], 1);
         }
         if (levelId == 9 || (world == 1 && levelId == 8))
             counts->enabled = 1;

@@ -24,6 +24,15 @@ FILE* OpenRegularFile(const char* path, uint64_t maxBytes)
     return file;
 }
 
+bool IsReadableRegularFile(const char* path)
+{
+    FILE* file = OpenRegularFile(path, UINT64_MAX);
+    if (!file)
+        return false;
+    fclose(file);
+    return true;
+}
+
 uint64_t RegularFileSize(FILE* file)
 {
     struct stat info;

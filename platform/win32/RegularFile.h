@@ -9,6 +9,9 @@
 // The file opened for binary reading (the path goes through NativePath), or
 // null when it names no regular file of at most maxBytes.
 FILE* OpenRegularFile(const char* path, uint64_t maxBytes);
+// True when path names a regular file that opens for reading. Checked
+// before anything is opened, so a pipe of that name answers false at once.
+bool IsReadableRegularFile(const char* path);
 // The present size of an open file.
 uint64_t RegularFileSize(FILE* file);
 

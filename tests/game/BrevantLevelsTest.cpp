@@ -182,14 +182,16 @@ TEST_F(AppTest, AListedIndexOutOfRangeSelectsNone)
 {
     MakeApp();
     const std::string folder = app->GetSaveFolder();
+    std::vector<std::string> paths;
+    for (const char* name : {"A", "B", "C"})
+        paths.push_back(app->CreateProfile(name)->GetPath());
     for (int32_t index : {1, 3, -1}) {
         SCOPED_TRACE(index);
-        ASSERT_TRUE(FProfileList::Write((folder + "\\profiles").c_str(),
-                                        {folder + "\\p0", folder + "\\p1", folder + "\\p2"}, index));
+        ASSERT_TRUE(FProfileList::Write((folder + "\\profiles").c_str(), paths, index));
         MakeApp();
-        ASSERT_EQ(app->GetProfiles().size(), 3u); // missing files: profiles as constructed
+        ASSERT_EQ(app->GetProfiles().size(), 3u);
         EXPECT_EQ(app->GetProfile(), index == 1 ? app->GetProfiles()[1] : nullptr);
-        EXPECT_STREQ(app->GetProfiles()[2]->GetPath(), (folder + "\\p2").c_str());
+        EXPECT_STREQ(app->GetProfiles()[2]->GetPath(), paths[2].c_str());
     }
 }
 

@@ -89,6 +89,35 @@ TEST_F(BrevantTest, ConfigKeysTakeTheirTypesAndMissingKeysTheirDefaults)
     }
 }
 
+TEST_F(BrevantTest, RowsForMissesAreHeldToTheTallestBoardWithALineInTheLog)
+{
+    const struct {
+        const char* value;
+        int32_t rows;
+        bool logged;
+    } cases[] = {
+        {"2147483647", 50, true},
+        {"51", 50, true},
+        {"50", 50, false},
+        {"2", 2, false},
+        {"-4", -4, false}, // below 0 grows nothing, as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ScratchFolder::Write("config.ini", Config(std::string("lines_per_misses=") + c.value + "\n"));
+        ScratchBrevant fresh;
+        ASSERT_TRUE(fresh.LoadConfig());
+        EXPECT_EQ(fresh.GetLinesPerMisses(), c.rows);
+        // Read before the log opens: the line waits for it.
+        fresh.InitLog();
+        const std::string log = ScratchFolder::Read("gamelog.log");
+        EXPECT_EQ(log.find(std::string("config.ini lines_per_misses: ") + c.value + " rows for misses") !=
+                      std::string::npos,
+                  c.logged)
+            << log;
+    }
+}
+
 TEST_F(BrevantTest, MissingConfigKeepsTheDefaultsAndIsNeverCreated)
 {
     EXPECT_FALSE(app->LoadConfig());

@@ -6,6 +6,7 @@
 #include "game/FModelParams.h"
 #include "game/FTaskBase.h"
 
+#include "core/CKEMLog.h"
 #include "core/ScratchFolder.h"
 #include "engine/FIniFile.h"
 
@@ -13,6 +14,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -306,6 +308,27 @@ TEST(FLevelSettings, JunkLevelFilesLoadWithoutHarm)
     ASSERT_TRUE(s.Load(Level("garbage").c_str()));
     EXPECT_EQ(s.GetModelCount(), 1);
     EXPECT_TRUE(s.GetTasks().empty());
+}
+
+TEST(FLevelSettings, RowsForMissesAreHeldToTheTallestBoardWithALineInTheLog)
+{
+    ScratchFolder scratch;
+    CKEMLog log;
+    log.Init(1);
+    const struct {
+        const char* value;
+        int32_t rows;
+    } cases[] = {{"2147483647", 50}, {"51", 50}, {"50", 50}, {"0", 0}, {"-1", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ScratchFolder::Write("rows.lvl", std::string("[level]\nmodel_count=1\nlines_per_miss=") + c.value + "\n");
+        FLevelSettings s;
+        ASSERT_TRUE(s.Load("rows"));
+        EXPECT_EQ(s.GetLinesPerMiss(), c.rows);
+        const bool logged = ScratchFolder::Read("gamelog.log").find(std::string("rows.lvl lines_per_miss: ") + c.value) !=
+                            std::string::npos;
+        EXPECT_EQ(logged, c.rows != std::atoi(c.value));
+    }
 }
 
 // ---- Group thresholds ----

@@ -162,6 +162,22 @@ TEST_F(LevelTest, MissesGrowByTheConfigSettingUnlessDisabled)
     }
 }
 
+TEST_F(LevelTest, TheMostRowsForMissesFillTheTallestBoardAndTheAttemptEnds)
+{
+    host.gameMode = 2;
+    host.linesPerMisses = FLevelSettings::kMaxLinesPerMiss;
+    UseQuietBoards(1, 2, FModelParams::kMaxSide, 2);
+    Start();
+    Put(0, 0, 0, 0, 0);
+    PlayUntilIdle();
+    AimAtNothing();
+    for (int i = 0; i < 3; ++i)
+        Button(0);
+    EXPECT_EQ(Cubes(), 4 * FModelParams::kMaxSide) << "the third miss grows the board to its top";
+    EXPECT_TRUE(FramesUntil([&] { return level->IsOver(); }, 2));
+    EXPECT_TRUE(FramesUntil([&] { return level->IsFinished(); }));
+}
+
 TEST_F(LevelTest, OnTwoBoardsAClickIsAMissOnlyWhenItMissesBoth)
 {
     UseQuietBoards(2, 3, 8, 3);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -232,6 +234,7 @@ TEST_F(ProfileFiles, LoadingStandsAtTheFurthestLevel)
 {
     FProfile saved;
     saved.SetPath("p");
+    saved.SetName("Ann");
     saved.AddLevelRecord(1, 1);
     saved.AddLevelRecord(2, 1);
     saved.AddLevelRecord(1, 2);
@@ -466,6 +469,7 @@ TEST_F(ProfileFiles, PuzzleUnlocksMoveThePuzzleListOnce)
 {
     FProfile p;
     p.SetPath("p");
+    p.SetName("Ann");
     p.AddPuzzleRecord(100, 1, 700); // world 100: no page, no save
     EXPECT_EQ(p.GetPuzzleUnlockPage(), 0);
     EXPECT_FALSE(std::filesystem::exists("p"));
@@ -516,6 +520,28 @@ TEST(FProfile, AwardsKeepTheirGrantingOrder)
     EXPECT_EQ(p.GetAchievementCount(), 2);
 }
 
+TEST_F(ProfileFiles, AFailedSaveIsRememberedUntilAWriteSucceeds)
+{
+    FProfile profile;
+    profile.SetName("Ann");
+    profile.SetPath("missing\\ann"); // no such folder
+    EXPECT_EQ(profile.Save(), 0);
+    EXPECT_EQ(profile.GetSaveError(), ENOENT);
+    std::filesystem::create_directory("missing");
+    EXPECT_EQ(profile.Save(), 1);
+    EXPECT_EQ(profile.GetSaveError(), 0);
+}
+
+TEST_F(ProfileFiles, AProfileWithoutANameIsNeverWritten)
+{
+    ScratchFolder::Write("kept", "the old file");
+    FProfile nameless;
+    nameless.SetPath("kept");
+    EXPECT_EQ(nameless.Save(), 0);
+    EXPECT_EQ(ScratchFolder::Read("kept"), "the old file");
+    EXPECT_EQ(nameless.GetSaveError(), 0) << "nothing to write again later";
+}
+
 TEST_F(ProfileFiles, TheListFileKeepsPathsAndTheCurrentIndex)
 {
     const std::vector<std::string> paths = {"/a/profile0", "/a/profile1", "/b/profile2"};
@@ -529,9 +555,11 @@ TEST_F(ProfileFiles, TheListFileKeepsPathsAndTheCurrentIndex)
 
     std::vector<std::string> read;
     int32_t current = -2;
-    ASSERT_TRUE(FProfileList::Read("profiles", &read, &current));
+    bool whole = false;
+    ASSERT_TRUE(FProfileList::Read("profiles", &read, &current, &whole));
     EXPECT_EQ(read, paths);
     EXPECT_EQ(current, 1);
+    EXPECT_TRUE(whole);
 
     read.clear();
     EXPECT_FALSE(FProfileList::Read("absent", &read, &current));
@@ -561,8 +589,10 @@ TEST_F(ProfileFiles, ADamagedListKeepsThePathsBeforeTheDamage)
         ScratchFolder::Write("profiles", c.bytes);
         std::vector<std::string> read;
         int32_t current = 7;
-        EXPECT_TRUE(FProfileList::Read("profiles", &read, &current));
+        bool whole = true;
+        EXPECT_TRUE(FProfileList::Read("profiles", &read, &current, &whole));
         EXPECT_EQ(read.size(), c.paths);
         EXPECT_EQ(current, c.current);
+        EXPECT_FALSE(whole);
     }
 }

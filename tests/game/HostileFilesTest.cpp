@@ -2,17 +2,22 @@
 // gets a clear result or a logged error, and stays within a bound of time and
 // of memory. The memory is the process's own peak, read from the kernel after
 // resetting it, so each row is measured alone.
+#include "core/CKEMFile.h"
 #include "core/CKEMLog.h"
 #include "core/CKEMXMLLoader.h"
 #include "devices/imageloader/CKEMImageLoader.h"
 #include "engine/CKEMFont.h"
 #include "engine/CKEMFrame.h"
+#include "engine/CKEMResourceManager.h"
 #include "engine/CKEMSoundManagerAudiere.h"
 #include "engine/CKEMXSceneLoader.h"
 #include "engine/FIniFile.h"
+#include "engine/ui/CKEMUILoader.h"
+#include "game/Brevant.h"
 #include "game/FFormHolderBase.h"
 #include "game/FProfile.h"
 #include "game/FLevelSettings.h"
+#include "game/FProfileFolder.h"
 #include "game/FStatistics.h"
 #include "platform/audiere/Audiere.h"
 #include "tests/core/ScratchFolder.h"
@@ -28,7 +33,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -307,6 +315,137 @@ std::string CopySound(const char* fixture, const char* to)
     return to;
 }
 
+// A texture looked up by name, as fonts, backgrounds, dialogs and models do; no device here,
+// so a texture that is found still fails to be made: what counts is the lookup.
+std::string LoadTexture(const char* name)
+{
+    CKEMResourceManager manager(nullptr);
+    manager.AddSearchPath(CKEMResourceManager::kImageFolders, "images");
+    int32_t id = -1, sceneId = -1;
+    const bool found = manager.LoadTexture(name, &id) == 0 || manager.LoadSceneTexture(name, &sceneId) == 0;
+    return Outcome(found);
+}
+
+std::string LoadDialog(const char* path)
+{
+    return Outcome(CKEMUILoader::GetDocument(path) != nullptr);
+}
+
+std::string ReadWholeFile(const char* path)
+{
+    CKEMFile file;
+    return Outcome(file.fopen(path) == 0);
+}
+
+// The values of a level's "lines_per_miss" or the settings' "lines_per_misses" as the game reads them.
+std::string RowsForMisses(const char* text)
+{
+    ScratchFolder::Write("rows.lvl", std::string("[level]\nmodel_count=1\nlines_per_miss=") + text + "\n");
+    ScratchFolder::Write("config.ini", std::string("[params]\nlines_per_misses=") + text + "\n");
+    FLevelSettings settings;
+    settings.Load("rows");
+    audiotest::ScopedEnv dataHome("XDG_DATA_HOME", (std::filesystem::current_path() / "xdg").c_str());
+    auto app = std::make_unique<Brevant>(nullptr);
+    app->LoadConfig();
+    const int32_t setting = app->GetLinesPerMisses();
+    app.reset();
+    return "level " + std::to_string(settings.GetLinesPerMiss()) + ", setting " + std::to_string(setting);
+}
+
+// A table of task help dialogs as the application reads it.
+std::string TaskDialogs(const char* count)
+{
+    ScratchFolder::Write("dialogs.ini", std::string("[params]\ndialogs=") + count + "\n[dialog0]\ntask_type=3\n");
+    audiotest::ScopedEnv dataHome("XDG_DATA_HOME", (std::filesystem::current_path() / "xdg").c_str());
+    auto app = std::make_unique<Brevant>(nullptr);
+    app->LoadTaskDialogs("dialogs.ini");
+    return std::string("type 3 ") + (app->GetTaskDialog(3) ? "listed" : "missing");
+}
+
+// A profile whose counters stand at the top of their range, moved on as the game moves them.
+std::string CountersAtTheTop()
+{
+    {
+        FProfile made;
+        made.SetName("Max");
+        made.SetPath("max");
+        made.AddZenRecord(1, 1);
+        made.AddZenRecord(1, 2);
+        made.FindZenRecord(1, 1)->scoreSum = INT32_MAX;
+        made.FindZenRecord(1, 2)->scoreSum = INT32_MAX;
+        for (int32_t w = 0; w < FProfile::kWorldCount; ++w)
+            made.GetWorldRecord(w)->levelsWith3 = INT32_MAX;
+        made.GetTotalStatistics()->AddPanics(INT32_MAX);
+        made.Save();
+    }
+    // Tries and wins follow the name (4 + 3 bytes), the statistics (124) and four more values (16).
+    std::string bytes = ScratchFolder::Read("max");
+    for (size_t at : {size_t(4 + 3 + 124 + 16), size_t(4 + 3 + 124 + 20)})
+        bytes.replace(at, 4, std::string("\xff\xff\xff\x7f", 4));
+    ScratchFolder::Write("max", bytes);
+    FProfile profile;
+    profile.SetPath("max");
+    profile.Load();
+    FStatistics attempt;
+    attempt.AddPanics(3);
+    profile.AddLevelResult(1, 1, 1, attempt, nullptr);
+    profile.AddLevelResult(1, 1, 0, attempt, nullptr);
+    return "tries " + std::to_string(profile.GetTries()) + ", wins " + std::to_string(profile.GetWins()) +
+           ", panics " + std::to_string(profile.GetTotalStatistics()->GetPanics()) + ", zen " +
+           std::to_string(profile.GetZenScoreTotal()) + ", full levels " + std::to_string(profile.CountFullLevels());
+}
+
+// A text .x model with one mesh whose texture coordinates list is empty.
+std::string ModelWithoutTextureCoordinates()
+{
+    ScratchFolder::Write("bare.x", "xof 0303txt 0032\n"
+                                   "Frame Root {\n"
+                                   " Mesh M {\n"
+                                   "  3;\n"
+                                   "  0.0;0.0;0.0;,\n"
+                                   "  1.0;0.0;0.0;,\n"
+                                   "  0.0;1.0;0.0;;\n"
+                                   "  1;\n"
+                                   "  3;0,1,2;;\n"
+                                   "  MeshTextureCoords { 0;; }\n"
+                                   " }\n"
+                                   "}\n");
+    return LoadModelX("bare.x");
+}
+
+// The profiles of a save folder whose list and files are hostile.
+std::string ProfilesOfFolder(const std::string& list, const std::vector<std::pair<const char*, const char*>>& files)
+{
+    std::filesystem::create_directories("save");
+    ScratchFolder::Write("save/profiles", list);
+    for (const auto& [file, name] : files) {
+        FProfile made;
+        made.SetName(name);
+        made.SetPath((std::string("save\\") + file).c_str());
+        made.Save();
+    }
+    FProfileFolder::Contents found = FProfileFolder("save").Load();
+    std::string names;
+    for (FProfile* p : found.profiles) {
+        names += (names.empty() ? "" : ", ") + std::string(p->GetName());
+        delete p;
+    }
+    return names + " (current " + std::to_string(found.current) + ")";
+}
+
+std::string ListBytes(int32_t count, const std::vector<std::string>& paths, int32_t current)
+{
+    std::string out;
+    PutLE(out, uint32_t(count), 4);
+    for (const std::string& path : paths) {
+        PutLE(out, uint32_t(path.size() + 1), 4);
+        out += path;
+        out.push_back('\0');
+    }
+    PutLE(out, uint32_t(current), 4);
+    return out;
+}
+
 struct HostileFile {
     const char* name;
     std::function<std::string()> load;
@@ -403,6 +542,53 @@ const HostileFile kHostileFiles[] = {
     {"WavFloat", [] { return SoundFormat(Wav(3, 32, 1, 400)); }, "sample bytes 4 float", nullptr},
     {"WavFloatExtensible", [] { return SoundFormat(Wav(3, 32, 1, 400, true)); }, "sample bytes 4 float", nullptr},
     {"WavFloat64", [] { return SoundFormat(Wav(3, 64, 1, 400)); }, "refused", nullptr},
+    // Three misses grew 2147483647 rows at once: 90 s without a frame.
+    {"HugeRowsForMisses", [] { return RowsForMisses("2147483647"); }, "level 50, setting 50",
+     "lines_per_miss: 2147483647 rows for misses"},
+    {"TaskDialogTableOfTwoBillionRows", [] { return TaskDialogs("2147483647"); }, "type 3 listed", nullptr},
+    // A pipe under a name the game opens would hold it in the open for good.
+    {"TextureNamedByAPipe",
+     [] {
+         std::filesystem::create_directories("images");
+         EXPECT_EQ(mkfifo("images/sky.png", 0600), 0);
+         return LoadTexture("sky");
+     },
+     "refused", "Failed find texture: sky"},
+    {"TextureMaskIsAPipe",
+     [] {
+         std::filesystem::create_directories("images");
+         ScratchFolder::Write("images/sky.png", Png(16, 16));
+         EXPECT_EQ(mkfifo("images/_sky.png", 0600), 0);
+         return LoadTexture("sky");
+     },
+     "refused", "Failed create texture"},
+    {"DialogFromPipe", [] { return FifoThen(LoadDialog); }, "refused", nullptr},
+    {"WholeFileFromPipe", [] { return FifoThen(ReadWholeFile); }, "refused", nullptr},
+    {"SoundCacheIsAPipe",
+     [] {
+         CopySound("tone.ogg", "piped.ogg");
+         EXPECT_EQ(mkfifo("piped.WAV", 0600), 0);
+         return LoadEffect("piped.ogg");
+     },
+     "loaded", nullptr},
+    {"ProfileCountersAtTheTop", CountersAtTheTop,
+     "tries 2147483647, wins 2147483647, panics 2147483647, zen 2147483647, full levels 2147483647", nullptr},
+    {"ModelXWithoutTextureCoordinates", ModelWithoutTextureCoordinates, "loaded", nullptr},
+    {"ProfileListDamagedBesideProfiles",
+     [] { return ProfilesOfFolder(ListBytes(2, {}, 0), {{"profile0", "Ann"}, {"profile7", "Bob"}}); },
+     "Ann, Bob (current 0)", nullptr},
+    {"ProfileListNamingMissingAndHostileFiles",
+     [] {
+         std::filesystem::create_directories("save");
+         EXPECT_EQ(mkfifo("save/profile3", 0600), 0);
+         ScratchFolder::Write("save/profile4", std::string("\xff\xff\xff\x7f", 4));
+         return ProfilesOfFolder(
+             ListBytes(4, {"save\\profile9", "save\\profile3", "/dev/zero", "save\\profile1"}, 0),
+             {{"profile1", "Ann"}});
+     },
+     "Ann (current 0)", nullptr},
+    {"ProfileListClaimingAMillionPaths", [] { return ProfilesOfFolder(ListBytes(1 << 20, {}, 0), {}); },
+     " (current -1)", nullptr},
     {"Wav32BitEffectLoads",
      [] {
          ScratchFolder::Write("wide.wav", Wav(1, 32, 2, 8000));

@@ -397,6 +397,20 @@ bool GameDriver::ClickAt(float x, float y)
     return WaitFrames(2) && seen;
 }
 
+bool GameDriver::DoubleClickAt(float x, float y)
+{
+    if (!MoveTo(x, y))
+        return false;
+    bool seen = true;
+    for (int i = 0; i < 2; ++i) {
+        Capture("xdotool mousedown 1");
+        seen = WaitFrames(1) && seen;
+        Capture("xdotool mouseup 1");
+        seen = WaitFrames(1) && seen;
+    }
+    return WaitFrames(2) && seen;
+}
+
 bool GameDriver::Press(float x, float y, double hold)
 {
     if (window_.empty())

@@ -6,12 +6,15 @@
 #include "engine/ui/CKEMUIListBox.h"
 #include "game/FGameText.h"
 #include "game/FLevel.h"
+#include "game/FLevelSettings.h"
+#include "game/FTaskBase.h"
 #include "game/screens/FArcadeDlg2.h"
 #include "game/screens/FArcadeSummaryDlg.h"
 #include "game/screens/FLevelButton.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,13 +80,19 @@ TEST_F(FPuzzleList, AnOpenPageShowsItsLevelAndTheLastTellsWhereTheNextOpens)
     EXPECT_EQ(Text(list, "target0"), "Target score: 700");
     EXPECT_EQ(Text(list, "next_level"), "World 1 Level 8");
 
-    // Slot 2 (world 2 level 4) is not open: the button and the scores stay as they were.
+    // Slot 2 (world 2 level 4) is not open: the locked picture, and no other level's picture or scores.
     Press(list, "next");
     EXPECT_EQ(list->GetPageFirst(), 2);
-    EXPECT_TRUE(button->IsEnabled());
-    EXPECT_EQ(Text(list, "scores0"), "Best score: 0");
-    EXPECT_EQ(Text(list, "target0"), "Target score: 700");
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_FALSE(Visible(list, "scores0"));
+    EXPECT_FALSE(Visible(list, "target0"));
     EXPECT_EQ(Text(list, "next_level"), "World 2 Level 4");
+    // Back on an open page its picture and scores return.
+    Press(list, "prev");
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_TRUE(Visible(list, "scores0"));
+    EXPECT_EQ(Text(list, "target0"), "Target score: 700");
+    Press(list, "next");
 
     Press(list, "next");
     Press(list, "next");
@@ -207,13 +216,20 @@ TEST_F(FPuzzleList, APuzzleSummaryMarksTheFirstTargetAndRevealsItsScoresInTurn)
     EXPECT_LT(Label(summary, "scores")->GetTextScale(), 1.0f + 1e-3f);
     UI().DestroyDialogs();
 
-    // A second attempt below the best keeps the file's best.
+    // A second attempt below the best keeps the file's best. It was played against the best (650, above
+    // the record's 500): the summary's target is the number the playing screen counted down to.
     app->StartPuzzleLevel(1, 4);
+    std::string played;
+    app->GetLevelSettings()->GetCurrentTask()->FormatTarget(&played, nullptr);
+    EXPECT_EQ(played, "650");
     app->GetLevel()->GetStatistics()->AddScore(600);
     summary = static_cast<FArcadeSummaryDlg*>(Show("arcade_summary_dialog.xml"));
     app->FinishLevel(0);
+    EXPECT_EQ(Text(summary, "target_scores"), "Target: " + played);
     EXPECT_EQ(Text(summary, "arcade_fin_str"), GetGameString("arcade_completed_1"));
     EXPECT_EQ(Reloaded()->FindPuzzleRecord(1, 4)->bestScore, 650);
+    // The file keeps the record's own target score.
+    EXPECT_EQ(Reloaded()->FindPuzzleRecord(1, 4)->referenceScore, 500);
 }
 
 namespace {
