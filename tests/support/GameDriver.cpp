@@ -401,14 +401,10 @@ bool GameDriver::DoubleClickAt(float x, float y)
 {
     if (!MoveTo(x, y))
         return false;
-    bool seen = true;
-    for (int i = 0; i < 2; ++i) {
-        Capture("xdotool mousedown 1");
-        seen = WaitFrames(1) && seen;
-        Capture("xdotool mouseup 1");
-        seen = WaitFrames(1) && seen;
-    }
-    return WaitFrames(2) && seen;
+    // Both clicks in one xdotool run: no process start on a busy machine stretches them apart
+    // (the program takes each change of the button in an update of its own).
+    const bool sent = Capture("xdotool mousedown 1 mouseup 1 mousedown 1 mouseup 1 >/dev/null 2>&1 && echo ok") == "ok";
+    return WaitFrames(6) && sent;
 }
 
 bool GameDriver::Press(float x, float y, double hold)

@@ -151,8 +151,8 @@ public:
     bool Key(const std::string& key);
     // A press and release of the left button at a point of the 800 x 600 screen.
     bool ClickAt(float x, float y);
-    // Two presses and releases of the left button at a point, each seen in a frame of its own and
-    // as few frames apart as that allows (a double click is two releases within 0.3 s of the clock).
+    // Two presses and releases of the left button at a point, sent at once: the program must take
+    // all four changes, one per frame (a double click is two releases within 0.3 s of the clock).
     bool DoubleClickAt(float x, float y);
     // The centre of a control of a dialog file, found as the dialog loader finds it: in the
     // working directory, else in its media/dialogs/.
