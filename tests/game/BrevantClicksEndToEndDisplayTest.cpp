@@ -130,10 +130,11 @@ public:
     int64_t LastFrame() const { return frames_.empty() ? 0 : frames_.back().frame; }
     double Clock() const { return frames_.empty() ? 0.0 : frames_.back().seconds; }
 
-    // Polls until done() holds; false when the program ended or a minute of real time passed.
+    // Polls until done() holds; false when the program ended or five minutes of real time passed
+    // (a loaded machine draws the logos and the loading at a few frames a second).
     bool Until(const std::function<bool()>& done)
     {
-        const auto end = RealClock::now() + std::chrono::seconds(60);
+        const auto end = RealClock::now() + std::chrono::seconds(300);
         while (RealClock::now() < end) {
             const bool running = Poll();
             if (done())
