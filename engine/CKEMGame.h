@@ -48,6 +48,8 @@ public:
     void SetFullScreenFlag(int32_t fullScreen) { this->fullScreen = fullScreen; }
     void RequestScreenModeToggle() { toggleRequested = 1; }
     int32_t IsPaused() const { return paused; }
+    // 1 while the application is the active one.
+    int32_t IsActive() const { return active; }
     float GetTotalTime() const { return totalTime; }
     float GetDrawnTime() const { return drawnTime; }
     int32_t GetFPS() const { return fps; }

@@ -106,8 +106,12 @@ public:
     FLevelHost& GetHost() { return *host; }
     float GetElapsed() const { return elapsed; }
     float GetTimeLimit() const;
-    // No countdown, no end message, not over: the board takes input.
+    // No countdown, no end message, not over.
     bool IsIdle() const { return !readyActive && !endMessageActive && !over && !resumeActive; }
+    // The board takes the player's clicks, keys and new rows: from the moment the start countdown
+    // shows "go" (its third word) on, so a click is never refused while the screen says go;
+    // not during the end message or a resume countdown.
+    bool TakesInput() const { return (!readyActive || readyStage >= 3) && !endMessageActive && !resumeActive; }
     // Over and the end message gone: the attempt can be closed and scored.
     bool IsFinished() const { return over && !endMessageActive; }
     bool IsWon() const { return won; }

@@ -1,5 +1,6 @@
 #include "game/FLevelSettings.h"
 
+#include "game/FFormHolderBase.h"
 #include "game/FIniValues.h"
 #include "game/FMath.h"
 #include "game/FTaskFactory.h"
@@ -108,9 +109,13 @@ bool FLevelSettings::Load(const char* name, const FColorGroup* groups)
     int32_t modelCount = std::min(ini.GetInt(kLevel, "model_count", 0), kMaxBoards);
     if (modelCount > 0) {
         SetModelCount(modelCount);
-    } else if (CKEMLog* log = GetLog()) {
-        // A level needs a board; it keeps the default one.
-        log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
+    } else {
+        // A level needs a board; it keeps the default one, shaped as a board file without a
+        // "holder_type" would be: a board without a shape has no cell and would never end.
+        const FRectHolder rectangle;
+        boards[0].params.SetFormHolder(&rectangle);
+        if (CKEMLog* log = GetLog())
+            log->PrintWarning("%s: no model_count, playing one default board", path.c_str());
     }
     for (int32_t i = 0; i < modelCount; ++i) {
         std::string section = "model" + std::to_string(i);
@@ -181,6 +186,26 @@ void FLevelSettings::Assign(const FLevelSettings& other)
     if (this == &other)
         return;
     ClearTasks();
+    CopyValues(other);
+    boards = other.boards;
+    for (FTaskBase* task : other.tasks)
+        tasks.push_back(task->Clone());
+}
+
+void FLevelSettings::ResetValues()
+{
+    CopyValues(FLevelSettings());
+}
+
+void FLevelSettings::TakeGroupThresholds(const FColorGroup* groups)
+{
+    hugeGroup = -1;
+    bigGroup = -1;
+    DeriveGroupThresholds(groups);
+}
+
+void FLevelSettings::CopyValues(const FLevelSettings& other)
+{
     cameraZ = other.cameraZ;
     cameraRotationX = other.cameraRotationX;
     minScoreFx = other.minScoreFx;
@@ -198,9 +223,6 @@ void FLevelSettings::Assign(const FLevelSettings& other)
     perfectsEnabled = other.perfectsEnabled;
     completeInTime = other.completeInTime;
     background = other.background;
-    boards = other.boards;
-    for (FTaskBase* task : other.tasks)
-        tasks.push_back(task->Clone());
 }
 
 void FLevelSettings::SetModelCount(int32_t n)

@@ -60,6 +60,12 @@ public:
     void Reset();
     // A copy with its own boards and clones of the tasks; currentTask stays.
     void Assign(const FLevelSettings& other);
+    // Every value but the tasks and boards (camera, scoring, timing, thresholds, background) back
+    // to the constructor's: a level built by hand keeps nothing of the level played before it.
+    void ResetValues();
+    // The big and huge thresholds of the boards as they are now, from the colour-group records,
+    // as a level file without "huge_group" gets them; null gives the records' defaults.
+    void TakeGroupThresholds(const FColorGroup* groups);
 
     // n boards (a negative n counts as 0): existing ones stay, new ones get
     // the constructor values.
@@ -91,6 +97,7 @@ public:
     int32_t GetBigGroup() const { return bigGroup; }
     bool IsCompleteInTime() const { return completeInTime; }
     const char* GetBackground() const { return background.c_str(); }
+    void SetBackground(const char* name) { background = name ? name : ""; }
     float GetCameraZ() const { return cameraZ; }
     void SetCameraZ(float z) { cameraZ = z; }
     float GetCameraRotationX() const { return cameraRotationX; }
@@ -109,6 +116,7 @@ public:
 
 private:
     void DeriveGroupThresholds(const FColorGroup* groups);
+    void CopyValues(const FLevelSettings& other);
 
     float cameraZ = -200.0f;
     float cameraRotationX = 20.0f;

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr DWORD kBufferedRecords = 16;
+// A flood of records cannot hold up a frame: what is left is read in the next update.
+constexpr int kMostReadsPerUpdate = 64;
 constexpr float kMoveThreshold = 0.00001f;
 
 // Motion past an edge stops at it; the edges themselves count as inside.
@@ -29,6 +31,7 @@ HRESULT CKEMMouseDI7::Create()
     x_ = y_ = previousX_ = previousY_ = 0.0f;
     wheel_ = wheelDelta_ = 0.0f;
     clip_ = Unbounded();
+    waiting_.clear();
     HRESULT hr = CreateDevice(GUID_SysMouse, &c_dfDIMouse2, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
     if (FAILED(hr))
         return hr;
@@ -45,21 +48,61 @@ HRESULT CKEMMouseDI7::Update()
 {
     wheelDelta_ = 0.0f;
     memcpy(previousButtons_, buttons_, sizeof(buttons_));
-    DIDEVICEOBJECTDATA records[kBufferedRecords];
-    DWORD count = 0;
-    bool fresh;
-    HRESULT hr = ReadAcquiring(
-        [&] {
-            count = kBufferedRecords;
-            return device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
-        },
-        &fresh);
+    HRESULT hr = ReadWaiting();
     if (FAILED(hr))
         return hr;
-    if (fresh)
-        for (DWORD i = 0; i < count; ++i)
-            Apply(records[i]);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + (ptrdiff_t)ApplyUntilClickEnds());
     return useCursor_ ? FollowCursor(hr) : hr;
+}
+
+HRESULT CKEMMouseDI7::ReadWaiting()
+{
+    // Everything the device holds: a fast mouse reports more than 16 records between two frames,
+    // and a backlog would only make the pointer and the clicks lag further and further behind.
+    HRESULT hr = S_OK;
+    for (int reads = 0; reads < kMostReadsPerUpdate; ++reads) {
+        DIDEVICEOBJECTDATA records[kBufferedRecords];
+        DWORD count = 0;
+        bool fresh;
+        hr = ReadAcquiring(
+            [&] {
+                count = kBufferedRecords;
+                return device_->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), records, &count, 0);
+            },
+            &fresh);
+        if (FAILED(hr) || !fresh)
+            return hr;
+        waiting_.insert(waiting_.end(), records, records + count);
+        if (count < kBufferedRecords)
+            break;
+    }
+    return hr;
+}
+
+size_t CKEMMouseDI7::ApplyUntilClickEnds()
+{
+    // The button states are compared once per update: a press and its release read in the same
+    // update would cancel out and the click would be lost (a frame that took longer than the
+    // button was held). So a button's second change waits for the next update, and so does the
+    // motion after a change, so that the change is reported where the pointer was.
+    bool changed[8] = {};
+    bool anyChange = false;
+    size_t n = 0;
+    for (; n < waiting_.size(); ++n) {
+        const DIDEVICEOBJECTDATA& record = waiting_[n];
+        if (record.dwOfs >= DIMOFS_BUTTON0 && record.dwOfs <= DIMOFS_BUTTON7) {
+            const DWORD b = record.dwOfs - DIMOFS_BUTTON0;
+            if ((record.dwData ^ buttons_[b]) & 0x80) {
+                if (changed[b])
+                    break;
+                changed[b] = anyChange = true;
+            }
+        } else if ((record.dwOfs == DIMOFS_X || record.dwOfs == DIMOFS_Y) && anyChange) {
+            break;
+        }
+        Apply(record);
+    }
+    return n;
 }
 
 void CKEMMouseDI7::Apply(const DIDEVICEOBJECTDATA& record)
@@ -99,6 +142,14 @@ HRESULT CKEMMouseDI7::FollowCursor(HRESULT readResult)
         return readResult;
     if (!fullScreen_)
         ScreenToClient(window_, &p);
+    // The cursor has already gone on by the motion still waiting; this update's clicks happened
+    // where it was before that.
+    for (const DIDEVICEOBJECTDATA& record : waiting_) {
+        if (record.dwOfs == DIMOFS_X)
+            p.x -= (LONG)record.dwData;
+        else if (record.dwOfs == DIMOFS_Y)
+            p.y -= (LONG)record.dwData;
+    }
     if (PtInRect(&clip_, p)) {
         previousX_ = x_;
         previousY_ = y_;

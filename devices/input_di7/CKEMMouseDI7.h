@@ -5,12 +5,15 @@
 
 #include "CKEMDeviceDI7.h"
 
+#include <vector>
+
 class CKEMMouseDI7 : public CKEMDeviceDI7 {
 public:
     CKEMMouseDI7(int fullScreen, int useCursor) : fullScreen_(fullScreen), useCursor_(useCursor) {}
 
     HRESULT Create() override;
-    // Applies up to 16 buffered records, then, in cursor mode, the cursor position.
+    // Reads every buffered record and applies them in order until a click would be lost (see
+    // ApplyUntilClickEnds); the rest wait for the next update. Then, in cursor mode, the cursor position.
     HRESULT Update() override;
 
     // Pressed and released events for buttons 0 to 7, then one move event when the position changed.
@@ -30,6 +33,10 @@ private:
     static bool InRange(int button) { return button >= 0 && button < 8; }
     static RECT Unbounded() { return {0, 0, 2147483647, 2147483647}; }
 
+    HRESULT ReadWaiting();
+    // Applies waiting records in order; stops before a button's second change and before motion
+    // that follows a change. Returns how many were applied.
+    size_t ApplyUntilClickEnds();
     void Apply(const DIDEVICEOBJECTDATA& record);
     HRESULT FollowCursor(HRESULT readResult);
 
@@ -42,4 +49,5 @@ private:
     float previousX_ = 0.0f, previousY_ = 0.0f;
     DWORD buttons_[8] = {};
     DWORD previousButtons_[8] = {};
+    std::vector<DIDEVICEOBJECTDATA> waiting_; // read, not yet applied
 };

@@ -113,7 +113,10 @@ int CKEMTextureD3D7::RestoreDeviceObjects()
     CKEMImage* picture = image;
     bool held = picture != nullptr;
     if (held) {
-        CKEM_D3D7_LOG("[TEXTURE] Restoring texture: %s", fileName.c_str());
+        // A picture that came from memory (a compound image's piece) has no name to report, and
+        // its first build is no restore.
+        if (!fileName.empty())
+            CKEM_D3D7_LOG("[TEXTURE] Restoring texture: %s", fileName.c_str());
     } else {
         CKEMLoadImageFunc load = device->LoadImageFunction();
         picture = load ? load(fileName.c_str()) : nullptr;

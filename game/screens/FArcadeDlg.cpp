@@ -25,6 +25,7 @@ CKEMUI_IMPLEMENT_CLASS(FArcadeDlg, "FArcadeDlg", CKEMUI_KIND_DIALOG);
 namespace {
 
 constexpr int32_t kTaskKinds = 10;
+const char* const kArcadeBackground = "arcadeback.xml";
 
 enum Label {
     FIG_COUNT, WIDTH, HEIGHT, DEPTH, COLORS, MIN_MATCH, START_HEIGHT, SPEED, GRAVITY, FORM_NAME, ROTATION,
@@ -84,6 +85,9 @@ FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
         return;
     const int32_t n = std::clamp(settings->GetModelCount(), 1, 2);
     settings->Reset();
+    // Nothing of a quest, puzzle or zen level played before: arcade's own camera, scoring and backdrop.
+    settings->ResetValues();
+    settings->SetBackground(kArcadeBackground);
     settings->GetTasks().push_back(new FTimeTask());
     settings->SetModelCount(n);
     FModelParams* board = settings->GetModel(0);
@@ -202,6 +206,8 @@ int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
             *settings->GetModel(1) = *settings->GetModel(0);
         settings->ArrangeModels();
         Brevant* app = Brevant::GetSingletonPtr();
+        // The boards are the player's: their big and huge groups follow the colour-group records.
+        settings->TakeGroupThresholds(app->GetColorGroups());
         app->StartLevel();
         app->GetUI().ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
     }

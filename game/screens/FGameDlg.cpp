@@ -103,16 +103,17 @@ int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
         OnUpdate(static_cast<CKEMUIUpdate*>(message)->dt);
         return 0;
     case CKEMUI_MSG_APP_LOST_FOCUS:
-        if (app)
-            app->SetPaused(1);
-        GoToOptions(true);
+        OnAppLostFocus();
         return 0;
     case CKEMUI_MSG_LOADED:
         OnLoaded();
         return 0;
     case CKEMUI_MSG_MOUSE_KEY_DOWN:
-        if (app && app->GetLevel() && !app->GetLevel()->GetModel()->IsCursorOnCube())
-            PlayGameSound("invalid_click");
+        // Judged once the board has picked at this click (OnUpdate): its cube flag is still the
+        // one of the last frame's pointer, and a pointer moved and clicked within one frame (a
+        // busy machine) would sound a valid click invalid and leave a miss unanswered.
+        if (app && app->GetLevel())
+            clickToJudge = 1;
         return 1;
     case CKEMUI_MSG_GAIN_DRAW:
         // Back from a summary the player left: the level is over, so is this dialog.
@@ -206,6 +207,20 @@ const char* FGameDlg::LevelBackground()
     return name[0] ? name : nullptr;
 }
 
+const char* FGameDlg::OptionsFile(int32_t mode)
+{
+    switch (mode) {
+    case Brevant::MODE_QUEST:
+        return "gameoptions_quest_dialog.xml";
+    case Brevant::MODE_PUZZLE:
+        return "gameoptions_arcade_dialog.xml";
+    case Brevant::MODE_ZEN:
+        return "gameoptions_zen_dialog.xml";
+    default:
+        return nullptr;
+    }
+}
+
 void FGameDlg::GoToOptions(bool forced)
 {
     Brevant* app = App();
@@ -217,18 +232,25 @@ void FGameDlg::GoToOptions(bool forced)
     app->SetOptionsGuard(1);
     app->SetPaused(1);
     Log("FGameDlg::GoToOptions");
-    switch (app->GetGameMode()) {
-    case Brevant::MODE_QUEST:
-        Show("gameoptions_quest_dialog.xml", nullptr);
-        break;
-    case Brevant::MODE_PUZZLE:
-        Show("gameoptions_arcade_dialog.xml", nullptr);
-        break;
-    case Brevant::MODE_ZEN:
-        Show("gameoptions_zen_dialog.xml", nullptr);
-        break;
-    default:
-        break;
+    if (const char* file = OptionsFile(app->GetGameMode()))
+        Show(file, nullptr);
+}
+
+void FGameDlg::OnAppLostFocus()
+{
+    Brevant* app = App();
+    if (!app)
+        return;
+    if (OptionsFile(app->GetGameMode())) {
+        app->SetPaused(1);
+        GoToOptions(true);
+        return;
+    }
+    // No options to come back through: the level waits while the window is away and goes on
+    // when it returns (OnUpdate). A pause of its own (the end of the level) is left alone.
+    if (!app->IsPaused() && app->GetLevel()) {
+        app->SetPaused(1);
+        pausedForFocus = 1;
     }
 }
 
@@ -266,12 +288,12 @@ void FGameDlg::OnLoaded()
     }
     if (CKEMUIControl* surrender = FindChild("surrender"))
         surrender->SetVisible(fixed);
-    // The arcade set-up's levels open no options and no summary: their way back is "leave".
-    const bool arcade = app && app->GetGameMode() == Brevant::MODE_ARCADE;
+    // The arcade set-up's levels (and the developer level loader's) open no options: their way back is "leave".
+    const bool options = app && OptionsFile(app->GetGameMode());
     if (CKEMUIControl* leave = FindChild("leave"))
-        leave->SetVisible(arcade);
-    if (CKEMUIControl* options = FindChild("show_options"))
-        options->SetVisible(!arcade);
+        leave->SetVisible(!options);
+    if (CKEMUIControl* button = FindChild("show_options"))
+        button->SetVisible(options);
     UpdateZenButtons();
     UpdatePanicButton();
     if (panicButton)
@@ -350,6 +372,24 @@ void FGameDlg::OnUpdate(float dt)
         return;
     FModelBase* board = level->GetModel();
     const bool panicLeft = level->GetPanicCount() > 0;
+
+    // A click on the board: the board picks after this update, so its answer is read in the next.
+    // A click the level does not take (a countdown before "go", its end) is refused aloud too.
+    if (clickToJudge == 1) {
+        clickToJudge = 2;
+    } else if (clickToJudge == 2) {
+        clickToJudge = 0;
+        if (level->IsOver() || !level->TakesInput() || !board->IsCursorOnCube())
+            PlayGameSound("invalid_click");
+    }
+
+    // Back from the background: play goes on after the "3, 2, 1" of a resume.
+    if (pausedForFocus && app->IsActive()) {
+        pausedForFocus = 0;
+        app->SetPaused(0);
+        if (level->IsIdle())
+            level->StartResumeCountdown();
+    }
 
     // 1. With no panic left the button shrinks about its centre and goes.
     if (panicButton && !panicLeft && panicButton->IsVisible()) {
@@ -517,6 +557,9 @@ void FGameDlg::EndLevel()
         app->FinishLevel(0);
         break;
     default:
+        // Arcade and the developer level loader book nothing, but the player is told that the
+        // attempt is over, with its score, and "OK" leads back to the screen that started it.
+        Show("summary_dialog.xml", this);
         break;
     }
 }

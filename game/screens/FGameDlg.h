@@ -40,6 +40,11 @@ private:
     // False when the update ends at a danger hint.
     bool ShowDangerHints();
     void EndLevel();
+    // The window went to the background: the options of the mode, or a pause until it returns.
+    void OnAppLostFocus();
+    // The options popup of the game mode; null for the modes that have none (arcade, the
+    // developer level loader).
+    static const char* OptionsFile(int32_t mode);
     // The level settings' background file, null when they name none.
     static const char* LevelBackground();
     static void StoreBase(CKEMUIControl* control, ButtonBase& base, float time);
@@ -52,4 +57,9 @@ private:
     ButtonBase panicBase;
     ButtonBase lineBase;
     uint8_t dangerLatch = 0;
+    // The game was paused because the window went to the background, in a mode without options.
+    uint8_t pausedForFocus = 0;
+    // A click over the board, waiting for the board's pick to tell whether it met a cube:
+    // 1 heard in this frame's input, 2 picked since.
+    uint8_t clickToJudge = 0;
 };

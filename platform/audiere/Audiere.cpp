@@ -12,6 +12,7 @@
 #include "AudiereInternal.h"
 #include "TestHooks.h"
 
+#include "platform/win32/FrameTrace.h"
 #include "platform/win32/Win32AllProcessors.h"
 #include "platform/win32/Win32Internal.h"
 
@@ -86,7 +87,13 @@ public:
     static Stream* Open(Device* device, SampleSource* source, bool streaming);
     ~Stream() override;
 
-    void play() override { Locked([&] { m_playing = true; }); }
+    void play() override
+    {
+        Locked([&] { m_playing = true; });
+        // End-to-end tests see what the program asked to hear, frame by frame.
+        if (Win32_FrameTraceOn())
+            Win32_NotePathNamed(("sound:" + m_fileName).c_str());
+    }
     void stop() override { Locked([&] { m_playing = false; }); }
     bool isPlaying() override
     {

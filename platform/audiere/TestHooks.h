@@ -1,5 +1,7 @@
 // Test hooks of the sound stand-in. The game never calls these; tests use
-// them to script the device and to see what the streams are doing.
+// them to script the device and to see what the streams are doing. With
+// CKEM_FRAME_TRACE set (platform/win32/FrameTrace.h), every stream started
+// adds "sound:<its source file>" to the trace line of the frame it started in.
 #pragma once
 
 #include <string>

@@ -13,6 +13,9 @@
 //                        first reading; the picture is a hash of the frame's
 //                        pixels (16 hex digits), so equal hashes are equal
 //                        pictures, or "-" when the presenter gave none.
+//   CKEM_FRAME_PAUSE_FILE=f  while file f exists, each present is followed by a
+//                        wait of the seconds it holds (at most 1): a busy machine,
+//                        as long as a test wants one.
 //
 // A test's manual clock (TestHooks.h) wins over both. The game never reads these.
 #pragma once

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@ struct EnvironmentClock {
     bool pictured = false; // a picture hash waits for the next line
     uint64_t picture = 0;
     std::set<std::string> named; // paths named since the last frame
+    std::string pauseFile;       // while it exists, each present waits the seconds it holds
 };
 EnvironmentClock g_env;
 
@@ -70,6 +72,9 @@ void ReadEnvironment()
     const double step = PositiveNumber(getenv("CKEM_CLOCK_STEP"));
     if (step > 0.0)
         g_env.stepTicks = (int64_t)std::llround(step * (double)kTicksPerSecond);
+    const char* pause = getenv("CKEM_FRAME_PAUSE_FILE");
+    if (pause)
+        g_env.pauseFile = pause;
     const char* trace = getenv("CKEM_FRAME_TRACE");
     if (trace && *trace)
         g_env.traceFd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -87,6 +92,27 @@ int64_t EnvironmentTicks(bool reading)
     }
     const int64_t real = RealTicks() - g_env.origin;
     return g_env.scale == 1.0 ? real : (int64_t)((double)real * g_env.scale);
+}
+
+// A machine too busy to draw quickly, for as long as a test wants one: the seconds written in
+// CKEM_FRAME_PAUSE_FILE (at most one) pass in real time after each present.
+void PauseAfterPresent()
+{
+    if (g_env.pauseFile.empty())
+        return;
+    FILE* f = fopen(g_env.pauseFile.c_str(), "r");
+    if (!f)
+        return;
+    double seconds = 0.0;
+    const bool read = fscanf(f, "%lf", &seconds) == 1;
+    fclose(f);
+    if (!read || !(seconds > 0.0))
+        return;
+    const int64_t ns = std::llround(std::min(seconds, 1.0) * 1e9);
+    timespec wait;
+    wait.tv_sec = (time_t)(ns / kTicksPerSecond);
+    wait.tv_nsec = (long)(ns % kTicksPerSecond);
+    nanosleep(&wait, nullptr);
 }
 
 } // namespace
@@ -151,8 +177,10 @@ void Win32_FramePresented()
     if (!g_env.read)
         ReadEnvironment();
     g_env.stepped += g_env.stepTicks;
-    if (g_env.traceFd < 0)
+    if (g_env.traceFd < 0) {
+        PauseAfterPresent();
         return;
+    }
     char head[96];
     char picture[24] = "-";
     if (g_env.pictured)
@@ -167,6 +195,7 @@ void Win32_FramePresented()
     // One write per line, so a reader never sees half a frame.
     if (write(g_env.traceFd, line.data(), line.size()) < 0)
         return;
+    PauseAfterPresent();
 }
 
 // Test hooks

@@ -141,6 +141,26 @@ TEST_F(CKEMInputDeviceDI7Display, ButtonsArriveWithTheirCodesAtTheCursor)
     }
 }
 
+TEST_F(CKEMInputDeviceDI7Display, AClickBetweenTwoFramesIsSeenWhereItHappened)
+{
+    Init();
+    ASSERT_TRUE(desk_.MoveMouse(50, 60));
+    EXPECT_EQ(Events{DI7Mouse(CKEM_INPUT_MOVED, 0, 50, 60)}, UpdateUntilEvents());
+    // A press, a move, the release and a move on, all before the next frame: the cursor is far
+    // away by then, yet each change comes in its own update, at the point where it happened.
+    const std::string window = desk_.XId();
+    ASSERT_TRUE(DInput7TestDesk::Xdotool("mousedown 1 mousemove --window " + window + " 100 110 mouseup 1 " +
+                                         "mousemove --window " + window + " 150 160"));
+    ASSERT_TRUE(DInput7TestDesk::PumpUntil([] {
+        int x, y;
+        return Win32Hub_MousePosition(&x, &y) && x == 150 && y == 160 && Win32Hub_MouseButtons() == 0;
+    }));
+    EXPECT_EQ(Events{DI7Mouse(CKEM_INPUT_PRESSED, 0, 50, 60)}, Update());
+    EXPECT_EQ((Events{DI7Mouse(CKEM_INPUT_RELEASED, 0, 100, 110), DI7Mouse(CKEM_INPUT_MOVED, 0, 100, 110)}), Update());
+    EXPECT_EQ(Events{DI7Mouse(CKEM_INPUT_MOVED, 0, 150, 160)}, Update());
+    EXPECT_TRUE(Update().empty());
+}
+
 TEST_F(CKEMInputDeviceDI7Display, TheWheelCountsNotchesAwayFromTheUser)
 {
     Init();

@@ -134,8 +134,8 @@ TEST_F(CKEMInputDeviceDI7Logic, MotionStopsAtTheClipEdgesAndRepeatsItsMoveUntilI
 TEST_F(CKEMInputDeviceDI7Logic, ButtonEdgesComeBeforeTheMoveAndShowInTheQueries)
 {
     InitWithoutWindow(nullptr);
-    DInput7Hook_InjectMouse(DIMOFS_BUTTON2, 0x80);
     DInput7Hook_InjectMouse(DIMOFS_X, 5);
+    DInput7Hook_InjectMouse(DIMOFS_BUTTON2, 0x80);
     DInput7Hook_InjectMouse(DIMOFS_BUTTON0, 0x80);
     std::vector<CKEMInputEvent> expected = {DI7Mouse(CKEM_INPUT_PRESSED, 0, 5, 0), DI7Mouse(CKEM_INPUT_PRESSED, 2, 5, 0),
                                             DI7Mouse(CKEM_INPUT_MOVED, 0, 5, 0)};
@@ -153,6 +153,57 @@ TEST_F(CKEMInputDeviceDI7Logic, ButtonEdgesComeBeforeTheMoveAndShowInTheQueries)
     EXPECT_EQ(std::vector<CKEMInputEvent>{DI7Mouse(CKEM_INPUT_RELEASED, 0, 5, 0)}, Update());
     EXPECT_EQ(1, device_->IsReleased(1, 0));
     EXPECT_EQ(0, device_->IsDown(1, 0));
+}
+
+// Records that came between two frames: every change of a button is seen by one update, at the
+// position it happened at, however many of them one update finds.
+TEST_F(CKEMInputDeviceDI7Logic, EveryClickBetweenTwoUpdatesIsSeenWhereItHappened)
+{
+    struct Record {
+        DWORD offset;
+        LONG data;
+    };
+    const Record down0{DIMOFS_BUTTON0, 0x80}, up0{DIMOFS_BUTTON0, 0}, down1{DIMOFS_BUTTON1, 0x80};
+    using Events = std::vector<CKEMInputEvent>;
+    const int P = CKEM_INPUT_PRESSED, R = CKEM_INPUT_RELEASED, M = CKEM_INPUT_MOVED;
+    struct Case {
+        const char* what;
+        std::vector<Record> records;
+        std::vector<Events> updates;
+    } cases[] = {
+        {"a click shorter than a frame", {down0, up0}, {{DI7Mouse(P, 0, 0, 0)}, {DI7Mouse(R, 0, 0, 0)}, {}}},
+        {"a double click in one frame",
+         {down0, up0, down0, up0},
+         {{DI7Mouse(P, 0, 0, 0)}, {DI7Mouse(R, 0, 0, 0)}, {DI7Mouse(P, 0, 0, 0)}, {DI7Mouse(R, 0, 0, 0)}, {}}},
+        {"two buttons pressed together, one let go",
+         {down0, down1, up0},
+         {{DI7Mouse(P, 0, 0, 0), DI7Mouse(P, 1, 0, 0)}, {DI7Mouse(R, 0, 0, 0)}, {}}},
+        {"a press, a move, the release",
+         {down0, {DIMOFS_X, 7}, up0},
+         {{DI7Mouse(P, 0, 0, 0)}, {DI7Mouse(R, 0, 7, 0), DI7Mouse(M, 0, 7, 0)}, {}}},
+        {"moves around a click",
+         {{DIMOFS_X, 3}, down0, {DIMOFS_Y, 4}, up0, {DIMOFS_X, 5}},
+         {{DI7Mouse(P, 0, 3, 0), DI7Mouse(M, 0, 3, 0)},
+          {DI7Mouse(R, 0, 3, 4), DI7Mouse(M, 0, 3, 4)},
+          {DI7Mouse(M, 0, 8, 4)}}},
+        {"the wheel between press and release", {down0, {DIMOFS_Z, 120}, up0},
+         {{DI7Mouse(P, 0, 0, 0)}, {DI7Mouse(R, 0, 0, 0)}, {}}},
+    };
+    for (const Case& c : cases) {
+        device_.reset();
+        device_ = DI7CreateDevice();
+        ASSERT_NE(nullptr, device_);
+        InitWithoutWindow(nullptr);
+        for (const Record& r : c.records)
+            DInput7Hook_InjectMouse(r.offset, r.data);
+        for (size_t u = 0; u < c.updates.size(); ++u) {
+            Events got = Update();
+            // A position that stays after a move is sent again until a record settles it (see above).
+            if (u > 0 && c.updates[u].empty() && got.size() == 1 && got[0].action == M)
+                got.clear();
+            EXPECT_EQ(c.updates[u], got) << c.what << ", update " << u;
+        }
+    }
 }
 
 TEST_F(CKEMInputDeviceDI7Logic, QueriesOutsideTheDevicesAndCodesAnswerNothing)
@@ -209,16 +260,20 @@ TEST_F(CKEMInputDeviceDI7Logic, AListenerSetBeforeInitIsKept)
     EXPECT_EQ(std::vector<CKEMInputEvent>{DI7Mouse(CKEM_INPUT_PRESSED, 0, 0, 0)}, Update());
 }
 
-TEST_F(CKEMInputDeviceDI7Logic, MoreThanSixteenRecordsWaitForTheNextUpdate)
+TEST_F(CKEMInputDeviceDI7Logic, MoreThanSixteenRecordsAreReadInOneUpdate)
 {
     InitWithoutWindow(nullptr);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 40; ++i)
         DInput7Hook_InjectMouse(DIMOFS_X, 1);
     DInput7Hook_InjectMouse(DIMOFS_BUTTON0, 0x80);
-    EXPECT_EQ(std::vector<CKEMInputEvent>{DI7Mouse(CKEM_INPUT_MOVED, 0, 16, 0)}, Update());
-    std::vector<CKEMInputEvent> next = Update();
-    ASSERT_FALSE(next.empty());
-    EXPECT_EQ(DI7Mouse(CKEM_INPUT_PRESSED, 0, 16, 0), next[0]);
+    DInput7Hook_SetTrace(true);
+    std::vector<CKEMInputEvent> expected = {DI7Mouse(CKEM_INPUT_PRESSED, 0, 40, 0), DI7Mouse(CKEM_INPUT_MOVED, 0, 40, 0)};
+    EXPECT_EQ(expected, Update()) << "no backlog: the pointer and the click are not left behind";
+    EXPECT_EQ("GetDeviceState(keyboard, 256) = 0x00000000\n"
+              "GetDeviceData(mouse, 16) = 0x00000000\n"
+              "GetDeviceData(mouse, 16) = 0x00000000\n"
+              "GetDeviceData(mouse, 16) = 0x00000000\n",
+              DInput7Hook_TakeTrace());
 }
 
 TEST_F(CKEMInputDeviceDI7Logic, AKeyboardTakenByAnotherProgramCostsOneQuietUpdate)

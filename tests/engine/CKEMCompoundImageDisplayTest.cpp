@@ -82,6 +82,29 @@ TEST_F(CKEMCompoundImageDisplay, AfterInvalidateNothingIsDrawnAndRestoreBringsTh
     EXPECT_TRUE(Near(At(790, 590), kYellow, 0));
 }
 
+TEST_F(CKEMCompoundImageDisplay, ARestoreNamesEveryTextureItRebuildsFromMemory)
+{
+    int32_t id = -1;
+    ASSERT_NE(LoadPicture(&id), nullptr);
+    // Larger than a texture part: held in memory and rebuilt from there by a restore.
+    int32_t texture = -1;
+    ASSERT_EQ(manager->LoadTexture("compound", &texture), 0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(manager->InvalidateDeviceObjects(), 0);
+        ASSERT_EQ(manager->RestoreDeviceObjects(), 0);
+    }
+    const std::string text = ScratchFolder::Read("gamelog.log");
+    const std::string line = "[TEXTURE] Restoring texture: ";
+    int named = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        const size_t end = text.find_first_of("\r\n", at);
+        const std::string name = text.substr(at + line.size(), end - at - line.size());
+        EXPECT_FALSE(name.empty()) << "a restore line without a name:\n" << text;
+        named += name == "media\\images\\compound.png";
+    }
+    EXPECT_EQ(named, 2) << text;
+}
+
 TEST_F(CKEMCompoundImageDisplay, AFileThatCannotBeReadLeavesNoEntryAndNoId)
 {
     int32_t id = 7;

@@ -75,25 +75,37 @@ TEST_F(LevelTest, TheStartCountdownRunsReadySetGoWhileTheBoardFadesIn)
     EXPECT_NEAR(level->GetStatistics()->GetTime(), level->GetElapsed(), 1e-5f);
 }
 
-TEST_F(LevelTest, ClicksGrowsAndPanicsWaitForTheCountdown)
+TEST_F(LevelTest, ClicksGrowsAndPanicsWaitForGo)
 {
     UseQuietBoards(1, 3, 6, 3);
     Start();
     Put(0, 0, 0, 0, 1);
     AimAtNothing();
+    // "Ready" and "set": refused.
     Button(0);
     Button(1);
     Key(kSpace);
     EXPECT_TRUE(level->IsReadyActive());
+    EXPECT_FALSE(level->TakesInput());
     EXPECT_EQ(level->GetStatistics()->GetClicks(), 0);
     EXPECT_EQ(level->GetStatistics()->GetMisses(), 0);
     EXPECT_EQ(level->GetStatistics()->GetGrows(), 0);
     EXPECT_EQ(level->GetPanicCount(), 5);
 
-    PlayUntilIdle();
+    // "Go": the board takes them, though the countdown's last word is still up.
+    ASSERT_TRUE(FramesUntil([&] { return sound.Count("combo3") == 1; }));
+    Frame();
+    ASSERT_TRUE(level->IsReadyActive());
+    EXPECT_TRUE(level->TakesInput());
     Button(0);
     EXPECT_EQ(level->GetStatistics()->GetClicks(), 1);
     EXPECT_EQ(level->GetStatistics()->GetMisses(), 1);
+    EXPECT_EQ(level->GetElapsed(), 0.0f) << "play time still starts when the countdown ends";
+
+    PlayUntilIdle();
+    Button(0);
+    EXPECT_EQ(level->GetStatistics()->GetClicks(), 2);
+    EXPECT_EQ(level->GetStatistics()->GetMisses(), 2);
 }
 
 // ---- Misses ----
@@ -382,6 +394,17 @@ TEST_F(LevelTest, ALostBoardEndsTheAttemptAfterAShortMessage)
     Button(0);
     EXPECT_EQ(level->GetElapsed(), elapsed);
     EXPECT_EQ(level->GetStatistics()->GetClicks(), 0);
+}
+
+TEST_F(LevelTest, ALevelFileWithoutBoardsPlaysADefaultBoardToItsEnd)
+{
+    ASSERT_TRUE(settings.Load("../data/levels/no_models"));
+    Start();
+    PlayUntilIdle();
+    EXPECT_GT(Cubes(), 0) << "the default board fills its first row";
+    // It grows by time until it is lost, like any board.
+    level->growthFactor = 20.0f;
+    EXPECT_TRUE(FramesUntil([&] { return level->IsFinished(); }, 30 * 600));
 }
 
 TEST_F(LevelTest, AWonQuestAttemptShowsItsMessageLongerAndTellsTheBackgrounds)

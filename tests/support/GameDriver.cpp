@@ -190,6 +190,7 @@ GameDriver::GameDriver(const std::string& program, const std::string& tag)
     CopyIntoWork(fs::path(source ? source : ".") / "data", ".");
     process_.SetEnv("CKEM_FRAME_TRACE", TracePath().string());
     process_.SetEnv("CKEM_FRAME_SHOT_DIR", ShotFolder().string());
+    process_.SetEnv("CKEM_FRAME_PAUSE_FILE", PauseFile().string());
     fs::create_directories(ShotFolder());
 }
 
@@ -197,6 +198,18 @@ GameDriver::~GameDriver() { process_.Kill(); }
 
 void GameDriver::StepClock(double secondsPerFrame) { process_.SetEnv("CKEM_CLOCK_STEP", Number(secondsPerFrame)); }
 void GameDriver::ScaleClock(double factor) { process_.SetEnv("CKEM_CLOCK_SCALE", Number(factor)); }
+
+void GameDriver::PauseFrames(double seconds)
+{
+    if (seconds <= 0) {
+        fs::remove(PauseFile());
+        return;
+    }
+    // Written whole under another name first: the program never reads half a number.
+    const fs::path part = PauseFile().string() + ".part";
+    std::ofstream(part) << Number(seconds) << "\n";
+    fs::rename(part, PauseFile());
+}
 
 void GameDriver::ShootAt(const std::vector<double>& seconds)
 {
@@ -388,23 +401,37 @@ bool GameDriver::DoubleClickAt(float x, float y)
 {
     if (!MoveTo(x, y))
         return false;
-    bool seen = true;
-    for (int i = 0; i < 2; ++i) {
-        Capture("xdotool mousedown 1");
-        seen = WaitFrames(1) && seen;
-        Capture("xdotool mouseup 1");
-        seen = WaitFrames(1) && seen;
-    }
-    return WaitFrames(2) && seen;
+    // Both clicks in one xdotool run: no process start on a busy machine stretches them apart
+    // (the program takes each change of the button in an update of its own).
+    const bool sent = Capture("xdotool mousedown 1 mouseup 1 mousedown 1 mouseup 1 >/dev/null 2>&1 && echo ok") == "ok";
+    return WaitFrames(6) && sent;
 }
 
-bool GameDriver::Click(const std::string& dialogFile, const std::string& path)
+bool GameDriver::Press(float x, float y, double hold)
+{
+    if (window_.empty())
+        return false;
+    const auto [wx, wy] = WindowPoint(x, y);
+    char seconds[32];
+    snprintf(seconds, sizeof seconds, "%.3f", hold);
+    const std::string command = "xdotool mousemove --window " + window_ + " " + std::to_string(wx) + " " +
+                                std::to_string(wy) + " sleep 0.05 mousedown 1 sleep " + seconds +
+                                " mouseup 1 >/dev/null 2>&1 && echo ok";
+    return Capture(command) == "ok";
+}
+
+std::optional<ScreenRect> GameDriver::ControlRect(const std::string& dialogFile, const std::string& path) const
 {
     // Where the dialog loader looks: the working directory first, then the dialog folder.
     fs::path file = Work() / dialogFile;
     if (!fs::is_regular_file(file))
         file = Work() / "media" / "dialogs" / dialogFile;
-    const std::optional<ScreenRect> r = DialogControlRect(file, path);
+    return DialogControlRect(file, path);
+}
+
+bool GameDriver::Click(const std::string& dialogFile, const std::string& path)
+{
+    const std::optional<ScreenRect> r = ControlRect(dialogFile, path);
     if (!r)
         return false;
     return ClickAt((r->left + r->right) * 0.5f, (r->top + r->bottom) * 0.5f);

@@ -91,6 +91,9 @@ public:
     void StepClock(double secondsPerFrame);
     // CKEM_CLOCK_SCALE: the game's clock runs this many times as fast as real time.
     void ScaleClock(double factor);
+    // From now on each present is followed by this many seconds of real time (0: none), as on a
+    // machine too busy to draw quickly (CKEM_FRAME_PAUSE_FILE). Works before and after Start.
+    void PauseFrames(double seconds);
     // CKEM_FRAME_SHOTS: the first frame presented at or after each clock time is kept (FrameShot).
     void ShootAt(const std::vector<double>& seconds);
     // A file in the working directory ("config.ini"), folders made as needed.
@@ -129,6 +132,8 @@ public:
 
     // ---- Frames ----
     std::vector<TraceFrame> Trace() const;
+    // The frame trace file itself, for a reader that follows it as it grows.
+    std::filesystem::path TraceFile() const { return TracePath(); }
     int64_t Frames() const;
     // Until `count` more frames than now have been presented; false when the program ended first.
     bool WaitFrames(int64_t count, int seconds = 60);
@@ -146,14 +151,21 @@ public:
     bool Key(const std::string& key);
     // A press and release of the left button at a point of the 800 x 600 screen.
     bool ClickAt(float x, float y);
-    // Two presses and releases of the left button at a point, each seen in a frame of its own and
-    // as few frames apart as that allows (a double click is two releases within 0.3 s of the clock).
+    // Two presses and releases of the left button at a point, sent at once: the program must take
+    // all four changes, one per frame (a double click is two releases within 0.3 s of the clock).
     bool DoubleClickAt(float x, float y);
     // The centre of a control of a dialog file, found as the dialog loader finds it: in the
     // working directory, else in its media/dialogs/.
     bool Click(const std::string& dialogFile, const std::string& path);
     // Moves the pointer to a point of the screen.
     bool MoveTo(float x, float y);
+    // A press at a person's pace, in one xdotool run so that no process start stretches it: the
+    // pointer moves to the point, the left button goes down for `hold` seconds of real time and
+    // comes up. No focus request (that would be a focus change of its own) and no frame waits.
+    // False when xdotool failed.
+    bool Press(float x, float y, double hold);
+    // A control's rectangle on the 800 x 600 screen, from its dialog file as Click finds it.
+    std::optional<ScreenRect> ControlRect(const std::string& dialogFile, const std::string& path) const;
 
     // ---- Screen ----
     // The window's picture as X holds it; empty when it cannot be read.
@@ -170,6 +182,7 @@ private:
     std::pair<int, int> WindowPoint(float x, float y) const;
     std::filesystem::path TracePath() const { return dir_.Run() / "frames.txt"; }
     std::filesystem::path ShotFolder() const { return dir_.Run() / "shots"; }
+    std::filesystem::path PauseFile() const { return dir_.Run() / "frame_pause"; }
 
     std::string exe_;
     ScratchDir dir_;

@@ -216,6 +216,94 @@ TEST_F(ArcadeSetup, StartCopiesTheFirstBoardIntoTheSecondAndOpensTheGameDialog)
     EXPECT_EQ(First()->colors, 4);
 }
 
+TEST_F(ArcadeSetup, AfterAQuestLevelArcadeHasItsOwnBackdropValuesAndThresholds)
+{
+    app->LoadColorGroups();
+    Player(1, 1);
+    app->StartQuestLevel(0);
+    ASSERT_NE(Level(), nullptr);
+    FLevelSettings* s = app->GetLevelSettings();
+    ASSERT_STRNE(s->GetBackground(), "") << "the quest level has a backdrop of its own";
+    app->DestroyLevel();
+
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    FArcadeDlg* dlg = Open();
+    PressEvent(dlg, "game_dialog.xml");
+    ASSERT_NE(Level(), nullptr);
+    const FLevelSettings fresh;
+    EXPECT_STREQ(s->GetBackground(), "arcadeback.xml");
+    EXPECT_EQ(s->GetCameraZ(), fresh.GetCameraZ());
+    EXPECT_EQ(s->GetCameraRotationX(), fresh.GetCameraRotationX());
+    EXPECT_EQ(s->GetTime(), fresh.GetTime());
+    EXPECT_EQ(s->GetLinesPerMiss(), fresh.GetLinesPerMiss());
+    // The default board: 5 x 10 x 5 cells in three colours, thresholds in percent of them.
+    const FColorGroup& record = app->GetColorGroup(3);
+    ASSERT_TRUE(record.percents);
+    EXPECT_EQ(s->GetHugeGroup(), 250 * record.huge / 100);
+    EXPECT_EQ(s->GetBigGroup(), 250 * record.big / 100);
+}
+
+struct GroupCase {
+    int32_t size;
+    const char* label;  // the floating text of the removal
+    const char* sound;  // the group sound, or null
+};
+class ArcadeGroups : public ArcadeSetup, public ::testing::WithParamInterface<GroupCase> {};
+
+TEST_P(ArcadeGroups, OnTheDefaultBoardScoreAndLabelFollowTheColourGroupRecords)
+{
+    app->LoadColorGroups();
+    FArcadeDlg* dlg = Open();
+    // The default board, held still: its size and colours are what the thresholds depend on.
+    First()->minSpeed = First()->maxSpeed = 0;
+    First()->startHeight = 0;
+    First()->rotationType = 0;
+    PressEvent(dlg, "game_dialog.xml");
+    ASSERT_NE(Level(), nullptr);
+    ASSERT_EQ(app->GetLevelSettings()->GetBigGroup(), 25);
+    ASSERT_EQ(app->GetLevelSettings()->GetHugeGroup(), 50);
+
+    // Whole layers of colour 0 from the floor up, the rest in a row on top; two lone cubes of
+    // other colours keep the board from being cleared.
+    Board* board = BoardOf();
+    auto& c = board->container;
+    int32_t placed = 0;
+    for (int32_t y = 0; placed < GetParam().size; ++y)
+        for (int32_t z = -c.originZ; z < c.D - c.originZ && placed < GetParam().size; ++z)
+            for (int32_t x = -c.originX; x < c.W - c.originX && placed < GetParam().size; ++x, ++placed)
+                c.AddCube(x, y, z, 0);
+    c.AddCube(-c.originX, 5, -c.originZ, 1);
+    c.AddCube(c.W - c.originX - 1, 5, c.D - c.originZ - 1, 2);
+    PlayUntilIdle();
+    Frames(20); // settled
+
+    const CKEMVector3 centre = CKEMVector3(0.0f, 0.0f, static_cast<float>(-c.originZ)) * board->cubeSize * board->boardMatrix;
+    float sx, sy;
+    screen.Project(centre, &sx, &sy);
+    input.SetMouse(sx, sy);
+    Frame();
+    input.SetButton(0, true);
+    Frame();
+    input.SetButton(0, false);
+    Frame();
+    FStatistics* stats = Level()->GetStatistics();
+    ASSERT_EQ(stats->GetBiggestGroup(), GetParam().size) << "the group under the pointer was removed";
+    EXPECT_EQ(stats->GetScore(), GroupBasePoints(GetParam().size)) << "the first group scores its base points";
+    std::string shown;
+    for (int32_t i = 0; i < Level()->GetFloatingTexts().GetCount(); ++i)
+        shown += Level()->GetFloatingTexts().Get(i).text;
+    EXPECT_EQ(shown, GetParam().label);
+    for (const char* sound : {"big_group0", "big_group1"})
+        EXPECT_EQ(Mixer().Count(sound), GetParam().sound && std::string(sound) == GetParam().sound ? 1 : 0) << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ArcadeGroups,
+                         ::testing::Values(GroupCase{10, "", nullptr}, GroupCase{26, "BIG!", "big_group0"},
+                                           GroupCase{51, "HUGE!", "big_group1"}),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) {
+                             return "Of" + std::to_string(info.param.size);
+                         });
+
 TEST_F(ArcadeSetup, AConfirmationClosesToItsTargetAndBackClosesTheTopOnly)
 {
     FArcadeDlg* dlg = Open();

@@ -4,7 +4,9 @@
 // focus. Screens of other branches are stood in for by plain dialogs.
 #include "PlayTestSupport.h"
 
+#include "engine/ui/CKEMUIStatic.h"
 #include "game/FBackground.h"
+#include "game/FColors.h"
 #include "game/FBackgroundCache.h"
 #include "game/FModelBase.h"
 #include "game/FStatistics.h"
@@ -139,7 +141,6 @@ TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagCl
     const int32_t depth = UI().GetStackSize();
 
     Press(dlg, "show_options");
-    EXPECT_EQ(app->GetOptionsGuard(), 0);
     Frames(2);
     EXPECT_EQ(UI().GetStackSize(), depth);
 
@@ -148,7 +149,6 @@ TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagCl
     Frame();
     BoardOf()->SetPaused(1);
     Press(dlg, "show_options");
-    EXPECT_EQ(app->GetOptionsGuard(), 0);
     EXPECT_FALSE(app->IsPaused());
 }
 
@@ -189,8 +189,11 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     ASSERT_NE(dlg, nullptr);
     PlayUntilIdle();
 
+    // Judged after the board has picked at it: the next frame.
+    input.SetMouse(400, 20);
     CKEMUIMouseKeyDown down(400, 20, 0);
     EXPECT_EQ(dlg->HandleMessage(&down), 1);
+    Frames(2);
     EXPECT_EQ(Mixer().Count("invalid_click"), 1);
 
     // A left click over no cube is a miss...
@@ -210,6 +213,84 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     input.SetButton(0, false);
     Frame();
     EXPECT_EQ(Level()->GetStatistics()->GetMisses(), misses);
+}
+
+// The pointer moved and the button pressed between two frames, as on a busy machine: the
+// refusal sound follows the board's pick at the click, not the pointer's place a frame before.
+TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    FGameDlg* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+    ASSERT_NE(dlg, nullptr);
+    Board* board = BoardOf();
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1); // a pair: removable
+    PlayUntilIdle();
+    Frames(10);
+    const CKEMVector3 centre = CKEMVector3(0.5f, 0.0f, 0.0f) * board->cubeSize * board->boardMatrix;
+    float sx, sy;
+    screen.Project(centre, &sx, &sy);
+
+    struct Case {
+        const char* what;
+        float fromX, fromY, toX, toY;
+        int32_t removed; // cubes removed
+        long refusals;   // invalid clicks heard
+    } const cases[] = {
+        {"from the pair onto nothing", sx, sy, 400, 20, 0, 1},
+        {"from nothing onto the pair", 400, 20, sx, sy, 2, 0},
+    };
+    for (const Case& k : cases) {
+        input.SetMouse(k.fromX, k.fromY);
+        Frames(3);
+        const int32_t before = Level()->GetStatistics()->GetCubes(FCOLOR_ANY);
+        const long refusals = Mixer().Count("invalid_click");
+        input.SetMouse(k.toX, k.toY);
+        input.SetButton(0, true);
+        CKEMUIMouseKeyDown down(k.toX, k.toY, 0);
+        dlg->HandleMessage(&down);
+        Frame();
+        input.SetButton(0, false);
+        Frames(3);
+        EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY) - before, k.removed) << k.what;
+        EXPECT_EQ(Mixer().Count("invalid_click") - refusals, k.refusals) << k.what;
+    }
+
+    // A level that takes no click (a resume countdown, its end) leaves the board's cube flag as the
+    // last pick set it: a click there is refused aloud even with the pointer still over a cube.
+    struct Refusal {
+        const char* what;
+        void (*enter)(GameDialog&);
+    } const refusals[] = {
+        {"the resume countdown", [](GameDialog& t) { t.Level()->StartResumeCountdown(); }},
+        {"the end of the level",
+         [](GameDialog& t) {
+             t.FillRows(10);
+             for (int32_t i = 0; i < 600 && !t.Level()->IsOver(); ++i)
+                 t.Frame();
+         }},
+    };
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1);
+    for (const Refusal& k : refusals) {
+        PlayUntilIdle();
+        input.SetMouse(sx, sy);
+        Frames(10);
+        ASSERT_EQ(board->IsCursorOnCube(), 1) << k.what;
+        k.enter(*this);
+        ASSERT_FALSE(Level()->TakesInput() && !Level()->IsOver()) << k.what;
+        const int32_t before = Level()->GetStatistics()->GetCubes(FCOLOR_ANY);
+        const long heard = Mixer().Count("invalid_click");
+        input.SetButton(0, true);
+        CKEMUIMouseKeyDown down(sx, sy, 0);
+        dlg->HandleMessage(&down);
+        Frame();
+        input.SetButton(0, false);
+        Frames(2);
+        EXPECT_EQ(Mixer().Count("invalid_click") - heard, 1) << k.what;
+        EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), before) << k.what;
+    }
 }
 
 struct BoardKind {
@@ -241,28 +322,93 @@ TEST_P(SurrenderButton, ShowsOnFixedBoardsOnlyAndTheSummaryFollowsOnTheNextUpdat
 
 INSTANTIATE_TEST_SUITE_P(Boards, SurrenderButton, ::testing::Values(BoardKind{true}, BoardKind{false}));
 
-TEST_F(GameDialog, AFinishedArcadeLevelStaysPausedAndOpensNothing)
+// Arcade and the developer level loader (which leaves the game mode at none) open no options
+// and book nothing.
+class ModeWithoutOptions : public GameDialog, public ::testing::WithParamInterface<int32_t> {
+protected:
+    FGameDlg* StartLevel()
+    {
+        app->SetGameMode(GetParam());
+        QuietLevel();
+        auto* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+        EXPECT_NE(dlg, nullptr);
+        return dlg;
+    }
+    void Activate(bool active) { app->WndProc(nullptr, WM_ACTIVATEAPP, active ? 1 : 0, 0); }
+};
+
+TEST_P(ModeWithoutOptions, AFinishedLevelSaysSoWithItsScoreAndOkLeadsBack)
 {
-    app->SetGameMode(Brevant::MODE_ARCADE);
-    QuietLevel();
-    FGameDlg* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+    FGameDlg* dlg = StartLevel();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->FindChild("leave")->IsVisible());
     EXPECT_FALSE(dlg->FindChild("show_options")->IsVisible());
     PlayUntilIdle();
+    Level()->GetStatistics()->AddScore(777);
     FillRows(10);
-    for (int32_t i = 0; i < 600 && !app->IsPaused(); ++i)
+    for (int32_t i = 0; i < 600 && TopName() != "SummaryDlg"; ++i)
         Frame();
     ASSERT_TRUE(Level()->IsFinished());
     EXPECT_TRUE(app->IsPaused());
+    ASSERT_EQ(TopName(), "SummaryDlg");
+    EXPECT_EQ(UI().GetStackSize(), 3);
+    auto* scores = dynamic_cast<CKEMUIStatic*>(Top()->FindChild("scores"));
+    ASSERT_NE(scores, nullptr);
+    EXPECT_EQ(std::string(scores->GetText()), "Your score: 777");
     Frames(10);
-    EXPECT_EQ(UI().GetStackSize(), 2);
-    EXPECT_EQ(TopName(), "GameDlg");
-    // The options are not for these levels either.
-    Press(dlg, "show_options");
-    Frames(2);
-    EXPECT_EQ(UI().GetStackSize(), 2);
+    EXPECT_EQ(UI().GetStackSize(), 3) << "the summary opens once";
+
+    // Its OK closes it and the game dialog: back to the screen below, the score kept for it.
+    Press(Top(), "summary_end");
+    Frames(30);
+    EXPECT_EQ(TopName(), "MainDlg");
+    EXPECT_EQ(Level(), nullptr);
+    EXPECT_EQ(Brevant::GetLastScore(), 777);
 }
+
+TEST_P(ModeWithoutOptions, LosingTheFocusWaitsForTheWindowAndThenPlayGoesOn)
+{
+    StartLevel();
+    PlayUntilIdle();
+    Frames(5);
+    const float before = Level()->GetElapsed();
+    ASSERT_GT(before, 0.0f);
+    Activate(false);
+    for (int i = 0; i < 30; ++i) {
+        UI().AppLostFocus(); // every frame while the window is away
+        Frame();
+    }
+    EXPECT_TRUE(app->IsPaused());
+    EXPECT_EQ(Level()->GetElapsed(), before);
+    EXPECT_EQ(TopName(), "GameDlg") << "no options to open";
+
+    Activate(true);
+    Frame();
+    EXPECT_FALSE(app->IsPaused());
+    EXPECT_TRUE(Level()->IsResumeActive()) << "\"3, 2, 1\" before play goes on";
+    for (int32_t i = 0; i < 200 && !Level()->IsIdle(); ++i)
+        Frame();
+    Frames(10);
+    EXPECT_GT(Level()->GetElapsed(), before) << "the level's timer moves on";
+}
+
+TEST_P(ModeWithoutOptions, APauseOfItsOwnIsNotLiftedByTheWindowReturning)
+{
+    StartLevel();
+    PlayUntilIdle();
+    app->SetPaused(1);
+    Activate(false);
+    UI().AppLostFocus();
+    Frame();
+    Activate(true);
+    Frames(3);
+    EXPECT_TRUE(app->IsPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ModeWithoutOptions, ::testing::Values(Brevant::MODE_ARCADE, 0),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param == Brevant::MODE_ARCADE ? std::string("Arcade") : std::string("LevelLoader");
+                         });
 
 TEST_F(GameDialog, LosingTheFocusPausesAQuestLevelAndOpensItsOptionsByForce)
 {

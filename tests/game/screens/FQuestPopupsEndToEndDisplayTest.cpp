@@ -140,18 +140,14 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
     const ScreenRect hard = Rect("level_desc_dialog.xml", "task_btn2");
     const ScreenRect introRect = Rect("task_cubes_intro.xml", "");
     const ScreenRect later = Rect("task_cubes_intro.xml", "back");
-    // (A loaded machine may draw many frames between two clicks: the double click is given again.)
     Shot intro;
-    bool introShown = false;
-    for (int attempt = 0; attempt < 5 && !introShown; ++attempt) {
-        ASSERT_TRUE(game.DoubleClickAt((hard.left + hard.right) / 2, (hard.top + hard.bottom) / 2));
-        introShown = game.WaitUntil(
-            [&] {
-                intro = game.Grab();
-                return Differences(description, intro, later) > 3000;
-            },
-            20);
-    }
+    ASSERT_TRUE(game.DoubleClickAt((hard.left + hard.right) / 2, (hard.top + hard.bottom) / 2));
+    const bool introShown = game.WaitUntil(
+        [&] {
+            intro = game.Grab();
+            return Differences(description, intro, later) > 3000;
+        },
+        20);
     ASSERT_TRUE(introShown) << "the introduction" << (GameDriver::Save(intro, "e2e_task_cubes_intro"), "");
     ASSERT_TRUE(Settle(game));
     intro = game.Grab();
@@ -178,22 +174,18 @@ TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryA
 
     // The developer key O gives the level up; the board of this level has no "give up" button. A
     // failed attempt's summary is 190 shorter than its file and stands 95 lower; its header names the
-    // world and level ("World 1, level 3") where the running level showed none of it. (The key counts
-    // only in an update with the in-game dialog on top: it is pressed again while nothing shows.)
+    // world and level ("World 1, level 3") where the running level showed none of it.
     const float down = 95;
     const ScreenRect header = Rect("quest_summary_dialog.xml", "world_level", down);
     const ScreenRect named = {header.left, header.top, header.left + 110, header.top + 18};
     Shot summary;
-    bool shown = false;
-    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-        ASSERT_TRUE(game.Key("o"));
-        shown = game.WaitUntil(
-            [&] {
-                summary = game.Grab();
-                return LightPoints(summary, named) > 40 && Differences(play, summary, named) > 60;
-            },
-            40);
-    }
+    ASSERT_TRUE(game.Key("o"));
+    const bool shown = game.WaitUntil(
+        [&] {
+            summary = game.Grab();
+            return LightPoints(summary, named) > 40 && Differences(play, summary, named) > 60;
+        },
+        40);
     EXPECT_TRUE(shown) << "World 1, level 3: " << LightPoints(summary, named) << " light points, "
                        << Differences(play, summary, named) << " changed"
                        << (GameDriver::Save(summary, "e2e_quest_summary_late"), "");

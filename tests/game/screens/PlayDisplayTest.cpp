@@ -19,6 +19,9 @@
 #include "platform/win32/NativePath.h"
 #include "platform/win32/TestHooks.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 struct PlayDisplay : ::testing::Test {
@@ -143,7 +146,7 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
             greenAfter += IsGreen(game.Pixel(x, y));
     EXPECT_LT(greenAfter, greenBefore / 2) << "the group under the pointer is still drawn";
 
-    // New rows, asked for with the button, until the boards overflow: the level ends, stays paused, opens nothing.
+    // New rows, asked for with the button, until the boards overflow: the level ends and says so.
     const int32_t depth = game.GetUI().GetStackSize();
     CKEMUIControl* line = Control(game.Top(), "create_line");
     for (int32_t i = 0; i < 60 && !game.IsPaused(); ++i) {
@@ -155,12 +158,13 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
     ASSERT_TRUE(game.IsPaused());
     ASSERT_TRUE(game.GetLevel()->IsFinished());
     game.Steps(30);
-    EXPECT_EQ(game.GetUI().GetStackSize(), depth);
-    EXPECT_EQ(game.TopName(), "GameDlg");
+    EXPECT_EQ(game.GetUI().GetStackSize(), depth + 1);
+    ASSERT_EQ(game.TopName(), "SummaryDlg");
     const int32_t finalScore = game.GetLevel()->GetStatistics()->GetScore();
+    game.SavePng("arcade_level_over");
 
-    // Leaving the level uncovers the set-up, which shows the last score in red.
-    game.ClickControl(Control(game.Top(), "leave"));
+    // Its OK leaves the level and uncovers the set-up, which shows the last score in red.
+    game.ClickControl(Control(game.Top(), "summary_end"));
     game.Steps(20);
     EXPECT_EQ(game.Top(), setup);
     EXPECT_EQ(game.GetLevel(), nullptr);
@@ -171,6 +175,40 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
             red += IsRed(game.Pixel(x, y));
     EXPECT_GT(red, 20) << "no last score drawn";
     game.SavePng("arcade_setup_last_score");
+}
+
+TEST_F(PlayDisplay, AnArcadeLevelWaitsWhileTheWindowIsAwayAndGoesOnWhenItReturns)
+{
+    PlayWindow game;
+    ASSERT_TRUE(game.loadedOk);
+    game.ClickControl(Control(game.Top(), "arcade"));
+    game.Settle();
+    ASSERT_NE(dynamic_cast<FArcadeDlg*>(game.Top()), nullptr);
+    game.ClickControl(Control(game.Top(), "start"));
+    ASSERT_NE(game.GetLevel(), nullptr);
+    for (int32_t i = 0; i < 300 && !game.GetLevel()->IsIdle(); ++i)
+        game.Step(1.0f / 30.0f);
+    game.Steps(10);
+    const float before = game.GetLevel()->GetElapsed();
+    ASSERT_GT(before, 0.0f);
+
+    Win32Hook_Activate(game.GetWindow(), false);
+    game.Steps(30);
+    EXPECT_TRUE(game.IsPaused());
+    EXPECT_EQ(game.TopName(), "GameDlg");
+    EXPECT_EQ(game.GetLevel()->GetElapsed(), before);
+    std::ifstream file(game.Work() / "gamelog.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("[GAME] Log started"), std::string::npos) << "the log is written";
+    EXPECT_EQ(log.find("FGameDlg::GoToOptions"), std::string::npos) << log;
+
+    Win32Hook_Activate(game.GetWindow(), true);
+    game.Steps(3);
+    EXPECT_FALSE(game.IsPaused());
+    for (int32_t i = 0; i < 300 && !game.GetLevel()->IsIdle(); ++i)
+        game.Step(1.0f / 30.0f);
+    game.Steps(10);
+    EXPECT_GT(game.GetLevel()->GetElapsed(), before) << "the timer moves on";
 }
 
 TEST_F(PlayDisplay, OptionsFromTheMenuSwitchToFullScreenAndSetTheVolumes)
