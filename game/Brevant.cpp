@@ -10,7 +10,6 @@
 #include "game/FAchievements.h"
 #include "game/FArcadeList.h"
 #include "game/FBackgroundCache.h"
-#include "game/FIniValues.h"
 #include "game/FLevel.h"
 #include "game/FLevelHost.h"
 #include "game/FModelBase.h"
@@ -22,10 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char* const kConfigFile = "config.ini";
 const char* const kParams = "params";
 const char* const kDialogFolder = "media\\dialogs\\";
 const char* const kQuestFile = "media\\quest\\1quest.xml";
@@ -101,9 +100,9 @@ int32_t Brevant::Init()
     height = 600;
     clearColor = 0xFFFFFFFF;
     LoadConfig();
-    SetFullScreenFlag(fullScreenSetting);
+    SetFullScreenFlag(gameSettings.fullScreen);
     const int32_t result = CKEMGame::Init();
-    if (logging)
+    if (gameSettings.logging)
         InitLog();
     keepEarlyLogLines = false; // without a log they have nowhere to go
     earlyLogLines.clear();
@@ -114,9 +113,9 @@ int32_t Brevant::Init()
         soundManager = new SilentSoundManager;
     }
     soundManager->Init(instance, window);
-    const float musicVolume = profile ? profile->GetMusicVolume() : defMusic;
+    const float musicVolume = profile ? profile->GetMusicVolume() : gameSettings.defMusic;
     SetMusicVolume(musicVolume);
-    SetSoundVolume(profile ? profile->GetSoundVolume() : defSound);
+    SetSoundVolume(profile ? profile->GetSoundVolume() : gameSettings.defSound);
     savedMusicVolume = musicVolume;
 
     GeneratePreload();
@@ -161,33 +160,11 @@ void Brevant::Warn(const std::string& text)
 
 bool Brevant::LoadConfig(const char* path)
 {
-    FIniFile ini;
-    if (!ini.Load(path))
-        return false;
-    xcomboDecSpeed = IniFloat(ini, kParams, "xcombo_dec_speed", xcomboDecSpeed);
-    fullScreenSetting = ini.GetBool(kParams, "full_screen", fullScreenSetting);
-    smoothOn = ini.GetBool(kParams, "smooth_on", smoothOn);
-    animOn = ini.GetBool(kParams, "anim_on", animOn);
-    brevantModif = IniFloat(ini, kParams, "brevant_modif", brevantModif);
-    zenModif = IniFloat(ini, kParams, "zen_modif", zenModif);
-    xcomboDropDown = IniFloat(ini, kParams, "xcombo_drop_dawn", xcomboDropDown);
-    missesPerLine = ini.GetInt(kParams, "misses_per_line", missesPerLine);
-    std::string capped;
-    linesPerMisses = FLevelSettings::CapLinesPerMiss(ini.GetInt(kParams, "lines_per_misses", linesPerMisses),
-                                                     (std::string(path) + " lines_per_misses").c_str(), &capped);
-    if (!capped.empty())
-        Warn(capped);
-    disableMisses = ini.GetBool(kParams, "disable_misses", disableMisses);
-    rightHint = ini.GetInt(kParams, "right_hint", rightHint);
-    showPedestals = ini.GetBool(kParams, "show_pedistals", showPedestals);
-    playLast = ini.GetBool(kParams, "play_last", playLast);
-    clickFall = ini.GetBool(kParams, "click_fall", clickFall);
-    skipSummary = ini.GetBool(kParams, "skip_summary", skipSummary);
-    onlyBig = ini.GetBool(kParams, "only_big", onlyBig);
-    logging = ini.GetBool(kParams, "logging", logging);
-    defSound = IniFloat(ini, kParams, "def_sound", defSound);
-    defMusic = IniFloat(ini, kParams, "def_music", defMusic);
-    return true;
+    std::vector<std::string> logLines;
+    const bool read = gameSettings.Load(path, &logLines);
+    for (const std::string& line : logLines)
+        Warn(line);
+    return read;
 }
 
 void Brevant::LoadArrowPositions(const char* path)
@@ -420,46 +397,23 @@ int32_t Brevant::ShowLogos()
 
 // ---- Settings written back ----
 
-void Brevant::WriteSwitch(const char* key, int32_t on)
-{
-    FIniFile ini;
-    if (!ini.Load(kConfigFile))
-        return;
-    ini.SetString(kParams, key, on ? "true" : "false");
-    ini.Save(kConfigFile);
-}
-
 int32_t Brevant::SetFullScreen(int32_t fs)
 {
     const int32_t result = CKEMGame::SetFullScreen(fs);
-    WriteSwitch("full_screen", fs);
+    FGameSettings::WriteSwitch(&FGameSettings::fullScreen, fs);
     return result;
 }
 
 void Brevant::SetSoundOn(int32_t on)
 {
-    soundOn = on;
-    WriteSwitch("sound_on", on);
+    gameSettings.Switch(&FGameSettings::soundOn, on);
     SetSoundVolume(on ? 1.0f : 0.0f);
 }
 
 void Brevant::SetMusicOn(int32_t on)
 {
-    musicOn = on;
-    WriteSwitch("music_on", on);
+    gameSettings.Switch(&FGameSettings::musicOn, on);
     SetMusicVolume(on ? 1.0f : 0.0f);
-}
-
-void Brevant::SetSmoothOn(int32_t on)
-{
-    smoothOn = on;
-    WriteSwitch("smooth_on", on);
-}
-
-void Brevant::SetAnimOn(int32_t on)
-{
-    animOn = on;
-    WriteSwitch("anim_on", on);
 }
 
 void Brevant::SetMusicVolume(float volume)

@@ -10,6 +10,7 @@
 
 #include "engine/CKEMGame.h"
 #include "engine/CKEMResourceLoader.h"
+#include "game/FGameSettings.h"
 #include "game/FLevelSettings.h"
 
 #include <string>
@@ -62,8 +63,8 @@ public:
     using CKEMSingleton<Brevant>::GetSingletonPtr;
 
     // ---- Start-up ----
-    // Reads the settings of the table; false (nothing changed) when the file does not load.
-    bool LoadConfig(const char* path = "config.ini");
+    // Reads the settings; false (nothing changed) when the file does not load.
+    bool LoadConfig(const char* path = FGameSettings::kFile);
     // The danger arrow's heights; a file that does not load leaves (200, 200) everywhere.
     void LoadArrowPositions(const char* path = "arrow_pos.ini");
     // The pair of world 1..8, level 1..9; (200, 200) outside.
@@ -88,33 +89,25 @@ public:
     void SetLogosCompleted(int32_t completed) { logosCompleted = logosDone = completed; }
 
     // ---- Settings ----
-    int32_t GetFullScreenSetting() const { return fullScreenSetting; }
-    int32_t IsSoundOn() const { return soundOn; }
-    int32_t IsMusicOn() const { return musicOn; }
-    int32_t IsSmoothOn() const { return smoothOn; }
-    int32_t IsAnimOn() const { return animOn; }
+    const FGameSettings& GetGameSettings() const { return gameSettings; }
+    // Changing a field here writes nothing back; the switches' setters below do.
+    FGameSettings& GetGameSettings() { return gameSettings; }
+    int32_t IsSoundOn() const { return gameSettings.soundOn; }
+    int32_t IsMusicOn() const { return gameSettings.musicOn; }
+    int32_t IsSmoothOn() const { return gameSettings.smoothOn; }
+    int32_t IsAnimOn() const { return gameSettings.animOn; }
     // Each writes its key back into an existing "config.ini"; sound and music also set their volume to 1 or 0.
     void SetSoundOn(int32_t on);
     void SetMusicOn(int32_t on);
-    void SetSmoothOn(int32_t on);
-    void SetAnimOn(int32_t on);
-    float GetXComboDecSpeed() const { return xcomboDecSpeed; }
-    float GetBrevantModif() const { return brevantModif; }
-    float GetZenModif() const { return zenModif; }
-    float GetXComboDropDown() const { return xcomboDropDown; }
-    int32_t GetMissesPerLine() const { return missesPerLine; }
-    int32_t GetLinesPerMisses() const { return linesPerMisses; }
-    int32_t IsMissesDisabled() const { return disableMisses; }
-    int32_t GetRightHint() const { return rightHint; }
-    int32_t IsShowPedestals() const { return showPedestals; }
-    int32_t IsPlayLast() const { return playLast; }
-    int32_t IsClickFall() const { return clickFall; }
-    int32_t IsSkipSummary() const { return skipSummary; }
-    void SetSkipSummary(int32_t on) { skipSummary = on; }
-    int32_t IsOnlyBig() const { return onlyBig; }
-    int32_t IsLogging() const { return logging; }
-    float GetDefSound() const { return defSound; }
-    float GetDefMusic() const { return defMusic; }
+    void SetSmoothOn(int32_t on) { gameSettings.Switch(&FGameSettings::smoothOn, on); }
+    void SetAnimOn(int32_t on) { gameSettings.Switch(&FGameSettings::animOn, on); }
+    float GetXComboDecSpeed() const { return gameSettings.xcomboDecSpeed; }
+    float GetBrevantModif() const { return gameSettings.brevantModif; }
+    float GetXComboDropDown() const { return gameSettings.xcomboDropDown; }
+    int32_t GetMissesPerLine() const { return gameSettings.missesPerLine; }
+    int32_t GetLinesPerMisses() const { return gameSettings.linesPerMisses; }
+    int32_t IsMissesDisabled() const { return gameSettings.disableMisses; }
+    int32_t GetRightHint() const { return gameSettings.rightHint; }
 
     // ---- State the screens share ----
     // Seconds of the danger notice, -1 when idle.
@@ -250,8 +243,6 @@ private:
     // Writes again every profile and the list whose last write failed.
     void RetrySaves();
 
-    // Sets a switch of "config.ini" to "true" or "false" when the file loads; a missing file stays missing.
-    static void WriteSwitch(const char* key, int32_t on);
 #ifdef QUILLMERE_CHEATS
     // The developer keys; true when the key ends the update.
     bool HandleDeveloperKeys();
@@ -269,10 +260,7 @@ private:
     int32_t mapScrollStep[2] = {0, 0};
     int32_t drawnCubes = 0, totalCubes = 0;
     float dangerCountdown = -1.0f;
-    int32_t onlyBig = 0;
     int32_t optionsGuard = 0;
-    int32_t logging = 0;
-    float defSound = 0.7f, defMusic = 0.5f;
     CKEMResourceLoader loader;
     int32_t loaded = 0;
     int32_t logosCompleted = 0;
@@ -281,9 +269,7 @@ private:
     float logoStart = 0.0f;
     int32_t logosDone = 0;
     float logoAlpha1 = 255.0f, logoAlpha2 = 255.0f;
-    int32_t fullScreenSetting = 0, soundOn = 1, musicOn = 1, smoothOn = 1, animOn = 1;
-    float xcomboDecSpeed = 0.0f, brevantModif = 1.0f, zenModif = 10.0f, xcomboDropDown = 0.0f;
-    int32_t missesPerLine = 3, linesPerMisses = 1, disableMisses = 0;
+    FGameSettings gameSettings;
     FLevelSettings levelSettings;
     FLevel* level = nullptr;
     int32_t gameMode = MODE_NONE;
@@ -297,14 +283,12 @@ private:
     std::vector<FProfile*> profiles;
     std::vector<FNewTask> newTasks;
     std::vector<FTaskDialogEntry> taskDialogs;
-    int32_t rightHint = 2, showPedestals = 1, playLast = 0, clickFall = 1;
     int32_t newCubeState = 0;
     int32_t lastHint = 0;
     int32_t helpShown = 0;
     uint8_t leaveGame = 0;
     int32_t boardHighlight = 0;
     float savedMusicVolume = 0.5f;
-    int32_t skipSummary = 1;
     std::string saveFolder = ".";
     int32_t listSaveError = 0; // errno of the list's last failed write, 0 when it did not fail
     bool savesFailing = false; // told of, and being retried

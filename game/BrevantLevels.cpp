@@ -64,15 +64,7 @@ public:
             app.profile->Save();
     }
 
-    int32_t GetMissesPerLine() override { return app.missesPerLine; }
-    int32_t GetLinesPerMisses() override { return app.linesPerMisses; }
-    bool IsMissesDisabled() override { return app.disableMisses != 0; }
-    int32_t GetRightHint() override { return app.rightHint; }
-    bool IsClickFallOn() override { return app.clickFall != 0; }
-    bool IsSmoothOn() override { return app.smoothOn != 0; }
-    float GetBrevantModif() override { return app.brevantModif; }
-    float GetXComboDropDown() override { return app.xcomboDropDown; }
-    float GetXComboDecSpeed() override { return app.xcomboDecSpeed; }
+    const FGameSettings& GetGameSettings() override { return app.gameSettings; }
 
     bool IsGamePaused() override { return app.IsPaused() != 0; }
     void PauseGame() override { app.SetPaused(1); }
@@ -276,7 +268,7 @@ void Brevant::LaunchZenLevel()
     if (!AssignQuestLevel(zenWorld, zenLevel))
         return;
     levelSettings.ClearTasks();
-    levelSettings.SetTime(levelSettings.GetTime() * zenModif);
+    levelSettings.SetTime(levelSettings.GetTime() * gameSettings.zenModif);
     StartLevel();
 }
 

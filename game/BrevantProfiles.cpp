@@ -127,8 +127,8 @@ FProfile* Brevant::CreateProfile(const char* name)
         }
     }
     created->SetPosition(1, 1, 0);
-    created->SetMusicVolume(defMusic);
-    created->SetSoundVolume(defSound);
+    created->SetMusicVolume(gameSettings.defMusic);
+    created->SetSoundVolume(gameSettings.defSound);
     created->Save();
     profiles.push_back(created);
     SaveProfiles();

@@ -149,7 +149,7 @@ FBackground::FNode* FBackground::LoadTextureAnimation(CKEMXMLLoader& xml, pug::x
 
 void FBackground::Update(float dt)
 {
-    if (!FBackgroundHost::Get().IsAnimOn())
+    if (!FBackgroundHost::Get().GetGameSettings().animOn)
         return;
     animations.Update(dt);
     for (FLayer* layer : layers)

@@ -75,8 +75,8 @@ public:
         minScoreFx = settings.GetMinScoreFx();
         perfectsEnabled = settings.IsPerfectsEnabled();
         levelDropDawn = settings.GetXcomboDropDawn();
-        configDropDawn = host.GetXComboDropDown();
-        configDecSpeed = host.GetXComboDecSpeed();
+        configDropDawn = host.GetGameSettings().xcomboDropDown;
+        configDecSpeed = host.GetGameSettings().xcomboDecSpeed;
     }
 
     void NoteRemovedColor(int32_t colour) override { level.NoteRemovedColor(colour); }
@@ -389,14 +389,15 @@ void FLevel::DeveloperKeys()
 
 void FLevel::GrowForMisses()
 {
-    const int32_t perLine = host->GetMissesPerLine();
+    const int32_t perLine = host->GetGameSettings().missesPerLine;
     const int32_t misses = stats.GetMisses();
     // A setting below 1 switches the growth for misses off.
     if (perLine < 1 || misses <= missesHandled || misses % perLine != 0)
         return;
     missesHandled = misses;
-    int32_t rows = settings->GetLinesPerMiss() >= 0 ? settings->GetLinesPerMiss() : host->GetLinesPerMisses();
-    if (host->IsMissesDisabled())
+    int32_t rows =
+        settings->GetLinesPerMiss() >= 0 ? settings->GetLinesPerMiss() : host->GetGameSettings().linesPerMisses;
+    if (host->GetGameSettings().disableMisses)
         rows = 0;
     for (int32_t i = 0; i < rows; ++i)
         model->Grow(1);
@@ -427,7 +428,7 @@ void FLevel::ShowHints()
     hint(20, "what_to_do.xml", false);
     int32_t world = 0, levelNumber = 0;
     host.GetProfilePosition(&world, &levelNumber);
-    if (levelNumber == host.GetRightHint())
+    if (levelNumber == host.GetGameSettings().rightHint)
         hint(21, "right_mouse_hint.xml", true);
     if (levelNumber == 3)
         hint(22, "confirm_new_task_0203_ingame.xml", true);

@@ -1,8 +1,7 @@
-// What the running level asks of the application around it: the game mode,
-// the current profile's position, total score and hint flags, the settings of
-// "config.ini", the pause, the danger notice, the dialogs of the hints and the
-// frame counters of the board's drawing. Every setting is declared and
-// defaulted here, once; the level answers its boards from it.
+// What the running level asks of the application around it: beside the game
+// mode and the settings of "config.ini" (FGameHost), the current profile's
+// position, total score and hint flags, the pause, the danger notice, the
+// dialogs of the hints and the frame counters of the board's drawing.
 //
 // The application hands its host to each level it creates. A level created
 // without one, or a board without a level (tests, tools, previews), gets the
@@ -10,20 +9,15 @@
 // their "config.ini" defaults, nothing paused and nothing shown.
 #pragma once
 
+#include "game/FGameHost.h"
+
 #include <cstdint>
 
-class FLevelHost {
+class FLevelHost : public FGameHost {
 public:
-    FLevelHost() = default;
-    FLevelHost(const FLevelHost&) = delete;
-    FLevelHost& operator=(const FLevelHost&) = delete;
-    virtual ~FLevelHost() = default;
-
     // The stand-alone answers.
     static FLevelHost& StandAlone();
 
-    // 0 none, 1 quest, 2 arcade, 3 puzzle, 4 zen.
-    virtual int32_t GetGameMode() { return 0; }
     // The current profile's quest world and level; false without a profile.
     virtual bool GetProfilePosition(int32_t* world, int32_t* level)
     {
@@ -40,23 +34,6 @@ public:
     virtual int32_t GetProfileFlag(int32_t index) { return (void)index, 0; }
     virtual void SetProfileFlag(int32_t index, int32_t value) { (void)index, (void)value; }
     virtual void SaveProfile() {}
-
-    // ---- "config.ini" ----
-    // "misses_per_line", "lines_per_misses", "disable_misses", "right_hint".
-    virtual int32_t GetMissesPerLine() { return 3; }
-    virtual int32_t GetLinesPerMisses() { return 1; }
-    virtual bool IsMissesDisabled() { return false; }
-    virtual int32_t GetRightHint() { return 2; }
-    // "click_fall": clicks count while cubes settle.
-    virtual bool IsClickFallOn() { return true; }
-    // "smooth_on": automatic rotation may turn smoothly.
-    virtual bool IsSmoothOn() { return true; }
-    // "brevant_modif": how much the growth speed quickens the debris.
-    virtual float GetBrevantModif() { return 1.0f; }
-    // "xcombo_drop_dawn", "xcombo_dec_speed": the combo multiplier's drop on
-    // a broken chain and its fall per second.
-    virtual float GetXComboDropDown() { return 0.0f; }
-    virtual float GetXComboDecSpeed() { return 0.0f; }
 
     // The whole game is paused (a dialog over the level); PauseGame pauses it.
     virtual bool IsGamePaused() { return false; }

@@ -204,7 +204,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::Update(float dt)
         speed = params->minSpeed + (params->maxSpeed - params->minSpeed) * elapsed / limit;
     speed *= level ? level->growthFactor : 1.0f;
     genStrategy.SetGrowInterval(speed > 0.0f ? 20.0f / speed * 0.6f : 0.0f);
-    debris.SetSpeedFactor(host.GetBrevantModif() * speed + 1.0f);
+    debris.SetSpeedFactor(host.GetGameSettings().brevantModif * speed + 1.0f);
 
     updateStrategy.Update(container, dt);
     // A fixed board never grows, whatever its speeds say: a timed row would
@@ -335,7 +335,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::RotateByType(float dt)
         const float turn = dt * 0.03f * static_cast<float>(params->autoRotationSpeed) *
                            (level ? level->autoRotationFactor : 1.0f) * rotationFactor;
         autoRotation += type == 2 ? turn : -turn;
-        if (Host().IsSmoothOn() && params->rotateSmooth) {
+        if (Host().GetGameSettings().smoothOn && params->rotateSmooth) {
             SetAngle(autoRotation);
             autoRotation = 0.0f;
         } else if (autoRotation > kHalfPi) {
@@ -532,7 +532,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::Pick(const CKEMVector3& ori
 {
     // While cubes settle the last highlight stays and clicks do nothing,
     // unless "click_fall" lets them through.
-    if (container.settling && !Host().IsClickFallOn())
+    if (container.settling && !Host().GetGameSettings().clickFall)
         return;
 
     missedClick = 0;

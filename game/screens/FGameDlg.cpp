@@ -157,7 +157,7 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
         app->SetMusicVolume(app->GetSavedMusicVolume());
         app->SetLeaveGame(1);
         FProfile* profile = app->GetProfile();
-        if (!app->IsOnlyBig() && profile && profile->GetNewAchievementCount() > 0 &&
+        if (!app->GetGameSettings().onlyBig && profile && profile->GetNewAchievementCount() > 0 &&
             app->GetGameMode() == Brevant::MODE_QUEST)
             Show("highscores_dialog.xml", this);
         else

@@ -139,7 +139,7 @@ int32_t FMainDlg::OnActivate(CKEMUIMessage*)
 
     CKEMUIControl* puzzlesOn = FindChild("arcade_on");
     CKEMUIControl* puzzlesOff = FindChild("arcade_off");
-    if (app->IsOnlyBig()) {
+    if (app->GetGameSettings().onlyBig) {
         SetShown(puzzlesOn, false);
         SetShown(puzzlesOff, true);
     } else if (puzzlesOn && puzzlesOff) {

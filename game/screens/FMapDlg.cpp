@@ -107,12 +107,12 @@ void FurthestMapLevel(FProfile* profile, int32_t* world, int32_t* level)
 
 bool PlayLast()
 {
-    return App() && App()->IsPlayLast();
+    return App() && App()->GetGameSettings().playLast;
 }
 
 bool OnlyBig()
 {
-    return App() && App()->IsOnlyBig();
+    return App() && App()->GetGameSettings().onlyBig;
 }
 
 // The whole screen covered with white of that alpha.
@@ -979,7 +979,7 @@ int32_t FMapDlg::OnGainDraw()
             profile->Save();
         }
     }
-    const bool pedestalsOn = app && app->IsShowPedestals();
+    const bool pedestalsOn = app && app->GetGameSettings().showPedestals;
     for (int32_t i = 0; i < kWorldSlots; ++i) {
         if (awards[i])
             ElementOf(awards[i], 0)->texColor.colors[CKEMUI_STATE_NORMAL] =
@@ -1043,7 +1043,7 @@ void FMapDlg::Enqueue(CKEMUIControl* control, float time, float duration, float 
 void FMapDlg::QueueProgress(FProfile* profile)
 {
     Brevant* app = App();
-    const bool pedestalsOn = app->IsShowPedestals() != 0;
+    const bool pedestalsOn = app->GetGameSettings().showPedestals != 0;
     const bool worldOpened = app->IsWorldOpened() != 0;
     int32_t openedWorld = 0, openedLevel = 0;
     app->GetOpenedLevel(&openedWorld, &openedLevel);

@@ -558,7 +558,7 @@ void FQuestSummaryDlg::OnUpdate(float dt)
 {
     t += dt;
     Brevant* app = Brevant::GetSingletonPtr();
-    if (t > 1.0f && completed && app && app->IsSkipSummary() && g_pInputDevice &&
+    if (t > 1.0f && completed && app && app->GetGameSettings().skipSummary && g_pInputDevice &&
         g_pInputDevice->IsPressed(CKEM_INPUT_MOUSE, 0))
         Skip();
     if (flights)

@@ -1,5 +1,5 @@
 // A background's world for tests: a host whose answers the test sets (the
-// animation switch, the level-won flag, the game mode and the profile's quest
+// settings with the animation switch, the level-won flag, the game mode and the profile's quest
 // level), installed for the fixture's life, in a scratch working folder with
 // the backgrounds' and animations' folders.
 #pragma once
@@ -15,7 +15,7 @@
 namespace backgroundtest {
 
 struct TestHost : FBackgroundHost {
-    bool IsAnimOn() override { return animOn; }
+    const FGameSettings& GetGameSettings() override { return gameSettings; }
     bool IsLevelEnded() override { return levelEnded; }
     int32_t GetGameMode() override { return mode; }
     bool GetQuestLevel(int32_t* level) override
@@ -25,7 +25,8 @@ struct TestHost : FBackgroundHost {
     }
     bool IsQuestComplete() override { return questComplete; }
 
-    bool animOn = true, levelEnded = false;
+    FGameSettings gameSettings;
+    bool levelEnded = false;
     int32_t mode = 0, questLevel = 1;
     bool hasProfile = true, questComplete = false;
 };

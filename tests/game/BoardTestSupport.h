@@ -33,9 +33,7 @@ public:
     using FLevel::elapsed;
     using FLevel::won;
 
-    bool IsClickFallOn() override { return clickFall; }
-    bool IsSmoothOn() override { return smooth; }
-    float GetBrevantModif() override { return brevantModif; }
+    const FGameSettings& GetGameSettings() override { return gameSettings; }
     float GetDangerCountdown() override { return dangerCountdown; }
     int32_t GetGameMode() override { return gameMode; }
     bool GetProfilePosition(int32_t* w, int32_t* l) override
@@ -46,8 +44,8 @@ public:
     }
     FStatistics& Stats() { return *GetStatistics(); }
 
-    bool clickFall = true, smooth = true;
-    float brevantModif = 1.0f, dangerCountdown = -1.0f;
+    FGameSettings gameSettings;
+    float dangerCountdown = -1.0f;
     int32_t gameMode = 0, world = 0;
 };
 

@@ -69,7 +69,7 @@ struct BrevantDisplay : ::testing::Test {
 TEST_F(BrevantDisplay, FullScreenTrueInAnyCaseStartsInFullScreen)
 {
     Start("TRUE");
-    EXPECT_EQ(app->GetFullScreenSetting(), 1);
+    EXPECT_EQ(app->GetGameSettings().fullScreen, 1);
     EXPECT_EQ(g_pRenderDevice->fullScreen, 1);
 }
 
@@ -113,8 +113,8 @@ TEST_F(BrevantDisplay, InitLoadsTheLogosPlaysTheIntroAndQueuesThePreloadList)
     EXPECT_GE(app->GetLogoTexture(2), 0);
     ASSERT_NE(app->GetSoundManager(), nullptr);
     EXPECT_EQ(app->GetSoundManager()->IsMusicPlaying(), 1);
-    EXPECT_FLOAT_EQ(app->GetSoundManager()->GetMusicVolume(), app->GetDefMusic());
-    EXPECT_FLOAT_EQ(app->GetSavedMusicVolume(), app->GetDefMusic());
+    EXPECT_FLOAT_EQ(app->GetSoundManager()->GetMusicVolume(), app->GetGameSettings().defMusic);
+    EXPECT_FLOAT_EQ(app->GetSavedMusicVolume(), app->GetGameSettings().defMusic);
     // The data step and every item of the bundled list, none loaded yet.
     EXPECT_GT(app->GetLoader().GetCount(), 1);
     EXPECT_FLOAT_EQ(app->GetLoadingProgress(), 0.0f);

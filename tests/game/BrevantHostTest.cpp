@@ -7,6 +7,7 @@
 
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FBackgroundHost.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "tests/platform/audiere/AudioTestSupport.h"
@@ -56,19 +57,42 @@ TEST_F(BrevantHostTest, LevelReadsTheSettingsOfConfigIni)
     ASSERT_NE(app->GetLevel(), nullptr);
     FLevelHost& host = Host();
     EXPECT_EQ(host.GetGameMode(), Brevant::MODE_QUEST);
-    EXPECT_EQ(host.GetMissesPerLine(), 6);
-    EXPECT_EQ(host.GetLinesPerMisses(), 2);
-    EXPECT_TRUE(host.IsMissesDisabled());
-    EXPECT_EQ(host.GetRightHint(), 4);
-    EXPECT_FALSE(host.IsClickFallOn());
-    EXPECT_FALSE(host.IsSmoothOn());
-    EXPECT_FLOAT_EQ(host.GetBrevantModif(), 1.5f);
-    EXPECT_FLOAT_EQ(host.GetXComboDropDown(), 0.25f);
-    EXPECT_FLOAT_EQ(host.GetXComboDecSpeed(), 0.5f);
+    // The application's own record, as read.
+    const FGameSettings& settings = host.GetGameSettings();
+    EXPECT_EQ(&settings, &app->GetGameSettings());
+    EXPECT_EQ(settings.missesPerLine, 6);
+    EXPECT_EQ(settings.linesPerMisses, 2);
+    EXPECT_EQ(settings.disableMisses, 1);
+    EXPECT_EQ(settings.rightHint, 4);
+    EXPECT_EQ(settings.clickFall, 0);
+    EXPECT_EQ(settings.smoothOn, 0);
+    EXPECT_FLOAT_EQ(settings.brevantModif, 1.5f);
+    EXPECT_FLOAT_EQ(settings.xcomboDropDown, 0.25f);
+    EXPECT_FLOAT_EQ(settings.xcomboDecSpeed, 0.5f);
     int32_t world = 0, level = 0;
     EXPECT_TRUE(host.GetProfilePosition(&world, &level));
     EXPECT_EQ(world, 2);
     EXPECT_EQ(level, 3);
+}
+
+TEST_F(BrevantHostTest, BackgroundsAskTheSameApplicationAndStandAloneWithoutOne)
+{
+    FBackgroundHost& backgrounds = FBackgroundHost::Get();
+    EXPECT_EQ(backgrounds.GetGameMode(), Brevant::MODE_QUEST);
+    EXPECT_EQ(&backgrounds.GetGameSettings(), &app->GetGameSettings());
+    int32_t level = 0;
+    EXPECT_TRUE(backgrounds.GetQuestLevel(&level));
+    EXPECT_EQ(level, 3);
+    EXPECT_FALSE(backgrounds.IsLevelEnded());
+    app->GetLevel()->GetHost().SetLevelEnded(1);
+    EXPECT_TRUE(backgrounds.IsLevelEnded());
+
+    app.reset();
+    EXPECT_EQ(backgrounds.GetGameMode(), 0);
+    EXPECT_TRUE(backgrounds.GetGameSettings() == FGameSettings());
+    EXPECT_FALSE(backgrounds.GetQuestLevel(&level));
+    EXPECT_FALSE(backgrounds.IsLevelEnded());
+    EXPECT_FALSE(backgrounds.IsQuestComplete());
 }
 
 TEST_F(BrevantHostTest, ArrowHeightsFollowTheProfilesLevel)

@@ -46,47 +46,43 @@ struct BrevantTest : ::testing::Test {
 
 // ---- config.ini ----
 
-struct ConfigCase {
-    const char* text;
-    int32_t fullScreen, smooth, anim, missesPerLine, missesDisabled, rightHint, skipSummary, onlyBig;
-    float decSpeed, modif, zen, defSound;
-};
-
-TEST_F(BrevantTest, ConfigKeysTakeTheirTypesAndMissingKeysTheirDefaults)
+// Each key and its values are FGameSettingsTest's; here, the record they fill is the one the application answers from.
+TEST_F(BrevantTest, ConfigFillsTheApplicationsSettingsThatItsAccessorsAnswer)
 {
-    const ConfigCase cases[] = {
-        // Nothing given: the defaults of the table.
-        {"", 0, 1, 1, 3, 0, 2, 1, 0, 0.0f, 1.0f, 10.0f, 0.7f},
-        // Booleans in any case; "yes" is none of them and keeps the default.
-        {"full_screen=TRUE\nsmooth_on=False\nanim_on=0\nskip_summary=fAlSe\nonly_big=1\n", 1, 0, 0, 3, 0, 2, 0, 1,
-         0.0f, 1.0f, 10.0f, 0.7f},
-        {"full_screen=yes\nsmooth_on=no\ndisable_misses=true\n", 0, 1, 1, 3, 1, 2, 1, 0, 0.0f, 1.0f, 10.0f, 0.7f},
-        // Numbers are the leading number of the value, 0 without one.
-        {"misses_per_line=5 rows\nright_hint=x3\nxcombo_dec_speed=0.25s\nbrevant_modif=2\nzen_modif=abc\n"
-         "def_sound=.5\n",
-         0, 1, 1, 5, 0, 0, 1, 0, 0.25f, 2.0f, 0.0f, 0.5f},
+    ScratchFolder::Write("config.ini", Config("smooth_on=false\nanim_on=0\nxcombo_dec_speed=0.25\nbrevant_modif=2\n"
+                                              "xcombo_drop_dawn=0.5\nmisses_per_line=5\nlines_per_misses=4\n"
+                                              "disable_misses=true\nright_hint=6\nsound_on=false\nmusic_on=0\n"));
+    ASSERT_TRUE(app->LoadConfig());
+    FGameSettings expected;
+    expected.smoothOn = expected.animOn = 0;
+    expected.xcomboDecSpeed = 0.25f;
+    expected.brevantModif = 2.0f;
+    expected.xcomboDropDown = 0.5f;
+    expected.missesPerLine = 5;
+    expected.linesPerMisses = 4;
+    expected.disableMisses = 1;
+    expected.rightHint = 6;
+    EXPECT_TRUE(app->GetGameSettings() == expected);
+
+    // Every value apart, so an accessor that reads another field shows.
+    const struct {
+        const char* name;
+        float value, expected;
+    } accessors[] = {
+        {"IsSoundOn", float(app->IsSoundOn()), 1.0f},
+        {"IsMusicOn", float(app->IsMusicOn()), 1.0f},
+        {"IsSmoothOn", float(app->IsSmoothOn()), 0.0f},
+        {"IsAnimOn", float(app->IsAnimOn()), 0.0f},
+        {"GetXComboDecSpeed", app->GetXComboDecSpeed(), 0.25f},
+        {"GetBrevantModif", app->GetBrevantModif(), 2.0f},
+        {"GetXComboDropDown", app->GetXComboDropDown(), 0.5f},
+        {"GetMissesPerLine", float(app->GetMissesPerLine()), 5.0f},
+        {"GetLinesPerMisses", float(app->GetLinesPerMisses()), 4.0f},
+        {"IsMissesDisabled", float(app->IsMissesDisabled()), 1.0f},
+        {"GetRightHint", float(app->GetRightHint()), 6.0f},
     };
-    for (const ConfigCase& c : cases) {
-        ScratchFolder::Write("config.ini", Config(c.text));
-        ScratchBrevant fresh;
-        ASSERT_TRUE(fresh.LoadConfig());
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(fresh.GetFullScreenSetting(), c.fullScreen);
-        EXPECT_EQ(fresh.IsSmoothOn(), c.smooth);
-        EXPECT_EQ(fresh.IsAnimOn(), c.anim);
-        EXPECT_EQ(fresh.GetMissesPerLine(), c.missesPerLine);
-        EXPECT_EQ(fresh.IsMissesDisabled(), c.missesDisabled);
-        EXPECT_EQ(fresh.GetRightHint(), c.rightHint);
-        EXPECT_EQ(fresh.IsSkipSummary(), c.skipSummary);
-        EXPECT_EQ(fresh.IsOnlyBig(), c.onlyBig);
-        EXPECT_FLOAT_EQ(fresh.GetXComboDecSpeed(), c.decSpeed);
-        EXPECT_FLOAT_EQ(fresh.GetBrevantModif(), c.modif);
-        EXPECT_FLOAT_EQ(fresh.GetZenModif(), c.zen);
-        EXPECT_FLOAT_EQ(fresh.GetDefSound(), c.defSound);
-        // Never read: both always start on.
-        EXPECT_EQ(fresh.IsSoundOn(), 1);
-        EXPECT_EQ(fresh.IsMusicOn(), 1);
-    }
+    for (const auto& a : accessors)
+        EXPECT_FLOAT_EQ(a.value, a.expected) << a.name;
 }
 
 TEST_F(BrevantTest, RowsForMissesAreHeldToTheTallestBoardWithALineInTheLog)
@@ -122,8 +118,7 @@ TEST_F(BrevantTest, MissingConfigKeepsTheDefaultsAndIsNeverCreated)
 {
     EXPECT_FALSE(app->LoadConfig());
     EXPECT_EQ(app->GetMissesPerLine(), 3);
-    EXPECT_EQ(app->IsClickFall(), 1);
-    EXPECT_FLOAT_EQ(app->GetDefMusic(), 0.5f);
+    EXPECT_TRUE(app->GetGameSettings() == FGameSettings());
     app->SetSoundOn(0);
     app->SetMusicOn(0);
     app->SetSmoothOn(0);

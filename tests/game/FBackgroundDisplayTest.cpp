@@ -263,14 +263,14 @@ TEST_F(BackgroundDisplay, WithTheAnimationSwitchOffTwoFramesAreIdentical)
         <layer x="500" y="300" width="120" height="60"><texture name="red">
           <animation type="external" file="spin.xml"/></texture></layer>)";
     auto background = Load(layers);
-    host.animOn = false;
+    host.gameSettings.animOn = 0;
     Draw(*background);
     const std::vector<uint32_t> first = pixels;
     Run(*background, 20);
     Draw(*background);
     EXPECT_TRUE(first == pixels);
 
-    host.animOn = true;
+    host.gameSettings.animOn = 1;
     Run(*background, 20);
     Draw(*background);
     EXPECT_FALSE(first == pixels) << "the same background moves with the switch on";

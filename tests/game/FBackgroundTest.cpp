@@ -128,12 +128,12 @@ TEST_F(Background, WithTheAnimationSwitchOffNothingFadesOrMoves)
     host.mode = 1;
     host.questLevel = 2;
     host.levelEnded = true;
-    host.animOn = false;
+    host.gameSettings.animOn = 0;
     auto background = Load(R"(<layer level="3"/><layer x="50" width="100"><animation type="move_x" speed="-30"/></layer>)");
     Run(*background, 60);
     EXPECT_EQ(background->GetLayers()[0]->alpha, 0.0f) << "a revealed layer stays hidden";
     EXPECT_EQ(background->GetLayers()[1]->x, 50.0f);
-    host.animOn = true;
+    host.gameSettings.animOn = 1;
     Run(*background, 30);
     EXPECT_GT(background->GetLayers()[0]->alpha, 0.5f);
     EXPECT_NEAR(background->GetLayers()[1]->x, 20.0f, 0.01f);

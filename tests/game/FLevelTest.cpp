@@ -147,9 +147,9 @@ TEST_F(LevelTest, MissesGrowByTheConfigSettingUnlessDisabled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.perLine << " " << c.lines << " " << c.disabled);
-        host.missesPerLine = c.perLine;
-        host.linesPerMisses = c.lines;
-        host.missesDisabled = c.disabled;
+        host.gameSettings.missesPerLine = c.perLine;
+        host.gameSettings.linesPerMisses = c.lines;
+        host.gameSettings.disableMisses = c.disabled;
         UseQuietBoards(1, 3, 10, 3);
         Start();
         Put(0, 1, 0, 1, 0);
@@ -165,7 +165,7 @@ TEST_F(LevelTest, MissesGrowByTheConfigSettingUnlessDisabled)
 TEST_F(LevelTest, TheMostRowsForMissesFillTheTallestBoardAndTheAttemptEnds)
 {
     host.gameMode = 2;
-    host.linesPerMisses = FLevelSettings::kMaxLinesPerMiss;
+    host.gameSettings.linesPerMisses = FLevelSettings::kMaxLinesPerMiss;
     UseQuietBoards(1, 2, FModelParams::kMaxSide, 2);
     Start();
     Put(0, 0, 0, 0, 0);

@@ -161,7 +161,7 @@ TEST_F(PickingTest, ClicksWhileCubesSettleCountOnlyWithClickFall)
 {
     for (bool clickFall : {true, false}) {
         SCOPED_TRACE(clickFall ? "click_fall on" : "click_fall off");
-        services.clickFall = clickFall;
+        services.gameSettings.clickFall = clickFall;
         Make(QuietParams(3, 2, 1), 3);
         for (int32_t x = -1; x <= 1; ++x)
             Put(x, 0, 0, 0);

@@ -351,7 +351,7 @@ TEST_F(BoardTest, RotationFollowsTheRotationType)
     EXPECT_FLOAT_EQ(board->targetAngle - board->angle, kStep * 0.03f * 3.0f * 5.0f);
 
     // 3 without smooth motion: quarter turns the other way once enough has gathered.
-    services.smooth = false;
+    services.gameSettings.smoothOn = 0;
     make(3);
     int32_t steps = 0;
     while (board->turnState == 0 && steps < 2000) {

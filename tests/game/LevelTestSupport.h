@@ -36,10 +36,7 @@ public:
     int32_t GetProfileFlag(int32_t index) override { return flags.count(index) ? flags[index] : 0; }
     void SetProfileFlag(int32_t index, int32_t value) override { flags[index] = value; }
     void SaveProfile() override { ++saves; }
-    int32_t GetMissesPerLine() override { return missesPerLine; }
-    int32_t GetLinesPerMisses() override { return linesPerMisses; }
-    bool IsMissesDisabled() override { return missesDisabled; }
-    int32_t GetRightHint() override { return rightHint; }
+    const FGameSettings& GetGameSettings() override { return gameSettings; }
     bool IsGamePaused() override { return gamePaused; }
     void PauseGame() override { gamePaused = true; }
     float GetDangerCountdown() override { return dangerCountdown; }
@@ -52,8 +49,7 @@ public:
     int32_t world = 1, level = 1;
     int32_t totalScore = 0;
     std::map<int32_t, int32_t> flags; // a missing flag reads as a hint already shown (0)
-    int32_t missesPerLine = 3, linesPerMisses = 1, rightHint = 2;
-    bool missesDisabled = false;
+    FGameSettings gameSettings;
     bool gamePaused = false;
     float dangerCountdown = -1.0f;
     // Records

@@ -130,7 +130,7 @@ TEST_F(FMapProgressDisplay, WithoutShownPedestalsOnlyTheCubeIsQueued)
     std::fprintf(file, "[params]\nshow_pedistals=false\n");
     std::fclose(file);
     ASSERT_TRUE(app->LoadConfig(path.c_str()));
-    ASSERT_FALSE(app->IsShowPedestals());
+    ASSERT_FALSE(app->GetGameSettings().showPedestals);
     SetDone(1, 2, 0);
     Win(1, 1, 1);
     Announced();

@@ -232,13 +232,13 @@ TEST_F(FQuestSummary, AClickSkipsOnlyAfterTheFirstSecondAndOnlyWhenSwitchedOn)
     EXPECT_LT(s->GetTime(), 1.0f);
     EXPECT_FALSE(Visible(s, "time_about"));
 
-    app->SetSkipSummary(0);
+    app->GetGameSettings().skipSummary = 0;
     Steps(10, 0.1f);
     ASSERT_GT(s->GetTime(), 1.0f);
     Click();
     EXPECT_LT(s->GetTime(), 5.0f);
 
-    app->SetSkipSummary(1);
+    app->GetGameSettings().skipSummary = 1;
     Click();
     EXPECT_GT(s->GetTime(), 900.0f);
     // Rows 1 and 2 (perfect and time) come with the row labels 1 and 2.
