@@ -138,6 +138,9 @@ struct FixtureCase {
     std::vector<std::string> faults;
 };
 
+// Test listings name the case, not the bytes of its record.
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.what; }
+
 const char* const kHeader = "class FPopup : public CKEMUIDialog {};\n";
 const char* const kDerivedHeader = "class FPopupTwo : public FPopup {};\n";
 const char* const kPopupFile = "<class classname=\"FPopup\" name=\"Popup\">\n"
