@@ -76,8 +76,10 @@ int CKEMTextureD3D7::Load(const char* file, const char* alphaFile, int mip, int,
     fileName = file ? file : "";
     alphaFileName = alphaFile ? alphaFile : "";
     mipmaps = mip;
-    // A new picture replaces one kept from an earlier load.
+    // A new picture replaces one kept from an earlier load; its first build is no restore.
     DropHeldImage();
+    InvalidateDeviceObjects();
+    split = 0;
     return RestoreDeviceObjects();
 }
 
@@ -118,6 +120,10 @@ int CKEMTextureD3D7::RestoreDeviceObjects()
         if (!fileName.empty())
             CKEM_D3D7_LOG("[TEXTURE] Restoring texture: %s", fileName.c_str());
     } else {
+        // A divided texture is rebuilt from its file instead of a picture kept beside its parts:
+        // the log names it as it would name the kept picture.
+        if (split)
+            CKEM_D3D7_LOG("[TEXTURE] Restoring texture: %s", fileName.c_str());
         CKEMLoadImageFunc load = device->LoadImageFunction();
         picture = load ? load(fileName.c_str()) : nullptr;
         if (!picture)

@@ -82,11 +82,11 @@ TEST_F(CKEMCompoundImageDisplay, AfterInvalidateNothingIsDrawnAndRestoreBringsTh
     EXPECT_TRUE(Near(At(790, 590), kYellow, 0));
 }
 
-TEST_F(CKEMCompoundImageDisplay, ARestoreNamesEveryTextureItRebuildsFromMemory)
+TEST_F(CKEMCompoundImageDisplay, ARestoreNamesEveryDividedTextureItRebuildsAndTheFirstBuildNone)
 {
     int32_t id = -1;
     ASSERT_NE(LoadPicture(&id), nullptr);
-    // Larger than a texture part: held in memory and rebuilt from there by a restore.
+    // Larger than a texture part: divided, and rebuilt from its file by each restore.
     int32_t texture = -1;
     ASSERT_EQ(manager->LoadTexture("compound", &texture), 0);
     for (int round = 0; round < 2; ++round) {
