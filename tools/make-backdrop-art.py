@@ -21,7 +21,7 @@ Textures whose coordinates move or turn ("move", "rotation") are at most
 256 x 256 and tile seamlessly: the coordinates wrap.
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
-Usage: make-backdrop-art.py [data folder]   (default: the repository's data/)
+Usage: make-backdrop-art.py [--check]
 """
 import math
 import os
@@ -31,7 +31,9 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
+from palette import rgba  # noqa: E402
 
 GREEN, BLUE, RED, YELLOW, MAGENTA, WHITE = palette.CUBE_COLOURS
 SCREEN_W, SCREEN_H = 800, 600
@@ -79,10 +81,6 @@ def finish(image, blur=0):
     if blur:
         image = image.filter(ImageFilter.GaussianBlur(blur * SS))
     return image.resize((w // SS, h // SS), Image.LANCZOS).convert("RGBA")
-
-
-def rgba(colour, alpha=255):
-    return tuple(colour[:3]) + (alpha,)
 
 
 def gradient(w, h, top, bottom):
@@ -633,25 +631,19 @@ BACKGROUNDS = {
 }
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    image_folder = os.path.join(data, "media", "images", "backdrop")
-    background_folder = os.path.join(data, "media", "backgrounds")
-    animation_folder = os.path.join(data, "media", "animations")
-    for folder in (image_folder, background_folder, animation_folder):
-        os.makedirs(folder, exist_ok=True)
-    for name, image in images().items():
-        image.save(os.path.join(image_folder, name + ".png"), optimize=True)
-    for name, body in ANIMATIONS.items():
-        with open(os.path.join(animation_folder, name), "w", newline="\n") as f:
-            f.write("<animation>" + body + "</animation>\n")
-    files = dict((name, make()) for name, make in BACKGROUNDS.items())
+IMAGE_FOLDER = artfiles.IMAGES + "/backdrop"  # the script's alone
+
+
+def files():
+    made = artfiles.under(IMAGE_FOLDER, {name + ".png": image for name, image in images().items()})
+    made.update(artfiles.under(artfiles.ANIMATIONS, {name: "<animation>" + body + "</animation>\n"
+                                                     for name, body in ANIMATIONS.items()}))
+    backgrounds = dict((name, make()) for name, make in BACKGROUNDS.items())
     for w in range(1, 9):
-        files["world%dback.xml" % w] = background(world_layers(w))
-    for name, text in files.items():
-        with open(os.path.join(background_folder, name), "w", newline="\n") as f:
-            f.write(text)
+        backgrounds["world%dback.xml" % w] = background(world_layers(w))
+    made.update(artfiles.under(artfiles.BACKGROUNDS, backgrounds))
+    return made
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, owns=[IMAGE_FOLDER], optimize_png=True))

@@ -5,17 +5,19 @@
 # Colour indices: 0 green, 1 blue, 2 red, 3 yellow, 4 magenta, 5 white.
 # Each tile is a flat face with a bevelled rim, so that neighbouring cubes
 # stay apart on screen; the middle of a face is the colour itself.
+# Usage: tools/make-cube-textures.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v convert >/dev/null || { echo "ImageMagick is needed: bash tools/install-deps.sh" >&2; exit 1; }
+source tools/datafiles.sh
 
-OUT=data/media/images
+OUT=$MADE/data/media/images
 mkdir -p "$OUT"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
 
 TILE=64
-COLOURS=("#3CC83C" "#3C64E6" "#E63C3C" "#F0DC32" "#DC3CDC" "#F0F0F0")
+# The palette's cube colours (tools/palette.py), as "#RRGGBB".
+read -r -a COLOURS <<<"$(cd tools && /usr/bin/python3 -c \
+    'import palette; print(" ".join("#%02X%02X%02X" % c for c in palette.CUBE_COLOURS))')"
 
 # tile N COLOUR: one face; light rim top and left, dark rim bottom and right, thin outline.
 tile() {
@@ -40,3 +42,5 @@ convert -size 64x64 xc:none \
     -fill "#E02020" -stroke white -strokewidth 3 \
     -draw "polygon 4,22 36,22 36,6 60,32 36,58 36,42 4,42" \
     -strip "PNG32:$OUT/danger_arrow.png"
+
+hand_over

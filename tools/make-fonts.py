@@ -16,7 +16,7 @@ text is drawn in tints them. Pages are at most 256 x 256 and go to
 media/images/fonts/ (glyph textures are looked up as images); the fonts and
 "spacing.ini" go to media/fonts/.
 
-Usage: make-fonts.py [data folder]   (default: the repository's data/)
+Usage: make-fonts.py [--check]
 """
 import os
 import struct
@@ -25,6 +25,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
 
 PAGE = 256
@@ -122,7 +123,11 @@ def record(name, x, y, w, h, char):
     return raw.ljust(NAME_SIZE, b"\0") + struct.pack("<IIIIB", x, y, w, h, char) + bytes(11)
 
 
-def make_font(name, ttf, size, outline, cubes, out_fonts, out_pages):
+FONT_FOLDER = artfiles.MEDIA + "/fonts"  # both folders are the script's alone
+PAGE_FOLDER = artfiles.IMAGES + "/fonts"
+
+
+def make_font(name, ttf, size, outline, cubes, made):
     font = ImageFont.truetype(ttf, size)
     ascent, descent = font.getmetrics()
     line_height = ascent + descent + 2 * outline
@@ -142,31 +147,20 @@ def make_font(name, ttf, size, outline, cubes, out_fonts, out_pages):
 
     data = b"".join(records).ljust(RECORDS * RECORD_SIZE, b"\0")
     assert len(data) == RECORDS * RECORD_SIZE
-    with open(os.path.join(out_fonts, name), "wb") as f:
-        f.write(data)
+    made[FONT_FOLDER + "/" + name] = data
     for i, image in enumerate(pages.images):
-        image.save(os.path.join(out_pages, pages.file_name(i)), optimize=True)
-    return len(pages.images)
+        made[PAGE_FOLDER + "/" + pages.file_name(i)] = image
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                 "data")
-    out_fonts = os.path.join(data, "media", "fonts")
-    out_pages = os.path.join(data, "media", "images", "fonts")
-    os.makedirs(out_fonts, exist_ok=True)
-    os.makedirs(out_pages, exist_ok=True)
-    for old in os.listdir(out_pages):
-        if old.endswith(".png"):
-            os.remove(os.path.join(out_pages, old))
+def files():
+    made = {}
     spacing = ["[spacing]"]
     for name, ttf, size, outline, cubes, letter_spacing in FONTS:
-        count = make_font(name, ttf, size, outline, cubes, out_fonts, out_pages)
+        make_font(name, ttf, size, outline, cubes, made)
         spacing.append("%s=%d" % (name, letter_spacing))
-        print("%s: %d px, %d page(s)" % (name, size, count))
-    with open(os.path.join(out_fonts, "spacing.ini"), "w") as f:
-        f.write("\n".join(spacing) + "\n")
+    made[FONT_FOLDER + "/spacing.ini"] = "\n".join(spacing) + "\n"
+    return made
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, owns=[FONT_FOLDER, PAGE_FOLDER], optimize_png=True))

@@ -2,7 +2,7 @@
 # Renders the game's bitmap fonts (data/media/fonts/*.fnt, spacing.ini and the
 # glyph pages in data/media/images/fonts/) from DejaVu Sans with Pillow; the
 # packages (python3-pil, fonts-dejavu-core) come with tools/install-deps.sh.
-# Usage: tools/make-fonts.sh [data folder]
+# Usage: tools/make-fonts.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

@@ -13,22 +13,16 @@
   name_plate.png         128 x 40 light plate the main menu's player name stands on, drawn in
                          nine slices with the inner edges 12, 12, 116, 28
 
-Run with --check to draw into a scratch folder and compare.
+Run with --check to compare with the committed files.
 """
-import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
 import artfiles
 import palette
+from palette import rgba
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "data", "media", "images")
-
-
-def rgba(colour, alpha=255):
-    return tuple(colour) + (alpha,)
 
 
 PANEL = rgba(palette.PANEL_DARK)
@@ -146,4 +140,4 @@ def images():
 
 
 if __name__ == "__main__":
-    sys.exit(artfiles.main(images, OUT))
+    sys.exit(artfiles.main(lambda: artfiles.under(artfiles.IMAGES, images())))

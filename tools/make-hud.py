@@ -9,7 +9,7 @@ progres_bar_fill.png (364 x 33): the progress bar, cut from the left as the
 task advances; the game draws it 3 pixels shorter than the image.
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
-Usage: make-hud.py [data folder]   (default: the repository's data/)
+Usage: make-hud.py [--check]
 """
 import os
 import sys
@@ -17,6 +17,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
 
 WIDTH, HEIGHT = 800, 64
@@ -54,14 +55,9 @@ def progress_fill():
     return image
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                                 "data")
-    out = os.path.join(data, "media", "images")
-    os.makedirs(out, exist_ok=True)
-    game_top().save(os.path.join(out, "game_top.png"), optimize=True)
-    progress_fill().save(os.path.join(out, "progres_bar_fill.png"), optimize=True)
+def files():
+    return artfiles.under(artfiles.IMAGES, {"game_top.png": game_top(), "progres_bar_fill.png": progress_fill()})
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, optimize_png=True))

@@ -19,7 +19,8 @@ hint_plate (behind the award hint). Shared: lists_back (800 x 600, the list
 and awards screens), bar_trough (behind the summary's bar), hs_line.
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
-Usage: make-lists-art.py [data folder]   (default: the repository's data/)
+It reads the entries and awards from the quest's tables (tools/make-quest.py).
+Usage: make-lists-art.py [--check]
 """
 import math
 import os
@@ -30,15 +31,13 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
+from palette import rgba  # noqa: E402
 
 BRONZE = (0x93, 0x5E, 0x26)
 SILVER = (0xC8, 0xCC, 0xD4)
 GOLD = (0xFF, 0xD0, 0x18)
-
-
-def rgba(colour, alpha=255):
-    return tuple(colour) + (alpha,)
 
 
 def font(size, bold=True):
@@ -391,14 +390,12 @@ def award_images(data):
     return names
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                              "data")
-    images = os.path.join(data, "media", "images")
-    os.makedirs(os.path.join(images, "w1"), exist_ok=True)
+def files():
+    data = os.path.join(artfiles.ROOT, "data")
+    images = {}
 
     def save(image, name):
-        image.save(os.path.join(images, name + ".png"), optimize=True)
+        images[artfiles.IMAGES + "/" + name + ".png"] = image
 
     for world, level, name in arcade_entries(data):
         label = "Puzzle %d" % level if world == 100 else "World %d Level %d" % (world, level)
@@ -432,7 +429,8 @@ def main():
     save(hint_plate(), "hint_plate")
     for i, colour in enumerate((BRONZE, SILVER, GOLD)):
         save(medal(colour, 32), "medal_small%d" % i)
+    return images
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, optimize_png=True))

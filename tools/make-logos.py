@@ -7,7 +7,7 @@ logo2.png: the game's title, which shows through as logo 1 fades: a row of
 cubes in the six cube colours under "QUILLMERE".
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
-Usage: make-logos.py [data folder]   (default: the repository's data/)
+Usage: make-logos.py [--check]
 """
 import os
 import sys
@@ -15,6 +15,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
 
 WIDTH, HEIGHT = 800, 600
@@ -59,13 +60,9 @@ def title_logo():
     return image
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    folder = os.path.join(data, "media", "images")
-    os.makedirs(folder, exist_ok=True)
-    studio_logo().save(os.path.join(folder, "logo1.png"), optimize=True)
-    title_logo().save(os.path.join(folder, "logo2.png"), optimize=True)
+def files():
+    return artfiles.under(artfiles.IMAGES, {"logo1.png": studio_logo(), "logo2.png": title_logo()})
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, optimize_png=True))

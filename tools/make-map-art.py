@@ -22,18 +22,14 @@ and data/media/dialogs/map_dialog.xml, data/media/backgrounds/map.xml.
 Run from anywhere: /usr/bin/python3 tools/make-map-art.py [--check]
 """
 import math
-import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter
 
 import artfiles
 import palette
+from palette import rgba
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "data", "media", "images")
-DIALOGS = os.path.join(ROOT, "data", "media", "dialogs")
-BACKGROUNDS = os.path.join(ROOT, "data", "media", "backgrounds")
 
 # ---- Places fixed in the code -------------------------------------------------
 # Where the map picture stands on each page (FMapDlg): even pages show worlds 1-2, 3-4, 5-6, 7-8.
@@ -89,10 +85,6 @@ def slot_place(world, box):
 
 
 # ---- Pictures -------------------------------------------------------------------
-
-def rgba(colour, alpha=255):
-    return tuple(colour) + (alpha,)
-
 
 def draw_map():
     image = Image.new("RGBA", MAP_SIZE, rgba(SEA))
@@ -473,18 +465,15 @@ def task_intro(index):
                        ("CKEMUINavButton", "back", "back", "task_intro_later", 40)])
 
 
-def main():
-    ok = artfiles.write_text(os.path.join(DIALOGS, "map_dialog.xml"), map_dialog())
-    ok = artfiles.write_text(os.path.join(BACKGROUNDS, "map.xml"), map_background()) and ok
+def files():
+    made = artfiles.under(artfiles.IMAGES, draw_images())
+    made[artfiles.DIALOGS + "/map_dialog.xml"] = map_dialog()
+    made[artfiles.BACKGROUNDS + "/map.xml"] = map_background()
     for index, kind in enumerate(TASK_KINDS):
-        ok = artfiles.write_text(os.path.join(DIALOGS, "task_%s.xml" % kind), task_help(index)) and ok
-        ok = artfiles.write_text(os.path.join(DIALOGS, "task_%s_intro.xml" % kind), task_intro(index)) and ok
-    result = artfiles.main(draw_images, OUT)
-    if not ok:
-        print("out of date: the map's dialog files or map.xml", file=sys.stderr)
-        return 1
-    return result
+        made[artfiles.DIALOGS + "/task_%s.xml" % kind] = task_help(index)
+        made[artfiles.DIALOGS + "/task_%s_intro.xml" % kind] = task_intro(index)
+    return made
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(artfiles.main(files))

@@ -17,21 +17,21 @@ model_glass, model_bark, model_leaf, model_cube.
 
 Coordinates are the game's: left-handed, y up; front faces wind clockwise as
 seen from outside. Only the standard library is used; run it again after an
-edit and commit what it writes.
+edit and commit what it writes. Usage: make-models.py [--check]
 """
 import math
-import os
 import random
 import struct
+import sys
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-MODELS = os.path.join(ROOT, "data", "media", "models")
-IMAGES = os.path.join(ROOT, "data", "media", "images")
+import artfiles
+import palette
 
-# The six cube colours, in index order: green, blue, red, yellow, magenta, white.
-CUBE_COLOURS = [(0.24, 0.78, 0.24), (0.24, 0.39, 0.90), (0.90, 0.24, 0.24),
-                (0.94, 0.86, 0.20), (0.86, 0.24, 0.86), (0.94, 0.94, 0.94)]
+MODELS = artfiles.MEDIA + "/models"  # the script's alone
+
+# The six cube colours as the models' materials take them (0..1, two decimals).
+CUBE_COLOURS = [tuple(round(c / 255, 2) for c in colour) for colour in palette.CUBE_COLOURS]
 TARGET = (-13.0, 114.0, -35.0)
 CUBE = 13.0
 TICKS = 4800  # key time units per second
@@ -39,7 +39,7 @@ TICKS = 4800  # key time units per second
 
 # ---- Pictures ----
 
-def write_png(path, size, pixel):
+def png(size, pixel):
     """pixel(x, y) -> (r, g, b, a) bytes; a square picture of `size`."""
     rows = []
     for y in range(size):
@@ -53,9 +53,7 @@ def write_png(path, size, pixel):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    return png + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b"")
 
 
 def noise_table(seed, size):
@@ -286,9 +284,8 @@ def frame_text(name, matrix, body, indent=0):
 HEADER = "xof 0302txt 0032\n// Written by tools/make-models.py: edit the script, not this file.\n"
 
 
-def write_model(name, text):
-    with open(os.path.join(MODELS, name), "w", newline="\n") as f:
-        f.write(HEADER + text + "\n")
+def model(text):
+    return HEADER + text + "\n"
 
 
 # ---- The models ----
@@ -393,25 +390,28 @@ def finish_scene():
     return scene + "\nAnimationSet Finish {\n" + "\n".join(animations) + "\n}"
 
 
-def main():
-    os.makedirs(MODELS, exist_ok=True)
-    os.makedirs(IMAGES, exist_ok=True)
-    write_png(os.path.join(IMAGES, "model_stone.png"), 128, stone)
-    write_png(os.path.join(IMAGES, "model_glass.png"), 128, glass)
-    write_png(os.path.join(IMAGES, "model_bark.png"), 128, bark)
-    write_png(os.path.join(IMAGES, "model_leaf.png"), 128, leaf)
-    write_png(os.path.join(IMAGES, "model_cube.png"), 64, cube_tile)
-
-    write_model("base.x", frame_text("Base", IDENTITY, mesh_text(base_mesh(), "BaseMesh", (0.85, 0.82, 0.76),
-                                                                "model_stone.png", 2)))
-    write_model("lamp.x", frame_text("Lamp", IDENTITY, mesh_text(lamp_mesh(), "LampMesh", (0.8, 0.9, 1.0),
-                                                                "model_glass.png", 2)))
-    write_model("trunk.x", frame_text("Trunk", IDENTITY, mesh_text(trunk_mesh(), "TrunkMesh", (0.9, 0.8, 0.7),
-                                                                  "model_bark.png", 2)))
-    write_model("leaf.x", frame_text("Leaf", IDENTITY, mesh_text(leaf_mesh(), "LeafMesh", (1, 1, 1),
-                                                                "model_leaf.png", 2)))
-    write_model("finish_anim.x", finish_scene())
+def files():
+    textures = {
+        "model_stone.png": png(128, stone),
+        "model_glass.png": png(128, glass),
+        "model_bark.png": png(128, bark),
+        "model_leaf.png": png(128, leaf),
+        "model_cube.png": png(64, cube_tile),
+    }
+    models = {
+        "base.x": frame_text("Base", IDENTITY, mesh_text(base_mesh(), "BaseMesh", (0.85, 0.82, 0.76),
+                                                         "model_stone.png", 2)),
+        "lamp.x": frame_text("Lamp", IDENTITY, mesh_text(lamp_mesh(), "LampMesh", (0.8, 0.9, 1.0),
+                                                         "model_glass.png", 2)),
+        "trunk.x": frame_text("Trunk", IDENTITY, mesh_text(trunk_mesh(), "TrunkMesh", (0.9, 0.8, 0.7),
+                                                           "model_bark.png", 2)),
+        "leaf.x": frame_text("Leaf", IDENTITY, mesh_text(leaf_mesh(), "LeafMesh", (1, 1, 1), "model_leaf.png", 2)),
+        "finish_anim.x": finish_scene(),
+    }
+    made = artfiles.under(artfiles.IMAGES, textures)
+    made.update(artfiles.under(MODELS, {name: model(text) for name, text in models.items()}))
+    return made
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, owns=[MODELS]))

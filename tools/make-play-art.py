@@ -14,7 +14,7 @@ panic button of the head-up display in its four states: a red round button with 
 (danger_arrow.png is drawn by make-cube-textures.sh with the board's other pictures.)
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
-Usage: make-play-art.py [data folder]   (default: the repository's data/)
+Usage: make-play-art.py [--check]
 """
 import math
 import os
@@ -23,6 +23,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import artfiles  # noqa: E402
 import palette  # noqa: E402
 
 
@@ -93,10 +94,7 @@ def panic_button(state):
     return image
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    images = os.path.join(root, "media", "images")
-    os.makedirs(images, exist_ok=True)
+def files():
     outputs = {
         "danger_selection.png": danger_selection(),
         "cubic.png": cube_cell(),
@@ -105,9 +103,8 @@ def main():
     }
     for state, suffix in (("normal", ""), ("over", "_over"), ("down", "_down"), ("off", "_off")):
         outputs["hud_panic%s.png" % suffix] = panic_button(state)
-    for name, image in outputs.items():
-        image.save(os.path.join(images, name), optimize=True)
+    return artfiles.under(artfiles.IMAGES, outputs)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files, optimize_png=True))

@@ -33,13 +33,16 @@ The "init" group lists, in this order:
 Anything else (the other screens' images and backdrops, the worlds' backdrops,
 fonts) is read the first time it is shown. Rerun it after adding media or
 changing those screens; the output depends only on the files present.
-Standard library only. Usage: make-preload.py [data folder]   (default: the repository's data/)
+Standard library only. Usage: make-preload.py [--check]
 """
 import configparser
 import os
 import re
 import sys
 from xml.sax.saxutils import quoteattr
+
+import artfiles
+from artfiles import files_under
 
 IMAGE_EXTENSIONS = (".png", ".jpg")
 MODEL_EXTENSIONS = (".x", ".obj")
@@ -59,16 +62,6 @@ MUSIC.update({"mus_w%d" % w: "mus_w%d" % w for w in range(1, 9)})
 ATTRIBUTE = re.compile(r'([\w:]+)\s*=\s*"([^"]*)"')
 # A button's "event" names the screen the player opens with it: a later choice, not part of the screen.
 CHOICE_ATTRIBUTES = ("event",)
-
-
-def files_under(folder):
-    """Paths relative to folder, with "/" separators, sorted."""
-    found = []
-    for root, dirs, files in os.walk(folder):
-        dirs.sort()
-        for name in files:
-            found.append(os.path.relpath(os.path.join(root, name), folder).replace(os.sep, "/"))
-    return sorted(found)
 
 
 def game_path(*parts):
@@ -149,7 +142,7 @@ def resources(data):
     return items + music
 
 
-def write(data, path):
+def preload_list(data):
     lines = ["<preload>", '  <group name="init">']
     for kind, name, play in resources(data):
         attributes = "type=%s name=%s" % (quoteattr(kind), quoteattr(name))
@@ -157,15 +150,12 @@ def write(data, path):
             attributes += " id=%s" % quoteattr(play)
         lines.append("    <resource %s/>" % attributes)
     lines += ["  </group>", "</preload>", ""]
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="ascii", newline="\n") as out:
-        out.write("\n".join(lines))
+    return "\n".join(lines).encode("ascii")
 
 
-def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-    write(data, os.path.join(data, "media", "preload", "preload.xml"))
+def files():
+    return {artfiles.MEDIA + "/preload/preload.xml": preload_list(os.path.join(artfiles.ROOT, "data"))}
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(artfiles.main(files))

@@ -8,15 +8,18 @@ puzzle-only levels of world 100 (pN.lvl, boards/pN.ini), each with a scores
 task; "arcade.ini" (the puzzle list), "achiev.ini" (the awards; the map shows
 award i in world slot i) and "arrow_pos.ini" (the danger arrow's heights).
 
-Run from anywhere: python3 tools/make-quest.py
+Run from anywhere: python3 tools/make-quest.py [--check]
 """
 
 import os
 import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
-QUEST = os.path.join(ROOT, "media", "quest")
-BOARDS = os.path.join(QUEST, "boards")
+import artfiles
+
+ROOT = "data"
+QUEST = artfiles.MEDIA + "/quest"  # the script's alone: it replaces every earlier level and board
+BOARDS = QUEST + "/boards"
+MADE = {}  # everything written so far, by path under the repository
 
 # Task kinds (the level file's task_type).
 TIME, CUBES, SCORES, LINES, PERFECTS, MATCH, COMBOS, XCOMBO, MATCH_COUNT, SEQUENCE = range(10)
@@ -155,8 +158,7 @@ def level_tasks(w, l, row):
 
 
 def write(path, text):
-    with open(path, "w", newline="\n") as f:
-        f.write(text)
+    MADE[path] = text
 
 
 def ini(sections):
@@ -321,18 +323,12 @@ def achievements():
     write(os.path.join(ROOT, "achiev.ini"), ini(sections))
 
 
-def main():
-    os.makedirs(BOARDS, exist_ok=True)
-    # The generated files replace every earlier level and board.
-    for folder, ext in ((QUEST, ".lvl"), (BOARDS, ".ini")):
-        for name in os.listdir(folder):
-            if name.endswith(ext):
-                os.remove(os.path.join(folder, name))
+def files():
     quest_levels()
     arcade()
     achievements()
-    return 0
+    return MADE
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(artfiles.main(files, owns=[QUEST]))

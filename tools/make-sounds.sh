@@ -4,15 +4,15 @@
 # Effects are short Ogg Vorbis files (the game decodes each once into a .WAV
 # beside it); music is a short loop per world plus the menu theme.
 # Pitches are in semitones from A 440 Hz (sox's %n).
+# Usage: tools/make-sounds.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v sox >/dev/null || { echo "sox is needed: bash tools/install-deps.sh" >&2; exit 1; }
+source tools/datafiles.sh
 
-OUT=data/media/sounds
-FIXTURES=tests/data/sounds
+OUT=$MADE/data/media/sounds
+FIXTURES=$MADE/tests/data/sounds
 mkdir -p "$OUT" "$FIXTURES"
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
 
 RATE=22050
 # Repeatable noise; mono 22050 Hz keeps the files small.
@@ -94,3 +94,5 @@ head -c 200 "$FIXTURES/tone.ogg" > "$FIXTURES/cut_header.ogg"
 head -c "$(( $(stat -c %s "$FIXTURES/tone.ogg") / 2 ))" "$FIXTURES/tone.ogg" > "$FIXTURES/cut_half.ogg"
 # Two minutes of silence: a small file that decodes past what an effect may hold.
 sox -R -n -r 44100 -c 2 -C -1 "$FIXTURES/long_silence.ogg" synth 120 sine 440 vol 0
+
+hand_over

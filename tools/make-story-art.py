@@ -13,7 +13,6 @@ intro_cubes and intro_light (.xml); and data/media/dialogs/story_dialog.xml.
 
 Run from anywhere: /usr/bin/python3 tools/make-story-art.py [--check]
 """
-import os
 import random
 import sys
 
@@ -22,10 +21,6 @@ from PIL import Image, ImageDraw, ImageFilter
 import artfiles
 import palette
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "data", "media", "images")
-ANIMATIONS = os.path.join(ROOT, "data", "media", "animations")
-DIALOGS = os.path.join(ROOT, "data", "media", "dialogs")
 
 # Where the islands stand once risen (their controls' places in the dialog), and how far they rise.
 ISLES = [(40, 330, 200, 150), (250, 380, 220, 170), (500, 340, 190, 150), (640, 400, 150, 130)]
@@ -134,16 +129,12 @@ def story_dialog():
     return "\n".join(lines) + "\n"
 
 
-def main():
-    ok = artfiles.write_text(os.path.join(DIALOGS, "story_dialog.xml"), story_dialog())
-    for name, text in animations().items():
-        ok = artfiles.write_text(os.path.join(ANIMATIONS, name), text) and ok
-    result = artfiles.main(draw_images, OUT)
-    if not ok:
-        print("out of date: the story's dialog or animation files", file=sys.stderr)
-        return 1
-    return result
+def files():
+    made = artfiles.under(artfiles.IMAGES, draw_images())
+    made[artfiles.DIALOGS + "/story_dialog.xml"] = story_dialog()
+    made.update(artfiles.under(artfiles.ANIMATIONS, animations()))
+    return made
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(artfiles.main(files))

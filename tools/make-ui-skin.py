@@ -7,22 +7,16 @@
   slider_track.png  27 x 29 thumb of the horizontal scroll bar
 
 Pieces are drawn light and nearly neutral: controls tint them with their
-state colours. Run with --check to draw into a scratch folder and compare.
+state colours. Run with --check to compare with the committed files.
 """
-import os
 import sys
 
 from PIL import Image, ImageDraw
 
 import artfiles
 import palette
+from palette import rgba
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "data", "media", "images")
-
-
-def rgba(colour):
-    return tuple(colour) + (255,)
 
 
 # Tones of the skin, from the game's palette. Texts default to white on lists,
@@ -123,4 +117,4 @@ def images():
 
 
 if __name__ == "__main__":
-    sys.exit(artfiles.main(images, OUT))
+    sys.exit(artfiles.main(lambda: artfiles.under(artfiles.IMAGES, images())))

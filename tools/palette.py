@@ -1,7 +1,7 @@
 """The one palette and set of measures every image script of the game draws with.
 
 Cube colours are in the game's colour index order: 0 green, 1 blue, 2 red,
-3 yellow, 4 magenta, 5 white (the same tiles as tools/make-cube-textures.sh).
+3 yellow, 4 magenta, 5 white (tools/make-cube-textures.sh draws its tiles from them).
 """
 
 CUBE_COLOURS = [
@@ -28,6 +28,11 @@ SHADOW_OFFSET = 2
 FONT_FOLDER = "/usr/share/fonts/truetype/dejavu"
 FONT_REGULAR = FONT_FOLDER + "/DejaVuSans.ttf"
 FONT_BOLD = FONT_FOLDER + "/DejaVuSans-Bold.ttf"
+
+
+def rgba(colour, alpha=255):
+    """The colour (its first three parts) with the alpha, as Pillow takes it."""
+    return tuple(colour[:3]) + (alpha,)
 
 
 def lighter(colour, amount=0.35):

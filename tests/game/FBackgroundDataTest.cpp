@@ -222,30 +222,6 @@ TEST_F(BackdropData, AnimationsTheBackgroundsLoopEndWhereTheyBegan)
     }
 }
 
-// The script makes the bundled files again, byte for byte (other files in
-// those folders are other scripts' and are left alone).
-TEST(BackdropArt, TheScriptMakesTheBundledBackdropsAgain)
-{
-    ScratchFolder folder;
-    const std::string command =
-        "/usr/bin/python3 " + (fs::path(QUILLMERE_SOURCE_DIR) / "tools" / "make-backdrop-art.py").string() + " made";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    size_t made = 0;
-    for (const char* sub : {"media/images/backdrop", "media/backgrounds", "media/animations"})
-        for (const auto& entry : fs::directory_iterator(fs::path("made") / sub)) {
-            ++made;
-            const fs::path bundled = Data() / sub / entry.path().filename();
-            EXPECT_TRUE(ScratchFolder::Read(entry.path().string()) == ScratchFolder::Read(bundled.string()))
-                << bundled << " differs from what tools/make-backdrop-art.py makes: run the script again";
-        }
-    EXPECT_GT(made, 60u);
-    size_t bundled = 0;
-    for (const auto& entry : fs::directory_iterator(Data() / "media/images/backdrop"))
-        bundled += entry.is_regular_file();
-    EXPECT_EQ(bundled, size_t(std::distance(fs::directory_iterator("made/media/images/backdrop"), {})))
-        << "an image the script no longer makes";
-}
-
 // ---- Screenshots ------------------------------------------------------------------------------
 
 class BackdropScreenshotsDisplay : public rendertest::RealDevice, public InstalledHost {

@@ -228,22 +228,6 @@ TEST(BundledData, EveryPreloadItemNamesAFileOfItsKind)
     }
 }
 
-TEST(BundledData, PreloadListIsWhatTheScriptMakes)
-{
-    ScratchFolder scratch;
-    fs::create_directories("data");
-    // The script writes into the data folder it is given: run it over a copy of the list's inputs
-    // (the media and the board's cube texture table).
-    fs::copy(kData / "media", "data/media", fs::copy_options::recursive);
-    fs::copy(kData / "cubetextures.ini", "data/cubetextures.ini");
-    fs::remove("data/media/preload/preload.xml");
-    const std::string command = "/usr/bin/python3 " + (kSource / "tools/make-preload.py").string() + " data";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(ScratchFolder::Read("data/media/preload/preload.xml"),
-              ReadText(kData / "media/preload/preload.xml"))
-        << "rerun tools/make-preload.py after adding media";
-}
-
 TEST(BundledData, QuestLevelAndBoardFilesNameFilesThatExist)
 {
     // Quest -> level files.
