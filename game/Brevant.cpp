@@ -90,7 +90,7 @@ Brevant::~Brevant()
     FAchievements::Clear();
     DestroySoundManager(soundManager);
     soundManager = nullptr;
-    newTasks.clear();
+    mapEvents.newTasks.clear();
     taskDialogs.clear();
 }
 
@@ -116,7 +116,7 @@ int32_t Brevant::Init()
     const float musicVolume = profile ? profile->GetMusicVolume() : gameSettings.defMusic;
     SetMusicVolume(musicVolume);
     SetSoundVolume(profile ? profile->GetSoundVolume() : gameSettings.defSound);
-    savedMusicVolume = musicVolume;
+    shared.savedMusicVolume = musicVolume;
 
     GeneratePreload();
     strings.Load("media\\text\\text.xml");
@@ -131,7 +131,7 @@ int32_t Brevant::Init()
     PlayMusic("intro_music");
     logoTimer.Start();
     logoStart = logoTimer.GetTime();
-    SetBackgroundTint(1.0f, 1.0f, 1.0f, 1.0f);
+    std::fill(std::begin(shared.backgroundTint), std::end(shared.backgroundTint), 1.0f);
     LoadColorGroups();
     LoadArrowPositions();
     return result;
@@ -268,11 +268,6 @@ void Brevant::LoadColorGroups()
     ::LoadColorGroups("groups.ini", colourGroups);
 }
 
-const FColorGroup& Brevant::GetColorGroup(int32_t colours) const
-{
-    return ColorGroupFor(colourGroups, colours);
-}
-
 void Brevant::SetQuest(FQuest* newQuest)
 {
     if (newQuest != quest)
@@ -287,26 +282,6 @@ void Brevant::SetArcadeList(FArcadeList* newList)
     arcadeList = newList;
 }
 
-void Brevant::GetMapScrollStep(int32_t* x, int32_t* y) const
-{
-    *x = mapScrollStep[0];
-    *y = mapScrollStep[1];
-}
-
-void Brevant::SetMapScrollStep(int32_t x, int32_t y)
-{
-    mapScrollStep[0] = x;
-    mapScrollStep[1] = y;
-}
-
-void Brevant::SetBackgroundTint(float r, float g, float b, float a)
-{
-    backgroundTint[0] = r;
-    backgroundTint[1] = g;
-    backgroundTint[2] = b;
-    backgroundTint[3] = a;
-}
-
 // ---- Frame ----
 
 void Brevant::UpdateScene(float step)
@@ -315,12 +290,13 @@ void Brevant::UpdateScene(float step)
     if (!IsPaused() && active) {
         if (level)
             level->Update(step);
-        if (dangerCountdown > 0.0f) {
+        float& countdown = shared.dangerCountdown;
+        if (countdown > 0.0f) {
             FModelBase* model = level ? level->GetModel() : nullptr;
             if (!model || !model->IsPaused())
-                dangerCountdown -= step;
+                countdown -= step;
             if (!model || !model->IsDanger())
-                dangerCountdown = -1.0f;
+                countdown = -1.0f;
         }
     }
     // Backdrops keep moving while the game is paused.
@@ -344,7 +320,7 @@ void Brevant::Update(float dt)
     if (HandleDeveloperKeys())
         return;
 #endif
-    optionsGuard = 0;
+    shared.optionsGuard = 0;
 }
 
 void Brevant::Render(float dt, float alpha)

@@ -4,14 +4,16 @@
 // item per drawn frame), keeps the colour-group records that level files take
 // their group thresholds from and the danger arrow's heights, owns the save
 // folder, the player profiles, the quest and the puzzle list, drives the
-// running level, starts, finishes and books the level attempts, and keeps
-// the state the screens share.
+// running level, starts, finishes and books the level attempts, and owns the
+// records the screens share (FScreenShared) and the map's events (FMapEvents).
 #pragma once
 
 #include "engine/CKEMGame.h"
 #include "engine/CKEMResourceLoader.h"
 #include "game/FGameSettings.h"
 #include "game/FLevelSettings.h"
+#include "game/FMapEvents.h"
+#include "game/FScreenShared.h"
 
 #include <string>
 #include <vector>
@@ -21,13 +23,6 @@ class FLevel;
 class FLevelHost;
 class FProfile;
 class FQuest;
-
-// A task of the map's new-task notices: stored as 12 bytes in this order.
-struct FNewTask {
-    int32_t level;
-    int32_t world;
-    int32_t task;
-};
 
 // One row of "task_dialogs.ini": the help dialog of a task type.
 struct FTaskDialogEntry {
@@ -109,38 +104,12 @@ public:
     int32_t IsMissesDisabled() const { return gameSettings.disableMisses; }
     int32_t GetRightHint() const { return gameSettings.rightHint; }
 
-    // ---- State the screens share ----
-    // Seconds of the danger notice, -1 when idle.
-    float GetDangerCountdown() const { return dangerCountdown; }
-    void SetDangerCountdown(float seconds) { dangerCountdown = seconds; }
-    int32_t GetOptionsGuard() const { return optionsGuard; }
-    void SetOptionsGuard(int32_t guard) { optionsGuard = guard; }
-    uint8_t IsLeaveGame() const { return leaveGame; }
-    void SetLeaveGame(uint8_t leave) { leaveGame = leave; }
-    int32_t IsBoardHighlighted() const { return boardHighlight; }
-    void SetBoardHighlight(int32_t highlight) { boardHighlight = highlight; }
-    float GetSavedMusicVolume() const { return savedMusicVolume; }
-    void SetSavedMusicVolume(float volume) { savedMusicVolume = volume; }
-    int32_t GetLastHint() const { return lastHint; }
-    void SetLastHint(int32_t hint) { lastHint = hint; }
-    int32_t IsHelpShown() const { return helpShown; }
-    void SetHelpShown(int32_t shown) { helpShown = shown; }
-    // The world map's scroll step of this frame, in whole pixels.
-    void GetMapScrollStep(int32_t* x, int32_t* y) const;
-    void SetMapScrollStep(int32_t x, int32_t y);
-    // Multiplied into background textures.
-    const float* GetBackgroundTint() const { return backgroundTint; }
-    void SetBackgroundTint(float r, float g, float b, float a);
-    int32_t IsLevelEnded() const { return levelEnded; }
-    void SetLevelEnded(int32_t ended) { levelEnded = ended; }
-    // Cube counters of this frame (board cubes drawn; all cubes with the particles).
-    int32_t GetDrawnCubes() const { return drawnCubes; }
-    int32_t GetTotalCubes() const { return totalCubes; }
+    // ---- Records the screens share ----
+    FScreenShared& GetShared() { return shared; }
+    void SetHelpShown(int32_t shown) { shared.helpShown = shown; }
 
     // Reads "groups.ini" from the working directory.
     void LoadColorGroups();
-    // The record for a number of colours 1..6 (kept to that range).
-    const FColorGroup& GetColorGroup(int32_t colours) const;
     // The six records, for the level settings the application loads.
     const FColorGroup* GetColorGroups() const { return colourGroups; }
 
@@ -162,9 +131,9 @@ public:
     void FinishLevel(uint8_t rebook);
     // Keeps the level's score as the last score and deletes it.
     void DestroyLevel();
-    // The map has nothing to play back: quiet, no flags, no new tasks.
+    // The map has nothing to play back (its events cleared).
     void ResetLevelState();
-    // No puzzle, zen or opened level selected, then ResetLevelState.
+    // No puzzle or zen level selected, then ResetLevelState.
     void ResetSelection();
     // Opens the world after world when its levels meet the requirements.
     void UpdateWorldAccess(int32_t world);
@@ -182,23 +151,21 @@ public:
     void GetPuzzleLevel(int32_t* world, int32_t* level) const;
     // The quest level after the profile's current one and whether the profile has a record for it.
     void GetNextLevel(int32_t* world, int32_t* level, int32_t* hasRecord);
-    // The score of the last level destroyed.
-    static int32_t GetLastScore();
 
-    // ---- Map event flags and new-task records of the last attempt ----
-    int32_t IsMapQuiet() const { return mapQuiet; }
-    void SetMapQuiet(int32_t quiet) { mapQuiet = quiet; }
-    int32_t IsTaskCompleted() const { return taskCompleted; }
-    int32_t IsLevelUpgraded() const { return levelUpgraded; }
-    int32_t IsLevelOpened() const { return levelOpened; }
-    int32_t IsWorldOpened() const { return worldOpened; }
+    // ---- Map events of the last attempt ----
+    FMapEvents& GetMapEvents() { return mapEvents; }
+    int32_t IsMapQuiet() const { return mapEvents.mapQuiet; }
+    void SetMapQuiet(int32_t quiet) { mapEvents.mapQuiet = quiet; }
+    int32_t IsTaskCompleted() const { return mapEvents.taskCompleted; }
+    int32_t IsLevelUpgraded() const { return mapEvents.levelUpgraded; }
+    int32_t IsLevelOpened() const { return mapEvents.levelOpened; }
+    int32_t IsWorldOpened() const { return mapEvents.worldOpened; }
     void GetOpenedLevel(int32_t* world, int32_t* level) const;
-    int32_t IsMoreTasksNeeded() const { return moreTasksNeeded; }
-    void SetMoreTasksNeeded(int32_t needed) { moreTasksNeeded = needed; }
-    int32_t GetNewCubeState() const { return newCubeState; }
-    int32_t GetNewTaskCount() const { return int32_t(newTasks.size()); }
+    int32_t IsMoreTasksNeeded() const { return mapEvents.moreTasksNeeded; }
+    void SetMoreTasksNeeded(int32_t needed) { mapEvents.moreTasksNeeded = needed; }
+    int32_t GetNewTaskCount() const { return mapEvents.GetNewTaskCount(); }
     // Null outside 0..count-1.
-    const FNewTask* GetNewTask(int32_t index) const;
+    const FNewTask* GetNewTask(int32_t index) const { return mapEvents.GetNewTask(index); }
 
     // ---- Profiles ----
     FProfile* CreateProfile(const char* name);
@@ -207,14 +174,11 @@ public:
     void DeleteProfile(int32_t index);
     FProfile* GetProfile() { return profile; }
     const std::vector<FProfile*>& GetProfiles() const { return profiles; }
-    bool HasCurrentProfile() const { return profile != nullptr; }
     // Reads "profiles" from the save folder (at construction), with every
     // other readable profile file of the folder; what it repairs is logged.
     void LoadProfiles();
     // Writes "profiles" and gives the current profile's volumes to the sound.
     void SaveProfiles();
-    // Writes "profiles"; false when it cannot be written.
-    bool WriteProfileList();
     // A profile or the list whose last write failed: each loaded frame tells
     // of it once (log, and a popup once no level is in play) and writes it
     // again every few seconds, as the game does once more at its end.
@@ -240,6 +204,8 @@ private:
     // (the profiles and the settings are read before).
     void Warn(const std::string& text);
     void KeepProfilesSaved(float dt);
+    // Writes "profiles"; false when it cannot be written.
+    bool WriteProfileList();
     // Writes again every profile and the list whose last write failed.
     void RetrySaves();
 
@@ -256,11 +222,9 @@ private:
 
     FColorGroup colourGroups[6];
     int32_t arrowPositions[kWorlds][kLevels][2];
-    float backgroundTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    int32_t mapScrollStep[2] = {0, 0};
+    // Cube counters of this frame: board cubes drawn, and all cubes with the particles.
     int32_t drawnCubes = 0, totalCubes = 0;
-    float dangerCountdown = -1.0f;
-    int32_t optionsGuard = 0;
+    FScreenShared shared;
     CKEMResourceLoader loader;
     int32_t loaded = 0;
     int32_t logosCompleted = 0;
@@ -276,19 +240,10 @@ private:
     FQuest* quest = nullptr;
     FArcadeList* arcadeList = nullptr;
     int32_t puzzleWorld = -1, puzzleLevel = -1, zenWorld = -1, zenLevel = -1;
-    int32_t mapQuiet = 0, taskCompleted = 0, levelUpgraded = 0, levelOpened = 0, worldOpened = 0,
-            moreTasksNeeded = 0;
-    int32_t openedWorld = 0, openedLevel = 0;
+    FMapEvents mapEvents;
     FProfile* profile = nullptr;
     std::vector<FProfile*> profiles;
-    std::vector<FNewTask> newTasks;
     std::vector<FTaskDialogEntry> taskDialogs;
-    int32_t newCubeState = 0;
-    int32_t lastHint = 0;
-    int32_t helpShown = 0;
-    uint8_t leaveGame = 0;
-    int32_t boardHighlight = 0;
-    float savedMusicVolume = 0.5f;
     std::string saveFolder = ".";
     int32_t listSaveError = 0; // errno of the list's last failed write, 0 when it did not fail
     bool savesFailing = false; // told of, and being retried
@@ -296,7 +251,6 @@ private:
     float saveRetryWait = 0.0f;
     std::vector<std::string> earlyLogLines;
     bool keepEarlyLogLines = true; // until Init has opened the log, or not
-    int32_t levelEnded = 0;
     // What every level the application creates asks of it; owned.
     FLevelHost* levelHost = CreateLevelHost();
 };

@@ -77,11 +77,9 @@ bool Brevant::HandleDeveloperKeys()
         // F1..F4: the last level of world 2, 4, 6 or 8 just completed.
         const int32_t w = 2 * (k + 1);
         profile->SetMapSelection(w, kLevels, 1);
-        worldOpened = levelOpened = taskCompleted = levelUpgraded = 1;
-        mapQuiet = 0;
+        mapEvents.OpenWorld(w + 1, 1);
+        mapEvents.levelOpened = mapEvents.taskCompleted = mapEvents.levelUpgraded = 1;
         profile->ResetFlag(k);
-        openedWorld = w + 1;
-        openedLevel = 1;
         profile->SetPosition(w, kLevels, 1);
         ui.ShowDialog("map_dialog.xml", nullptr, 1, nullptr, nullptr);
     }

@@ -18,7 +18,6 @@
 
 namespace {
 
-int32_t g_lastScore = 0;
 std::string g_lastMusic;
 
 constexpr int32_t kLastWorld = 8;
@@ -68,12 +67,12 @@ public:
 
     bool IsGamePaused() override { return app.IsPaused() != 0; }
     void PauseGame() override { app.SetPaused(1); }
-    float GetDangerCountdown() override { return app.dangerCountdown; }
-    void SetLevelEnded(int32_t ended) override { app.levelEnded = ended; }
-    void SetLastHint(int32_t hint) override { app.lastHint = hint; }
+    float GetDangerCountdown() override { return app.shared.dangerCountdown; }
+    void SetLevelEnded(int32_t ended) override { app.shared.levelEnded = ended; }
+    void SetLastHint(int32_t hint) override { app.shared.lastHint = hint; }
     void ShowDialog(const char* file) override { app.ui.ShowDialog(file, nullptr, 1, nullptr, nullptr); }
 
-    bool IsBoardHighlighted() override { return app.boardHighlight != 0; }
+    bool IsBoardHighlighted() override { return app.shared.boardHighlight != 0; }
     void GetArrowHeights(int32_t* a1, int32_t* a2) override
     {
         int32_t world = 0, level = 0;
@@ -104,11 +103,6 @@ FLevelHost* Brevant::CreateLevelHost()
     return new LevelHost(*this);
 }
 
-int32_t Brevant::GetLastScore()
-{
-    return g_lastScore;
-}
-
 void Brevant::DeleteRunningLevel()
 {
     delete level;
@@ -119,21 +113,18 @@ void Brevant::DestroyLevel()
 {
     if (!level)
         return;
-    g_lastScore = level->GetStatistics()->GetScore();
+    shared.lastScore = level->GetStatistics()->GetScore();
     DeleteRunningLevel();
 }
 
 void Brevant::ResetLevelState()
 {
-    mapQuiet = 1;
-    taskCompleted = levelUpgraded = levelOpened = worldOpened = moreTasksNeeded = 0;
-    newTasks.clear();
+    mapEvents.Clear();
 }
 
 void Brevant::ResetSelection()
 {
     puzzleWorld = puzzleLevel = zenWorld = zenLevel = -1;
-    openedWorld = openedLevel = -1;
     ResetLevelState();
 }
 
@@ -151,13 +142,8 @@ void Brevant::GetPuzzleLevel(int32_t* world, int32_t* level) const
 
 void Brevant::GetOpenedLevel(int32_t* world, int32_t* level) const
 {
-    *world = openedWorld;
-    *level = openedLevel;
-}
-
-const FNewTask* Brevant::GetNewTask(int32_t index) const
-{
-    return index >= 0 && index < GetNewTaskCount() ? &newTasks[size_t(index)] : nullptr;
+    *world = mapEvents.openedWorld;
+    *level = mapEvents.openedLevel;
 }
 
 void Brevant::GetNextLevel(int32_t* world, int32_t* level, int32_t* hasRecord)
@@ -198,7 +184,7 @@ void Brevant::PlayWorldMusic()
 void Brevant::StartLevel()
 {
     DeleteRunningLevel();
-    levelEnded = 0;
+    shared.levelEnded = 0;
     ResetLevelState();
     levelSettings.PrepareTry();
     level = new FLevel(&levelSettings, levelHost);
@@ -295,7 +281,7 @@ void Brevant::LaunchPuzzleLevel()
 
 void Brevant::FinishLevel(uint8_t rebook)
 {
-    newTasks.clear();
+    mapEvents.newTasks.clear();
     if (!profile || !level)
         return;
     switch (gameMode) {
@@ -339,33 +325,27 @@ void Brevant::FinishQuestLevel(uint8_t rebook)
         task->UpdateBest(&record->tasks[t].best, level);
         if (task->IsDone()) {
             if ((t > 0 && record->tasks[t - 1].done == 0) || lastLevel)
-                levelUpgraded = 1;
-            taskCompleted = 1;
-            mapQuiet = 0;
-            newCubeState = record->CountTasksDone() + 1;
+                mapEvents.levelUpgraded = 1;
+            mapEvents.taskCompleted = 1;
+            mapEvents.mapQuiet = 0;
+            mapEvents.newCubeState = record->CountTasksDone() + 1;
             for (int32_t i = 0; i < t; ++i)
                 record->tasks[i].done = 1;
             profile->SetMapSelection(world, levelId, 0);
-            newTasks.push_back({levelId, world, t + 1});
+            mapEvents.newTasks.push_back({levelId, world, t + 1});
 
             const FQuestLevel* questLevel = quest ? quest->FindLevel(world, levelId) : nullptr;
             int32_t nextWorld = 0, nextLevel = 0;
             if (questLevel)
                 questLevel->GetNext(&nextWorld, &nextLevel);
             if (questLevel && nextWorld == world && !profile->FindLevelRecord(nextWorld, nextLevel)) {
-                levelOpened = 1;
-                mapQuiet = 0;
                 profile->AddLevelRecord(nextWorld, nextLevel);
-                openedWorld = nextWorld;
-                openedLevel = nextLevel;
-                newTasks.push_back({nextLevel, nextWorld, 0});
+                mapEvents.OpenLevel(nextWorld, nextLevel);
+                mapEvents.newTasks.push_back({nextLevel, nextWorld, 0});
             }
             UpdateWorldAccess(world);
             if (lastLevel) {
-                mapQuiet = 0;
-                openedWorld = kLastWorld + 1;
-                openedLevel = 1;
-                worldOpened = 1;
+                mapEvents.OpenWorld(kLastWorld + 1, 1);
                 profile->SetFlag(13, 1);
                 profile->SetFlag(12, 1);
             }
@@ -399,13 +379,10 @@ void Brevant::UpdateWorldAccess(int32_t world)
             return;
     }
     if (profile->CountTasksDoneInWorld(world) < questWorld->GetTasksToOpen()) {
-        moreTasksNeeded = 1;
+        mapEvents.moreTasksNeeded = 1;
         return;
     }
     profile->SetFlag(2, 1);
     profile->AddLevelRecord(nextWorld, nextLevel);
-    worldOpened = 1;
-    mapQuiet = 0;
-    openedWorld = nextWorld;
-    openedLevel = nextLevel;
+    mapEvents.OpenWorld(nextWorld, nextLevel);
 }

@@ -21,7 +21,7 @@ public:
     bool IsLevelEnded() override
     {
         Brevant* app = App();
-        return app && app->IsLevelEnded() != 0;
+        return app && app->GetShared().levelEnded != 0;
     }
     int32_t GetGameMode() override
     {

@@ -145,6 +145,6 @@ std::string FTaskBase::NumberText(int32_t n)
 bool FTaskBase::HasCurrentProfile()
 {
     // Without the application (tests, tools) the level plays as a player's would.
-    const Brevant* app = Brevant::GetSingletonPtr();
-    return !app || app->HasCurrentProfile();
+    Brevant* app = Brevant::GetSingletonPtr();
+    return !app || app->GetProfile();
 }

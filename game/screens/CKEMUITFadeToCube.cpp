@@ -21,10 +21,9 @@ void CKEMUITFadeToCube::Start(CKEMUIDialog* dialog)
 void CKEMUITFadeToCube::Apply(const CKEMUIRedrawTransMsg& message, CKEMUIDialog*, CKEMUITransState& state)
 {
     if (Brevant* app = Brevant::GetSingletonPtr()) {
-        int32_t dx, dy;
-        app->GetMapScrollStep(&dx, &dy);
-        targetPosition.x += float(dx);
-        targetPosition.y += float(dy);
+        const auto& step = app->GetShared().mapScrollStep;
+        targetPosition.x += float(step.x);
+        targetPosition.y += float(step.y);
     }
     time += message.dt;
     const float s = std::sqrt(std::max(0.0f, time / duration));

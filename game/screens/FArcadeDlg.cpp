@@ -311,8 +311,9 @@ void FArcadeDlg::DrawLastScore()
     CKEMFont* font = g_pResourceManager && scoreFont >= 0 ? g_pResourceManager->GetFont(scoreFont) : nullptr;
     if (!font)
         return;
+    Brevant* app = Brevant::GetSingletonPtr();
     std::string text;
-    FormatGameString(&text, "last_score", std::to_string(Brevant::GetLastScore()).c_str());
+    FormatGameString(&text, "last_score", std::to_string(app ? app->GetShared().lastScore : 0).c_str());
     font->SetAlignment(1);
     font->DrawText(250, 380, 0xFFFF0000u, 0, 1.0f, "%s", text.c_str());
 }

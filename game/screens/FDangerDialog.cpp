@@ -76,7 +76,7 @@ void FDangerDialog::Resume()
         board->SetPaused(0);
     if (app) {
         app->SetPaused(0);
-        app->SetBoardHighlight(0);
+        app->GetShared().boardHighlight = 0;
     }
     if (CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr())
         ui->CloseTo("");
@@ -88,16 +88,16 @@ void FDangerDialog::GoToOptions()
         log->PrintLog("%s", "FDangerDialog::GoToOptions");
     Brevant* app = Brevant::GetSingletonPtr();
     CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr();
-    if (!app || !ui || app->GetOptionsGuard() || !ui->IsActiveDialog(this))
+    if (!app || !ui || app->GetShared().optionsGuard || !ui->IsActiveDialog(this))
         return;
     app->SetPaused(1);
     if (FProfile* profile = app->GetProfile()) {
-        profile->SetFlag(app->GetLastHint(), 1);
+        profile->SetFlag(app->GetShared().lastHint, 1);
         profile->Save();
     }
     ui->CloseTo("");
     ui->ShowDialog("gameoptions_quest_dialog.xml", nullptr, 1, nullptr, nullptr);
-    app->SetOptionsGuard(1);
+    app->GetShared().optionsGuard = 1;
 }
 
 void FDangerDialog::DrawArrow(float angle, float x, float y)

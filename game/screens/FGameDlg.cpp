@@ -71,7 +71,7 @@ bool KeyPressed(int32_t code)
 FGameDlg::FGameDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
 {
     if (Brevant* app = App())
-        app->SetLeaveGame(0);
+        app->GetShared().leaveGame = 0;
 }
 
 FGameDlg::~FGameDlg()
@@ -117,7 +117,7 @@ int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
         return 1;
     case CKEMUI_MSG_GAIN_DRAW:
         // Back from a summary the player left: the level is over, so is this dialog.
-        if (app && app->IsLeaveGame())
+        if (app && app->GetShared().leaveGame)
             CloseTo("");
         if (const char* background = LevelBackground())
             FBackgroundCache::Activate(background);
@@ -154,8 +154,8 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
             level->AddPanics(1);
         UsePanic();
     } else if (!std::strcmp(event, "summary_end")) {
-        app->SetMusicVolume(app->GetSavedMusicVolume());
-        app->SetLeaveGame(1);
+        app->SetMusicVolume(app->GetShared().savedMusicVolume);
+        app->GetShared().leaveGame = 1;
         FProfile* profile = app->GetProfile();
         if (!app->GetGameSettings().onlyBig && profile && profile->GetNewAchievementCount() > 0 &&
             app->GetGameMode() == Brevant::MODE_QUEST)
@@ -224,12 +224,12 @@ const char* FGameDlg::OptionsFile(int32_t mode)
 void FGameDlg::GoToOptions(bool forced)
 {
     Brevant* app = App();
-    if (!app || app->GetOptionsGuard())
+    if (!app || app->GetShared().optionsGuard)
         return;
     // A request refused for a pause leaves the flag clear, so the next request after the pause is heard.
     if (!forced && (app->IsPaused() || (app->GetLevel() && app->GetLevel()->GetModel()->IsPaused())))
         return;
-    app->SetOptionsGuard(1);
+    app->GetShared().optionsGuard = 1;
     app->SetPaused(1);
     Log("FGameDlg::GoToOptions");
     if (const char* file = OptionsFile(app->GetGameMode()))
@@ -299,7 +299,7 @@ void FGameDlg::OnLoaded()
     if (panicButton)
         panicButton->SetEnabled(1);
     if (app)
-        app->SetOptionsGuard(0);
+        app->GetShared().optionsGuard = 0;
 }
 
 void FGameDlg::UpdateZenButtons()
@@ -402,7 +402,7 @@ void FGameDlg::OnUpdate(float dt)
 
     // 2. and 3. The panic button pulses while a panic would help.
     const bool canAct = level->IsIdle() && !app->IsPaused();
-    if (board->CanPanic() && !app->IsBoardHighlighted()) {
+    if (board->CanPanic() && !app->GetShared().boardHighlight) {
         if (panicButton && panicButton->IsEnabled() && panicLeft) {
             const float now = app->GetTotalTime();
             panicBase.angle += 400.0f * (now - panicBase.time);
@@ -496,11 +496,11 @@ bool FGameDlg::ShowDangerHints()
     if (!profile)
         return true;
     if (profile->GetFlag(kFlagDanger2)) {
-        app->SetLastHint(kFlagDanger2);
+        app->GetShared().lastHint = kFlagDanger2;
         level->GetModel()->SetPaused(1);
         Show("danger2_dialog.xml", nullptr);
-        app->SetDangerCountdown(5.0f);
-        app->SetBoardHighlight(1);
+        app->GetShared().dangerCountdown = 5.0f;
+        app->GetShared().boardHighlight = 1;
         profile->SetFlag(kFlagDanger2, 0);
         profile->Save();
         dangerLatch = 1;
@@ -522,7 +522,7 @@ bool FGameDlg::ShowDangerHints()
         Show("danger_dialog.xml", nullptr);
         profile->SetFlag(kFlagDanger, 0);
         profile->Save();
-        app->SetLastHint(kFlagDanger);
+        app->GetShared().lastHint = kFlagDanger;
         dangerLatch = 1;
         return false;
     }
@@ -545,7 +545,7 @@ void FGameDlg::EndLevel()
     surrenderRequested = 0;
     switch (mode) {
     case Brevant::MODE_QUEST:
-        if (!app->IsLeaveGame())
+        if (!app->GetShared().leaveGame)
             Show("quest_summary_dialog.xml", this);
         break;
     case Brevant::MODE_PUZZLE:

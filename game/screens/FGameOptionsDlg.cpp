@@ -131,7 +131,7 @@ int32_t FGameOptionsDlg::OnPressed(CKEMUIMessage* message)
         const std::string target = std::strlen(event) > 12 ? event + 12 : "";
         ui.CloseTo(target == "back" ? "" : target);
     } else if (!std::strcmp(event, "continue")) {
-        app->SetOptionsGuard(0);
+        app->GetShared().optionsGuard = 0;
         app->SetPaused(0);
         ui.CloseTo("");
     } else if (!std::strcmp(event, "restart_yes")) {

@@ -107,8 +107,9 @@ int32_t FLoadLevelDlg::OnRedraw(CKEMUIMessage* message)
     g_pResourceManager->LoadFont("arial_black_16.fnt", &fontId);
     if (CKEMFont* font = g_pResourceManager->GetFont(fontId)) {
         font->SetAlignment(1);
+        Brevant* app = Brevant::GetSingletonPtr();
         std::string text;
-        FormatGameString(&text, "last_score_p", std::to_string(Brevant::GetLastScore()).c_str());
+        FormatGameString(&text, "last_score_p", std::to_string(app ? app->GetShared().lastScore : 0).c_str());
         font->DrawText(250, 450, 0xFFFF0000, 0, 1.0f, "%s", text.c_str());
     }
     return 0;

@@ -157,7 +157,7 @@ FMapDlg::FMapDlg(CKEMUIControl* parent)
     background->Load("map.xml");
     FBackgroundCache::DeactivateAll();
     if (Brevant* app = App())
-        app->SetMapScrollStep(0, 0);
+        app->GetShared().mapScrollStep = {};
 }
 
 FMapDlg::~FMapDlg()
@@ -571,7 +571,7 @@ void FMapDlg::ScrollStep(float dt)
 {
     Brevant* app = App();
     if (app)
-        app->SetMapScrollStep(0, 0);
+        app->GetShared().mapScrollStep = {};
     float step[2] = {0, 0};
     int32_t moving = 0;
     for (int32_t axis = 0; axis < 2; ++axis) {
@@ -594,7 +594,7 @@ void FMapDlg::ScrollStep(float dt)
             UpdatePage(1, currentPage);
         ScrollBy(step[0], step[1]);
         if (app)
-            app->SetMapScrollStep(int32_t(step[0]), int32_t(step[1]));
+            app->GetShared().mapScrollStep = {int32_t(step[0]), int32_t(step[1])};
     }
 }
 
@@ -1055,7 +1055,7 @@ void FMapDlg::QueueProgress(FProfile* profile)
         if (CKEMUIControl* cube = FindCube(w, l)) {
             Enqueue(cube, 0.0f, 0.0f, 1.0f, ElementTexture(cube, 1), "combo3", true, 1);
             if (!worldOpened)
-                SetMapElementTexture(cube, 1, GetStateImage(app->GetNewCubeState()));
+                SetMapElementTexture(cube, 1, GetStateImage(app->GetMapEvents().newCubeState));
         }
         start = -0.6f;
         FProfileWorldRecord* record = profile->GetWorldRecord(w - 1);
@@ -1233,7 +1233,7 @@ int32_t FMapDlg::OnActivate()
         levelStarted = 0;
         profile->GetPosition(&w, &l, &t);
         if (CKEMUIControl* cube = FindCube(w, l)) {
-            SetMapElementTexture(cube, 0, GetStateImage(app->GetNewCubeState() - 1));
+            SetMapElementTexture(cube, 0, GetStateImage(app->GetMapEvents().newCubeState - 1));
             float x, y;
             cube->GetScreenPosition(x, y);
             flyRecord = {1, x, y, cube->GetWidth(), cube->GetHeight(), GetStateImage(t + 1)};

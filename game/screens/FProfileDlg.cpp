@@ -50,6 +50,6 @@ void FProfileDlg::OnActivate()
         if (const FProfile* current = app->GetProfile())
             list->SelectItem(current->GetName());
     }
-    if (!app->HasCurrentProfile())
+    if (!app->GetProfile())
         ShowScreen("profile_create_dialog.xml");
 }

@@ -196,9 +196,10 @@ void FQuestSummaryDlg::LowerMusic()
     CKEMSoundManagerBase* sound = CKEMSoundManagerBase::GetSingletonPtr();
     if (!app || !sound)
         return;
-    app->SetSavedMusicVolume(sound->GetMusicVolume());
+    float& saved = app->GetShared().savedMusicVolume;
+    saved = sound->GetMusicVolume();
     // A won level's fanfare is heard over the music; "summary_end" gives the volume back.
-    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * app->GetSavedMusicVolume())
+    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * saved)
         sound->SetMusicVolume(0.66f * sound->GetSoundVolume());
 }
 

@@ -114,14 +114,14 @@ TEST_F(BrevantDisplay, InitLoadsTheLogosPlaysTheIntroAndQueuesThePreloadList)
     ASSERT_NE(app->GetSoundManager(), nullptr);
     EXPECT_EQ(app->GetSoundManager()->IsMusicPlaying(), 1);
     EXPECT_FLOAT_EQ(app->GetSoundManager()->GetMusicVolume(), app->GetGameSettings().defMusic);
-    EXPECT_FLOAT_EQ(app->GetSavedMusicVolume(), app->GetGameSettings().defMusic);
+    EXPECT_FLOAT_EQ(app->GetShared().savedMusicVolume, app->GetGameSettings().defMusic);
     // The data step and every item of the bundled list, none loaded yet.
     EXPECT_GT(app->GetLoader().GetCount(), 1);
     EXPECT_FLOAT_EQ(app->GetLoadingProgress(), 0.0f);
     EXPECT_FALSE(app->IsLogosCompleted());
     const float tint[] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 4; ++i)
-        EXPECT_FLOAT_EQ(app->GetBackgroundTint()[i], tint[i]);
+        EXPECT_FLOAT_EQ(app->GetShared().backgroundTint[i], tint[i]);
 }
 
 TEST_F(BrevantDisplay, BundledPreloadListLoadsWholeAfterTheLogos)

@@ -118,18 +118,18 @@ TEST_F(BrevantHostTest, PauseDangerHighlightAndHintsAreTheApplications)
     EXPECT_TRUE(host.IsGamePaused());
 
     EXPECT_FLOAT_EQ(host.GetDangerCountdown(), -1.0f);
-    app->SetDangerCountdown(5.0f);
+    app->GetShared().dangerCountdown = 5.0f;
     EXPECT_FLOAT_EQ(host.GetDangerCountdown(), 5.0f);
     EXPECT_FALSE(host.IsBoardHighlighted());
-    app->SetBoardHighlight(1);
+    app->GetShared().boardHighlight = 1;
     EXPECT_TRUE(host.IsBoardHighlighted());
 
     host.SetLastHint(21);
-    EXPECT_EQ(app->GetLastHint(), 21);
+    EXPECT_EQ(app->GetShared().lastHint, 21);
     host.SetLevelEnded(1);
-    EXPECT_EQ(app->IsLevelEnded(), 1);
+    EXPECT_EQ(app->GetShared().levelEnded, 1);
     app->StartQuestLevel(0);
-    EXPECT_EQ(app->IsLevelEnded(), 0);
+    EXPECT_EQ(app->GetShared().levelEnded, 0);
 }
 
 TEST_F(BrevantHostTest, CubeCountersGatherOverAFrameAndStartAgainWithTheNext)
@@ -144,10 +144,12 @@ TEST_F(BrevantHostTest, CubeCountersGatherOverAFrameAndStartAgainWithTheNext)
     EXPECT_EQ(drawn, 10);
     // Each drawn frame counts its own cubes only.
     app->Render(kStep, 0.0f);
-    const int32_t firstDrawn = app->GetDrawnCubes(), firstTotal = app->GetTotalCubes();
+    int32_t firstTotal = 0, firstDrawn = 0;
+    host.GetCubeCounts(&firstTotal, &firstDrawn);
     app->Render(kStep, 0.0f);
-    EXPECT_EQ(app->GetDrawnCubes(), firstDrawn);
-    EXPECT_EQ(app->GetTotalCubes(), firstTotal);
+    host.GetCubeCounts(&total, &drawn);
+    EXPECT_EQ(drawn, firstDrawn);
+    EXPECT_EQ(total, firstTotal);
     EXPECT_GE(firstTotal, firstDrawn);
 }
 
@@ -155,16 +157,17 @@ TEST_F(BrevantHostTest, FixedStepDrivesTheLevelOnlyWhileActiveAndNotPaused)
 {
     ASSERT_NE(app->GetLevel(), nullptr);
     // The board is in no danger: an active step ends the notice.
-    app->SetDangerCountdown(5.0f);
+    float& countdown = app->GetShared().dangerCountdown;
+    countdown = 5.0f;
     app->UpdateScene(kStep);
-    EXPECT_FLOAT_EQ(app->GetDangerCountdown(), 5.0f); // inactive: nothing runs
+    EXPECT_FLOAT_EQ(countdown, 5.0f); // inactive: nothing runs
     app->WndProc(nullptr, WM_ACTIVATEAPP, 1, 0);
     app->SetPaused(1);
     app->UpdateScene(kStep);
-    EXPECT_FLOAT_EQ(app->GetDangerCountdown(), 5.0f);
+    EXPECT_FLOAT_EQ(countdown, 5.0f);
     app->SetPaused(0);
     app->UpdateScene(kStep);
-    EXPECT_FLOAT_EQ(app->GetDangerCountdown(), -1.0f);
+    EXPECT_FLOAT_EQ(countdown, -1.0f);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ TEST_F(AppTest, ProfilesTakeTheFirstFreeNumberAndComeBackAtTheNextStart)
     EXPECT_STREQ(app->GetProfiles()[0]->GetName(), "A");
     app->SelectProfile(3); // out of range: none
     EXPECT_EQ(app->GetProfile(), nullptr);
-    EXPECT_FALSE(app->HasCurrentProfile());
+    EXPECT_EQ(app->GetProfile(), nullptr);
     MakeApp();
     EXPECT_EQ(app->GetProfile(), nullptr);
     EXPECT_EQ(app->GetProfiles().size(), 3u);
@@ -308,7 +308,7 @@ TEST_F(AppTest, BookingTheFirstTask)
     EXPECT_EQ(app->IsTaskCompleted(), 1);
     EXPECT_EQ(app->IsLevelUpgraded(), 0);
     EXPECT_EQ(app->IsMapQuiet(), 0);
-    EXPECT_EQ(app->GetNewCubeState(), 1);
+    EXPECT_EQ(app->GetMapEvents().newCubeState, 1);
     EXPECT_EQ(Done(1, 1), 0); // the first booking marks no pair of the played task
     // Its next task, then the level it opens.
     EXPECT_EQ(NewTasks(), (Tasks{{1, 1, 1}, {2, 1, 0}}));
@@ -347,7 +347,7 @@ TEST_F(AppTest, BookingALaterTaskMarksTheOnesBefore)
         EXPECT_EQ(Profile()->FindLevelRecord(1, 1)->tasks[0].done, 1);
         EXPECT_EQ(Profile()->FindLevelRecord(1, 1)->tasks[1].done, 1);
         EXPECT_EQ(Profile()->FindLevelRecord(1, 1)->tasks[2].done, 0);
-        EXPECT_EQ(app->GetNewCubeState(), c.pairOneDone + 1);
+        EXPECT_EQ(app->GetMapEvents().newCubeState, c.pairOneDone + 1);
         // The index after the last task names no task; the map skips it.
         EXPECT_EQ(NewTasks()[0], (std::vector<int32_t>{1, 1, 3}));
     }

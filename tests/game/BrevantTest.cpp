@@ -337,14 +337,14 @@ TEST_F(BrevantTest, DataStepLoadsTheBundledQuestWithTheColourGroups)
 
 TEST_F(BrevantTest, OptionsGuardIsClearedByEveryLoadedUpdate)
 {
-    app->SetOptionsGuard(1);
+    app->GetShared().optionsGuard = 1;
     app->Update(0.02f);
-    EXPECT_EQ(app->GetOptionsGuard(), 1); // still loading: the frame does nothing else
+    EXPECT_EQ(app->GetShared().optionsGuard, 1); // still loading: the frame does nothing else
     app->SetLogosCompleted(1);
     app->Update(0.02f); // the data step alone
     ASSERT_TRUE(app->IsLoaded());
     app->Update(0.02f);
-    EXPECT_EQ(app->GetOptionsGuard(), 0);
+    EXPECT_EQ(app->GetShared().optionsGuard, 0);
 }
 
 TEST_F(BrevantTest, ReleaseBuildHasNoDeveloperKeys)

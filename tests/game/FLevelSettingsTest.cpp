@@ -403,8 +403,8 @@ TEST(ColorGroups, MissingKeysAndFilesGiveTheDefaults)
     }
 
     Brevant app(nullptr);
-    EXPECT_EQ(app.GetColorGroup(0).huge, 66); // kept to 1..6
-    EXPECT_EQ(app.GetColorGroup(9).huge, 66);
+    EXPECT_EQ(ColorGroupFor(app.GetColorGroups(), 0).huge, 66); // kept to 1..6
+    EXPECT_EQ(ColorGroupFor(app.GetColorGroups(), 9).huge, 66);
 }
 
 // ---- Tasks ----

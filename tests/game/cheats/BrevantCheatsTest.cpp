@@ -108,13 +108,13 @@ TEST_F(BrevantCheatsTest, RStartsANewAttemptAndEndsTheUpdate)
     app->StartQuestLevel(0);
     ASSERT_NE(app->GetLevel(), nullptr);
     app->GetLevel()->GetStatistics()->AddScore(500);
-    app->SetOptionsGuard(1);
+    app->GetShared().optionsGuard = 1;
     input.SetKey(0x13, true);
     input.Update();
     app->Update(0.02f);
     ASSERT_NE(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetLevel()->GetStatistics()->GetScore(), 0);
-    EXPECT_EQ(app->GetOptionsGuard(), 1);
+    EXPECT_EQ(app->GetShared().optionsGuard, 1);
 }
 
 } // namespace

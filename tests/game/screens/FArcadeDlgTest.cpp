@@ -212,7 +212,7 @@ TEST_F(ArcadeSetup, StartCopiesTheFirstBoardIntoTheSecondAndOpensTheGameDialog)
     UI().CloseTo("");
     Frames(2);
     EXPECT_EQ(Top(), dlg);
-    EXPECT_EQ(Brevant::GetLastScore(), 4321);
+    EXPECT_EQ(app->GetShared().lastScore, 4321);
     EXPECT_EQ(First()->colors, 4);
 }
 
@@ -237,7 +237,7 @@ TEST_F(ArcadeSetup, AfterAQuestLevelArcadeHasItsOwnBackdropValuesAndThresholds)
     EXPECT_EQ(s->GetTime(), fresh.GetTime());
     EXPECT_EQ(s->GetLinesPerMiss(), fresh.GetLinesPerMiss());
     // The default board: 5 x 10 x 5 cells in three colours, thresholds in percent of them.
-    const FColorGroup& record = app->GetColorGroup(3);
+    const FColorGroup& record = ColorGroupFor(app->GetColorGroups(), 3);
     ASSERT_TRUE(record.percents);
     EXPECT_EQ(s->GetHugeGroup(), 250 * record.huge / 100);
     EXPECT_EQ(s->GetBigGroup(), 250 * record.big / 100);

@@ -60,18 +60,18 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
     EXPECT_FALSE(OnStack("danger_dialog"));
     EXPECT_EQ(Profile()->GetFlag(23), 0);
     EXPECT_EQ(Profile()->GetFlag(5), 1);
-    EXPECT_EQ(app->GetLastHint(), 23);
+    EXPECT_EQ(app->GetShared().lastHint, 23);
     EXPECT_TRUE(BoardOf()->IsPaused());
     EXPECT_FALSE(app->IsPaused()); // the game itself runs on
-    EXPECT_EQ(app->IsBoardHighlighted(), 1);
-    EXPECT_FLOAT_EQ(app->GetDangerCountdown(), 5.0f);
+    EXPECT_EQ(app->GetShared().boardHighlight, 1);
+    EXPECT_FLOAT_EQ(app->GetShared().dangerCountdown, 5.0f);
 
     // "OK" gives the board back; the board is still in danger, but the hint stays shown.
     Press(Top(), "ok");
     Frames(3);
     EXPECT_EQ(TopName(), "GameDlg");
     EXPECT_FALSE(BoardOf()->IsPaused());
-    EXPECT_EQ(app->IsBoardHighlighted(), 0);
+    EXPECT_EQ(app->GetShared().boardHighlight, 0);
     EXPECT_FALSE(OnStack("danger_dialog"));
     EXPECT_EQ(dlg, Top());
 
@@ -85,7 +85,7 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
     Frames(2);
     EXPECT_TRUE(OnStack("danger_dialog"));
     EXPECT_EQ(Profile()->GetFlag(5), 0);
-    EXPECT_EQ(app->GetLastHint(), 5);
+    EXPECT_EQ(app->GetShared().lastHint, 5);
     EXPECT_TRUE(app->IsPaused());
 }
 
@@ -135,7 +135,7 @@ TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagCl
     PlayUntilIdle();
     Press(dlg, "show_options");
     EXPECT_TRUE(app->IsPaused());
-    EXPECT_EQ(app->GetOptionsGuard(), 1);
+    EXPECT_EQ(app->GetShared().optionsGuard, 1);
     Frame();
     EXPECT_EQ(TopName(), "GameOptionsDlg");
     const int32_t depth = UI().GetStackSize();
@@ -168,7 +168,7 @@ TEST_F(GameDialog, AfterSummaryEndTheQuestSummaryDoesNotComeBack)
     ASSERT_GT(Profile()->GetNewAchievementCount(), 0);
     UI().CloseTo("");
     PressEvent(dlg, "summary_end");
-    EXPECT_EQ(app->IsLeaveGame(), 1);
+    EXPECT_EQ(app->GetShared().leaveGame, 1);
     Frames(2);
     ASSERT_EQ(TopName(), "HighScoresDlg");
     EXPECT_FALSE(OnStack("QuestSummary"));
@@ -363,7 +363,7 @@ TEST_P(ModeWithoutOptions, AFinishedLevelSaysSoWithItsScoreAndOkLeadsBack)
     Frames(30);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(Level(), nullptr);
-    EXPECT_EQ(Brevant::GetLastScore(), 777);
+    EXPECT_EQ(app->GetShared().lastScore, 777);
 }
 
 TEST_P(ModeWithoutOptions, LosingTheFocusWaitsForTheWindowAndThenPlayGoesOn)
@@ -436,7 +436,7 @@ TEST_F(GameDialog, ClosingTheGameDialogEndsTheLevelAndKeepsItsScore)
     UI().CloseTo("");
     Frames(2);
     EXPECT_EQ(Level(), nullptr);
-    EXPECT_EQ(Brevant::GetLastScore(), 1234);
+    EXPECT_EQ(app->GetShared().lastScore, 1234);
 }
 
 } // namespace

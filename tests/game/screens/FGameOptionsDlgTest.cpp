@@ -161,10 +161,10 @@ TEST_F(OptionsScreens, ContinueUnpausesAndClosesInOnePress)
 {
     CKEMUIDialog* options = OptionsOverLevel();
     ASSERT_TRUE(app->IsPaused());
-    app->SetOptionsGuard(1);
+    app->GetShared().optionsGuard = 1;
     Press(options, "continue");
     EXPECT_FALSE(app->IsPaused());
-    EXPECT_EQ(app->GetOptionsGuard(), 0);
+    EXPECT_EQ(app->GetShared().optionsGuard, 0);
     const float clock = Level()->GetClock();
     Frame();
     EXPECT_EQ(TopName(), "GameDlg");

@@ -78,14 +78,14 @@ TEST_F(InGamePopups, ADangerHintMovesItsTextAndButtonByItsOffset)
 TEST_F(InGamePopups, ADangerHintClosesItselfOnceNothingIsPausedForIt)
 {
     app->SetPaused(1);
-    app->SetBoardHighlight(1);
+    app->GetShared().boardHighlight = 1;
     FDangerDialog* dlg = Danger("");
     Frames(2);
     ASSERT_EQ(Top(), dlg);
     app->SetPaused(0);
     Frames(3);
     EXPECT_EQ(TopName(), "MainDlg");
-    EXPECT_EQ(app->IsBoardHighlighted(), 0);
+    EXPECT_EQ(app->GetShared().boardHighlight, 0);
 }
 
 TEST_F(InGamePopups, BackOnADangerHintResumesGameAndBoard)
@@ -95,13 +95,13 @@ TEST_F(InGamePopups, BackOnADangerHintResumesGameAndBoard)
     StartUnderGameDialog();
     app->SetPaused(1);
     BoardOf()->SetPaused(1);
-    app->SetBoardHighlight(1);
+    app->GetShared().boardHighlight = 1;
     FDangerDialog* dlg = Danger("");
     Frame();
     Press(dlg, "ok");
     EXPECT_FALSE(app->IsPaused());
     EXPECT_FALSE(BoardOf()->IsPaused());
-    EXPECT_EQ(app->IsBoardHighlighted(), 0);
+    EXPECT_EQ(app->GetShared().boardHighlight, 0);
     Frames(2);
     EXPECT_EQ(TopName(), "GameDlg");
 }
@@ -112,13 +112,13 @@ TEST_F(InGamePopups, LosingTheFocusTradesADangerHintForTheOptionsAndTheHintComes
     QuietLevel();
     StartUnderGameDialog();
     app->SetPaused(1);
-    app->SetLastHint(23);
+    app->GetShared().lastHint = 23;
     FDangerDialog* dlg = Danger("");
     Frame();
     ASSERT_EQ(Top(), dlg);
     UI().AppLostFocus();
     EXPECT_EQ(profile->GetFlag(23), 1);
-    EXPECT_EQ(app->GetOptionsGuard(), 1);
+    EXPECT_EQ(app->GetShared().optionsGuard, 1);
     Frames(2);
     EXPECT_EQ(TopName(), "GameOptionsDlg");
     EXPECT_FALSE(OnStack("hint"));
@@ -154,11 +154,11 @@ TEST_F(InGamePopups, TheHelpPageTellsTheApplicationWhileItIsDrawn)
     UI().ShowDialog("help_dialog.xml", nullptr, 1, nullptr, &dlg);
     ASSERT_NE(dlg, nullptr);
     Frames(2);
-    EXPECT_EQ(app->IsHelpShown(), 1);
+    EXPECT_EQ(app->GetShared().helpShown, 1);
     Press(dlg, "back");
     Frames(2);
     EXPECT_EQ(TopName(), "MainDlg");
-    EXPECT_EQ(app->IsHelpShown(), 0);
+    EXPECT_EQ(app->GetShared().helpShown, 0);
 }
 
 TEST_F(InGamePopups, TheOneCubeNoticeResumesTheGameOnBackOnly)
@@ -195,7 +195,7 @@ TEST_P(LevelHints, OpenTheirDialogOncePerProfile)
         Frame();
     EXPECT_EQ(TopName(), c.dialog);
     EXPECT_EQ(profile->GetFlag(c.flag), 0);
-    EXPECT_EQ(app->GetLastHint(), c.flag);
+    EXPECT_EQ(app->GetShared().lastHint, c.flag);
     EXPECT_EQ(app->IsPaused() != 0, c.gamePaused);
     EXPECT_EQ(BoardOf()->IsPaused() != 0, !c.gamePaused);
     // Answered, the hint does not come again.

@@ -233,7 +233,7 @@ TEST(CKEMUITFadeToCube, ShrinksTheBoxOntoTheCubeAndFollowsTheMap)
     EXPECT_FALSE(fade.IsFinished());
 
     // The map scrolls by 10 pixels in each of the two frames.
-    app.SetMapScrollStep(0, 10);
+    app.GetShared().mapScrollStep = {0, 10};
     CKEMUITransState state;
     CKEMUIRedrawTransMsg frame(0.125f);
     fade.Apply(frame, &dialog, state);

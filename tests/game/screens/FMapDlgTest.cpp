@@ -158,17 +158,15 @@ TEST_F(FMapDlgTest, ThePageMovesSmoothlyAndTheCubesMoveWithIt)
     EXPECT_FLOAT_EQ(y, -540.0f);  // page 0 stands 540 pixels higher on the picture than page 2
     EXPECT_FALSE(Shown(map, "up"));  // no arrows while moving
     Step();
-    int32_t sx, sy;
-    app->GetMapScrollStep(&sx, &sy);
-    EXPECT_EQ(sx, 0);
-    EXPECT_GT(sy, 0);  // the map moves down: page 2 lies above page 0
+    const auto& scrollStep = app->GetShared().mapScrollStep;
+    EXPECT_EQ(scrollStep.x, 0);
+    EXPECT_GT(scrollStep.y, 0);  // the map moves down: page 2 lies above page 0
     Arrive(map);
     EXPECT_NEAR(cube->GetY() - y0, 540.0f, 0.01f);
     EXPECT_TRUE(cube->IsVisible());
     EXPECT_FALSE(map->FindCube(1, 1)->IsVisible());
     Step();  // at rest the step is none
-    app->GetMapScrollStep(&sx, &sy);
-    EXPECT_EQ(sy, 0);
+    EXPECT_EQ(scrollStep.y, 0);
 }
 
 TEST_F(FMapDlgTest, PlayLastHidesEveryArrowAndIgnoresCubePresses)

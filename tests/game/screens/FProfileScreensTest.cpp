@@ -213,7 +213,7 @@ TEST_F(FProfileScreens, DeletingTheOnlyProfileOpensTheNewPlayerScreenAtTheNextAc
     ASSERT_NE(list, nullptr);
     Press(list, "delete");
     Frames(2);
-    EXPECT_FALSE(app->HasCurrentProfile());
+    EXPECT_EQ(app->GetProfile(), nullptr);
     EXPECT_EQ(Top(), list) << "nothing opens at once";
     Open("main_dialog_stand_in.xml");
     UI().CloseTo("");

@@ -299,7 +299,7 @@ TEST_F(FQuestSummary, ACompletedTaskLowersTheMusicBelowTheFanfareAndKeepsTheVolu
     sound->SetSoundVolume(0.5f);
     FQuestSummaryDlg* s = Play({.combo = 4, .pace = Pace::Slow});
     ASSERT_NE(s, nullptr);
-    EXPECT_FLOAT_EQ(app->GetSavedMusicVolume(), 0.9f);
+    EXPECT_FLOAT_EQ(app->GetShared().savedMusicVolume, 0.9f);
     EXPECT_NEAR(sound->GetMusicVolume(), 0.66f * 0.5f, 1e-5f);
     UI().DestroyDialogs();
 
@@ -308,5 +308,5 @@ TEST_F(FQuestSummary, ACompletedTaskLowersTheMusicBelowTheFanfareAndKeepsTheVolu
     s = Play({.done = false});
     ASSERT_NE(s, nullptr);
     EXPECT_FLOAT_EQ(sound->GetMusicVolume(), 0.8f);
-    EXPECT_FLOAT_EQ(app->GetSavedMusicVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(app->GetShared().savedMusicVolume, 0.8f);
 }

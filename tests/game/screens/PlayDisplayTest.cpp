@@ -168,7 +168,7 @@ TEST_F(PlayDisplay, ArcadeSetUpToALevelPlayedWithTheMouseAndBackToTheLastScore)
     game.Steps(20);
     EXPECT_EQ(game.Top(), setup);
     EXPECT_EQ(game.GetLevel(), nullptr);
-    EXPECT_EQ(Brevant::GetLastScore(), finalScore);
+    EXPECT_EQ(game.GetShared().lastScore, finalScore);
     long red = 0;
     for (int y = 378; y < 405; ++y)
         for (int x = 250; x < 480; ++x)

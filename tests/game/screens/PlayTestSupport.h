@@ -179,7 +179,7 @@ struct PlayTest : ::testing::Test {
         if (Level() && !app->IsPaused())
             Level()->HandleInput(kStep);
         UI().Update(kStep);
-        app->SetOptionsGuard(0);
+        app->GetShared().optionsGuard = 0;
         if (Level())
             Level()->Render(kStep, app->IsPaused() ? 0.0f : 1.0f);
         UI().Draw(kStep);
