@@ -16,7 +16,11 @@ function(quillmere_test name)
 endfunction()
 
 # Source lists of a folder: every .cpp in it (helpers add files without editing lists).
+# A listed folder without sources is a broken checkout, never a part to leave out.
 function(quillmere_sources out dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    message(FATAL_ERROR "No sources in ${dir}: the checkout is incomplete.")
+  endif()
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
