@@ -2,7 +2,7 @@
 // now, byte for byte. Each script runs in a scratch copy of the repository's
 // tools/, data/ and tests/data/ (a script finds its output folders from where
 // it lies); what it wrote is compared with the committed files.
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The play screens' pictures are what their script makes, byte for byte.
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
