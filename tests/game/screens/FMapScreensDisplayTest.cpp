@@ -3,9 +3,9 @@
 // description, one won level and its summary back to the map; the map on two pages and a level description
 // written under build/screenshots/; the fade to the cube read back at a
 // quarter second; the task button's marks.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "game/FLevel.h"
 #include "game/FModel.h"
@@ -45,7 +45,6 @@ protected:
         Screenshot(name, frame);
         return frame;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     // Frames until the top dialog is the named one.
     bool RunUntilTop(const char* name, int limit = 600)
     {
