@@ -45,7 +45,7 @@ GameHarnessFolder::GameHarnessFolder(const GameSave& save)
 GameHarnessFolder::~GameHarnessFolder() { DestroyMeshCache(); }
 
 GameHarness::GameHarness(const GameSave& save)
-    : GameHarnessFolder(save), Brevant(GetModuleHandleA(nullptr))
+    : GameHarnessFolder(save), TestBrevant(GetModuleHandleA(nullptr))
 {
     frameSeconds = 0.02f;
     Init();

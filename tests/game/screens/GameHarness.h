@@ -18,7 +18,7 @@
 // Everything of Brevant stays reachable (GetProfile, StartLevel, ...).
 #pragma once
 
-#include "game/Brevant.h"
+#include "tests/support/TestBrevant.h"
 #include "tests/support/HarnessKit.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -44,7 +44,7 @@ struct GameHarnessFolder {
     ScratchFolder folder;
 };
 
-class GameHarness : private GameHarnessFolder, public Brevant, public harness::InputSender, public harness::AppDriver {
+class GameHarness : private GameHarnessFolder, public TestBrevant, public harness::InputSender, public harness::AppDriver {
 public:
     // Copies data/ into a scratch folder, writes the save files into the save folder, freezes
     // the clock, and runs the application's start-up ("config.ini" included).
