@@ -200,8 +200,9 @@ TEST_F(FMapScreensDisplay, TheFadeToTheCubeReadBackAtAQuarterSecond)
     Step(0.0f);  // pushed, asked to close
     Step(0.0f);  // the closing starts its fade
     ASSERT_NE(desc->GetFade(), nullptr);
-    for (int i = 0; i < 2; ++i)
-        Step(0.125f);
+    // Frames of a sixteenth of a second: the main loop caps a frame at 0.1 s.
+    for (int i = 0; i < 4; ++i)
+        Step(0.0625f);
     EXPECT_NEAR(desc->GetFade()->time, 0.25f, 1e-4f);
     Frame frame;
     Draw(0.0f, &frame);

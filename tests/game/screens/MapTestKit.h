@@ -72,6 +72,11 @@ protected:
             ASSERT_NE(g_pRenderDevice, nullptr);
         }
         app->ReadyForFrames();
+        // Started, the loading screen runs until the preload list is in; the test's first
+        // screen replaces it.
+        for (int n = 0; n < 2000 && display && !app->IsLoaded(); ++n)
+            Step();
+        ASSERT_TRUE(!display || app->IsLoaded());
         CKEMStringTable::GetSingletonPtr()->Load("media\\text\\text.xml");
         auto* quest = new FQuest();
         ASSERT_TRUE(quest->Load("media\\quest\\1quest.xml"));
