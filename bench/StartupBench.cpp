@@ -19,8 +19,8 @@
 //   xvfb-run -a -s "-screen 0 1024x768x24" taskset -c 4-7 build/bin/StartupBench
 // bench-libs: quillmere_test_driver QuillmereGame QuillmereEngine
 #include "game/FProfile.h"
-#include "support/GameDriver.h"
-#include "support/ProgramRunner.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -2,7 +2,7 @@
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
 
-#include "ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // members the game reads directly. Program and plug-ins are built from the same
 // headers, so these checks guard against an edit that reorders the contract.
 #include "devices/CKEMDevices.h"
-#include "BareRenderDevice.h"
+#include "tests/devices/BareRenderDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // commands of the default bindings, and repeated while a bound key is held.
 #include <gtest/gtest.h>
 
-#include "platform/dinput7/DInput7TestDesk.h"
+#include "tests/platform/dinput7/DInput7TestDesk.h"
 
-#include "CKEMInputDeviceDI7TestSupport.h"
+#include "tests/devices/CKEMInputDeviceDI7TestSupport.h"
 
 #include "engine/CKEMInput.h"
 #include "platform/dinput7/TestHooks.h"

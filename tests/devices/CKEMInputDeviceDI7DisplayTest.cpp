@@ -4,9 +4,9 @@
 // recovered by the device itself.
 #include <gtest/gtest.h>
 
-#include "platform/dinput7/DInput7TestDesk.h"
+#include "tests/platform/dinput7/DInput7TestDesk.h"
 
-#include "CKEMInputDeviceDI7TestSupport.h"
+#include "tests/devices/CKEMInputDeviceDI7TestSupport.h"
 
 #include "platform/dinput7/DInput7.h"
 #include "platform/dinput7/TestHooks.h"

@@ -5,7 +5,7 @@
 // the mouse's records come from the stand-in's driver hook.
 #include <gtest/gtest.h>
 
-#include "CKEMInputDeviceDI7TestSupport.h"
+#include "tests/devices/CKEMInputDeviceDI7TestSupport.h"
 
 #include "platform/dinput7/DInput7.h"
 #include "platform/dinput7/TestHooks.h"

@@ -6,7 +6,7 @@
 
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 #include "tests/engine/FontFileWriter.h"
 

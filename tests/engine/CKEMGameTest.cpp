@@ -59,7 +59,6 @@ protected:
         GetGlobalTimer()->GetElapsedTime();
         game.active = 1;
     }
-    void TearDown() override { Win32Hook_SetManualClock(false); }
 
     // One frame after `seconds` of wall time.
     void FrameAfter(double seconds)

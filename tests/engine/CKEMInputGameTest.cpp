@@ -3,7 +3,7 @@
 #include "engine/CKEMGame.h"
 #include "engine/CKEMInput.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "platform/win32/TestHooks.h"
 
 #include <gtest/gtest.h>

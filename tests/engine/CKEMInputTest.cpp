@@ -2,7 +2,7 @@
 // moves the mouse, runs frames, and reads what reached the interface's place.
 #include "engine/CKEMInput.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "platform/win32/Win32.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "engine/CKEMSceneLoaderBase.h"
 #include "engine/CKEMSurface.h"
 #include "platform/dxfile/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 #include "tests/platform/dxfile/XBinaryWriter.h"
 

@@ -9,7 +9,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/CKEMSurface.h"
 #include "engine/ObjFile.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <gtest/gtest.h>

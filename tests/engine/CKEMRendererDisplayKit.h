@@ -7,7 +7,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

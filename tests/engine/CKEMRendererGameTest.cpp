@@ -7,7 +7,7 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "platform/win32/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,6 @@ protected:
         g_pRenderDevice = device;
         game.InitResourceManager();
     }
-    ~GameDevice() override { Win32Hook_SetManualClock(false); }
 
     // One frame that draws whatever time has gathered.
     void DrawnFrame()

@@ -3,7 +3,7 @@
 // screen is checked with the real plug-in in CKEMRendererDisplayTest.cpp.
 #include "engine/CKEMRenderer.h"
 
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include "platform/win32/TestHooks.h"

@@ -5,7 +5,7 @@
 #include "engine/CKEMResourceManager.h"
 
 #include "engine/CKEMRenderer.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <gtest/gtest.h>

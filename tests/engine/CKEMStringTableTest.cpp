@@ -2,7 +2,7 @@
 // ids, letter case, and the answer for what it does not hold.
 #include "engine/CKEMStringTable.h"
 
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

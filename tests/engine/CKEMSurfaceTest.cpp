@@ -5,7 +5,7 @@
 #include "engine/CKEMMesh.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMSceneTestDevice.h"
 
 #include <gtest/gtest.h>

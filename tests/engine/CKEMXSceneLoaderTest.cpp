@@ -10,7 +10,7 @@
 #include "engine/CKEMSurface.h"
 #include "platform/dxfile/DXFile.h"
 #include "platform/dxfile/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 #include "tests/platform/dxfile/XBinaryWriter.h"
 

@@ -7,7 +7,7 @@
 #include "game/FBackground.h"
 #include "game/FBackgroundCache.h"
 #include "game/FBackgroundHost.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <string>

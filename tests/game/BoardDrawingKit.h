@@ -4,14 +4,14 @@
 // reports, and the running level's view.
 #pragma once
 
-#include "BoardTestSupport.h"
+#include "tests/game/BoardTestSupport.h"
 #include "engine/CKEMCamera.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
 #include "game/FMeshCache.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -4,7 +4,7 @@
 // board's picking ray can be aimed at a cube by projecting its centre.
 #pragma once
 
-#include "devices/BareRenderDevice.h"
+#include "tests/devices/BareRenderDevice.h"
 #include "game/FFormHolderBase.h"
 #include "game/FModel.h"
 #include "game/FLevel.h"

@@ -23,8 +23,8 @@
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
 #include "game/screens/FMapDlg.h"
-#include "support/GameDriver.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

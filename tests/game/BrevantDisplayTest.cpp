@@ -2,10 +2,11 @@
 // directory holding a copy of the bundled data: the screen mode "config.ini"
 // asks for, Alt+Enter writing "full_screen" back even when the switch fails,
 // and what Init leaves loaded and playing.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMSoundManagerBase.h"
 #include "game/Brevant.h"
+#include "tests/support/TestBrevant.h"
 #include "game/FAchievements.h"
 #include "game/FMeshCache.h"
 #include "game/FQuest.h"
@@ -22,16 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchBrevant : public Brevant {
-public:
-    ScratchBrevant() : Brevant(GetModuleHandleA(nullptr)) {}
-    HWND GetWindow() const { return window; }
-};
-
 struct BrevantDisplay : ::testing::Test {
     ScratchFolder scratch;
     audiotest::ScopedEnv dataHome{"XDG_DATA_HOME", (scratch.Path() / "xdg").c_str()};
-    std::unique_ptr<ScratchBrevant> app;
+    std::unique_ptr<TestBrevant> app;
 
     BrevantDisplay()
     {
@@ -43,8 +38,6 @@ struct BrevantDisplay : ::testing::Test {
         if (app)
             app->Shutdown();
         app.reset();
-        FAchievements::Clear();
-        DestroyMeshCache();
         D3D7Hook_Reset();
     }
     void Start(const std::string& fullScreen)
@@ -54,7 +47,7 @@ struct BrevantDisplay : ::testing::Test {
         ASSERT_NE(at, std::string::npos);
         config.replace(at, config.find('\n', at) - at, "full_screen=" + fullScreen);
         ScratchFolder::Write("config.ini", config);
-        app = std::make_unique<ScratchBrevant>();
+        app = std::make_unique<TestBrevant>(GetModuleHandleA(nullptr));
         app->Init();
         ASSERT_NE(g_pRenderDevice, nullptr);
     }

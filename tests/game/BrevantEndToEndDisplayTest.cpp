@@ -4,8 +4,8 @@
 // two builds.
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
-#include "support/GameDriver.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ScratchFolder.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

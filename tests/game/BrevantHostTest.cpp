@@ -2,8 +2,8 @@
 // settings of "config.ini", the profile's arrow heights, the pause, the
 // danger notice and highlight, the hints and the frame's cube counters; and
 // the fixed step that drives the level only while the application is active.
-#include "LevelTestSupport.h"
-#include "core/ScratchFolder.h"
+#include "tests/game/LevelTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -46,7 +46,6 @@ struct BrevantHostTest : LevelTest {
     ~BrevantHostTest() override
     {
         app.reset();
-        FAchievements::Clear();
         fs::current_path(scratch.Path());
     }
     FLevelHost& Host() { return app->GetLevel()->GetHost(); }

@@ -2,8 +2,8 @@
 // and booked into the current profile over the bundled quest, with the map's
 // event flags and new-task records; and the player profiles the application
 // keeps in its save folder.
-#include "LevelTestSupport.h"
-#include "core/ScratchFolder.h"
+#include "tests/game/LevelTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -27,8 +27,6 @@ namespace {
 // The application over the bundled data (the working directory), with its
 // save folder in a scratch data folder.
 struct AppTest : LevelTest {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     ScratchFolder scratch;
     std::unique_ptr<Brevant> app;
 
@@ -37,13 +35,7 @@ struct AppTest : LevelTest {
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data");
     }
-    ~AppTest() override
-    {
-        app.reset();
-        FAchievements::Clear();
-        std::filesystem::current_path(previous);
-        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-    }
+    ~AppTest() override { app.reset(); }
 
     // A fresh application with the bundled quest, puzzle list and awards.
     void MakeApp()

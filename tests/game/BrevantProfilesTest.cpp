@@ -3,7 +3,7 @@
 // holds, a damaged list and a list naming a file that is not there. Each ends
 // with every readable profile listed, what the player did written once the
 // folder takes it again, and no profile file without a name.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -78,11 +78,7 @@ struct ProfilesTest : ::testing::Test {
     std::unique_ptr<Brevant> app;
 
     ProfilesTest() { UseDataFolder(scratch.Path() / "xdg"); }
-    ~ProfilesTest() override
-    {
-        app.reset();
-        FAchievements::Clear();
-    }
+    ~ProfilesTest() override { app.reset(); }
 
     void UseDataFolder(const fs::path& folder)
     {

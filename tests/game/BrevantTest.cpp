@@ -2,11 +2,12 @@
 // the switches written back, the arrow heights, the preload list and the
 // task help table, the start-up queue driven by the frame update, and the
 // music as it reaches the output.
-#include "core/ScratchFolder.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMSoundManagerAudiere.h"
 #include "game/Brevant.h"
+#include "tests/support/TestBrevant.h"
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
 #include "game/FQuest.h"
@@ -23,24 +24,12 @@ using namespace audiotest;
 
 namespace {
 
-// The application in a scratch working directory with a scratch save folder;
-// a test can hand it the sound manager that Init would create.
-class ScratchBrevant : public Brevant {
-public:
-    ScratchBrevant() : Brevant(nullptr) {}
-    void UseSoundManager(CKEMSoundManagerBase* manager) { soundManager = manager; }
-};
-
 struct BrevantTest : ::testing::Test {
     ScratchFolder scratch;
     ScopedEnv dataHome{"XDG_DATA_HOME", (scratch.Path() / "xdg").c_str()};
-    std::unique_ptr<ScratchBrevant> app = std::make_unique<ScratchBrevant>();
+    std::unique_ptr<TestBrevant> app = std::make_unique<TestBrevant>();
 
-    ~BrevantTest() override
-    {
-        app.reset();
-        FAchievements::Clear();
-    }
+    ~BrevantTest() override { app.reset(); }
     static std::string Config(const std::string& lines) { return "[params]\n" + lines; }
 };
 
@@ -101,7 +90,7 @@ TEST_F(BrevantTest, RowsForMissesAreHeldToTheTallestBoardWithALineInTheLog)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         ScratchFolder::Write("config.ini", Config(std::string("lines_per_misses=") + c.value + "\n"));
-        ScratchBrevant fresh;
+        TestBrevant fresh;
         ASSERT_TRUE(fresh.LoadConfig());
         EXPECT_EQ(fresh.GetLinesPerMisses(), c.rows);
         // Read before the log opens: the line waits for it.
@@ -164,7 +153,7 @@ TEST_F(BrevantTest, SoundSwitchedOffIsSilentAndWrittenButTheNextStartHasSoundOn)
     EXPECT_NE(ScratchFolder::Read("config.ini").find("sound_on=false"), std::string::npos);
 
     app.reset();
-    app = std::make_unique<ScratchBrevant>();
+    app = std::make_unique<TestBrevant>();
     ASSERT_TRUE(app->LoadConfig());
     EXPECT_EQ(app->IsSoundOn(), 1);
 }
@@ -240,11 +229,11 @@ TEST_F(BrevantTest, PreloadListQueuesTheDataStepThenTheInitGroupOnly)
     };
     for (const Case& c : cases) {
         ScratchFolder::Write("preload.xml", c.xml);
-        ScratchBrevant fresh;
+        TestBrevant fresh;
         fresh.GeneratePreload("preload.xml");
         EXPECT_EQ(fresh.GetLoader().GetCount(), 1 + c.items) << c.name;
     }
-    ScratchBrevant missing;
+    TestBrevant missing;
     missing.GeneratePreload("no_such_file.xml");
     EXPECT_EQ(missing.GetLoader().GetCount(), 1);
 }
@@ -389,7 +378,7 @@ TEST_F(BrevantMusicTest, SameMusicGoesOnAndStartsAgainAfterAStop)
     {
         DiskOutput output;
         {
-            ScratchBrevant app;
+            TestBrevant app;
             app.UseSoundManager(CreateSoundManager("AUDIERE"));
             ASSERT_EQ(app.GetSoundManager()->Init(nullptr, nullptr), 0);
             app.SetMusicVolume(1.0f);

@@ -3,7 +3,7 @@
 // sources. The check itself is tried on a scratch copy of the repository with
 // committed files spoiled: it must name each one, write nothing, and a plain run
 // must mend them.
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

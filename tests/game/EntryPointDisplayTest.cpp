@@ -1,6 +1,6 @@
 // The real program under Xvfb: one instance, its window, and the ways it ends.
-#include "support/GameDriver.h"
-#include "support/ProgramRunner.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

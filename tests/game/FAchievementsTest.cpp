@@ -1,6 +1,6 @@
 // Awards from "achiev.ini" granted by the profile's totals, counters and
 // quest position.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
 #include "game/FScoringRules.h"
@@ -13,8 +13,6 @@ namespace {
 
 struct Awards : ::testing::Test {
     ScratchFolder scratch;
-
-    ~Awards() override { FAchievements::Clear(); }
 
     // One award with the given condition lines.
     void LoadOne(const std::string& conditions)

@@ -4,7 +4,7 @@
 // fail with their message boxes (answered at once: the tests run headless).
 #include "game/FAnimationSet.h"
 #include "platform/win32/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

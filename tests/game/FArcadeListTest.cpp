@@ -1,7 +1,7 @@
 // The puzzle list: "arcade.ini" entries, their numbering and lookups, and the bundled entries' pictures.
 #include "game/FArcadeList.h"
 
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/FIniFile.h"
 #include "game/FFormHolderBase.h"
 #include "game/FGenerator.h"

@@ -3,8 +3,8 @@
 // animation it names is there, every animation file loads, and those that the
 // backgrounds play round and round end where they began. The screenshots draw
 // each backdrop as a player sees it, under the build folder.
-#include "BackgroundTestSupport.h"
-#include "FramePng.h"
+#include "tests/game/BackgroundTestSupport.h"
+#include "tests/game/FramePng.h"
 #include "core/CKEMXMLLoader.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"

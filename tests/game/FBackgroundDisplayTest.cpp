@@ -3,8 +3,8 @@
 // wipes of a revealed layer, texture scrolls and turns, colour animations and
 // their strength, animation files placing a texture, the animation switch,
 // and the small turns that are drawn unturned.
-#include "BackgroundTestSupport.h"
-#include "FramePng.h"
+#include "tests/game/BackgroundTestSupport.h"
+#include "tests/game/FramePng.h"
 #include "game/FAnimationSet.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"
 

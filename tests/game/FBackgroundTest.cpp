@@ -1,7 +1,7 @@
 // Backgrounds without a window: which layers the quest reveals, hides or fades,
 // the oscillator's waves against their formulas, the animation files that
 // place textures, the animation switch, and the cache's activation and reload.
-#include "BackgroundTestSupport.h"
+#include "tests/game/BackgroundTestSupport.h"
 #include "game/FRandom.h"
 
 #include <gtest/gtest.h>

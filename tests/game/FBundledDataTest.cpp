@@ -6,7 +6,7 @@
 // tests catch it. The code is scanned, so new screens are covered as they come.
 #include "core/CKEMLog.h"
 #include "core/CKEMXMLLoader.h"
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/CKEMStringTable.h"
 #include "engine/FIniFile.h"
 

@@ -2,7 +2,7 @@
 #include "game/FFormHolderGenSrategy.h"
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

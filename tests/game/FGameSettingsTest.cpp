@@ -1,7 +1,7 @@
 // The settings of "config.ini": each key read into its own field with its
 // type, values kept within bounds with a line for the log, a file that does
 // not load changing nothing, and the switches written back and read again.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "game/FGameSettings.h"
 #include "game/FLevelSettings.h"
 

@@ -1,6 +1,6 @@
 // The bundled data: every level of the quest loads with its board files and
 // plays a few hundred fixed steps under a player who clicks at random.
-#include "LevelTestSupport.h"
+#include "tests/game/LevelTestSupport.h"
 
 #include "engine/FIniFile.h"
 #include "game/FArcadeList.h"

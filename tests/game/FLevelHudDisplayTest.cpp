@@ -2,8 +2,8 @@
 // the bundled fonts, texts and images: the start countdown's words and the
 // score counter show where they stand, compared with the same seeded run
 // without the font files. The frames are written under the build folder.
-#include "BoardDrawingKit.h"
-#include "FramePng.h"
+#include "tests/game/BoardDrawingKit.h"
+#include "tests/game/FramePng.h"
 #include "engine/CKEMStringTable.h"
 #include "engine/CKEMFont.h"
 #include "engine/FIniFile.h"

@@ -7,7 +7,7 @@
 #include "game/FTaskBase.h"
 
 #include "core/CKEMLog.h"
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "engine/FIniFile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The running level played from its start to its end on seeded boards.
-#include "LevelTestSupport.h"
+#include "tests/game/LevelTestSupport.h"
 
 #include "game/FStatistics.h"
 #include "game/FTaskBase.h"

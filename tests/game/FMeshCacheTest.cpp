@@ -2,7 +2,7 @@
 // caller; a missing model is asked for again each time and never remembered.
 #include "engine/CKEMFrame.h"
 #include "game/FMeshCache.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@ const char kModel[] = "xof 0302txt 0032\nFrame Pillar { Mesh { 3; 0;0;0;, 1;0;0;
 class MeshCache : public testing::Test {
 protected:
     MeshCache() { std::filesystem::create_directories("media/models"); }
-    ~MeshCache() override { DestroyMeshCache(); }
 
     ScratchFolder folder;
 };

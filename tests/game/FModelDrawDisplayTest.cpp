@@ -2,8 +2,8 @@
 // running level's camera and lights, read back pixel by pixel: chosen cubes
 // show their colours, a removed cube's cell shows what lies behind it. The
 // frames are written as PNG files under the build folder for a person to look at.
-#include "BoardDrawingKit.h"
-#include "FramePng.h"
+#include "tests/game/BoardDrawingKit.h"
+#include "tests/game/FramePng.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/engine/CKEMRendererDisplayKit.h"

@@ -2,7 +2,7 @@
 // colours, the texture tiles, the particles' fading, the base and the lamp,
 // the danger arrow, and the debris of removals and of the end burst. The
 // picture itself is checked with the real plug-in in FModelDrawDisplayTest.cpp.
-#include "BoardDrawingKit.h"
+#include "tests/game/BoardDrawingKit.h"
 #include "game/FRandom.h"
 #include "tests/engine/CKEMSceneTestDevice.h"
 

@@ -1,6 +1,6 @@
-#include "PickingBoard.h"
+#include "tests/game/PickingBoard.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

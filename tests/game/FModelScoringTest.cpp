@@ -1,6 +1,6 @@
 // A board scoring into an attempt's statistics: removals, the cleared board,
 // misses and grown rows reach the record through the board's level.
-#include "PickingBoard.h"
+#include "tests/game/PickingBoard.h"
 #include "game/FColors.h"
 #include "game/FScoringRules.h"
 

@@ -1,9 +1,9 @@
-#include "BoardTestSupport.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/game/BoardTestSupport.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Player profiles: the records, the counters and the binary profile file,
 // checked byte for byte against a hand-made fixture, read back whole, read
 // safely when damaged, and never lost by a write that fails.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "game/FProfile.h"
 #include "game/FProfileList.h"
 

@@ -1,6 +1,6 @@
 // The save folder over the XDG data folder that the platform reports as the
 // application-data folder.
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "game/FSaveFolder.h"
 #include "platform/win32/NativePath.h"
 

@@ -1,6 +1,6 @@
-#include "BoardTestSupport.h"
+#include "tests/game/BoardTestSupport.h"
 #include "game/FSimpleUpdateSrategy.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

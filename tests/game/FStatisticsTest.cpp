@@ -2,8 +2,8 @@
 #include "game/FRandom.h"
 #include "game/FScoringRules.h"
 #include "game/FStatistics.h"
-#include "tests/core/ScratchFolder.h"
-#include "game/RecordingSound.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/CKEMStringTable.h"
 #include "game/FColors.h"
 #include "game/FSequenceTask.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The end-to-end driver against the real program: its clock stepped by
 // frames, the frame trace, frame shots, the window's picture and its close.
-#include "support/GameDriver.h"
+#include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 

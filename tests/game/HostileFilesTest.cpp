@@ -20,7 +20,7 @@
 #include "game/FProfileFolder.h"
 #include "game/FStatistics.h"
 #include "platform/audiere/Audiere.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/platform/audiere/AudioTestSupport.h"
 
 #include <gtest/gtest.h>

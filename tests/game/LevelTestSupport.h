@@ -4,8 +4,8 @@
 // application runs them: the fixed step, then the input pass, then drawing.
 #pragma once
 
-#include "BoardTestSupport.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/game/BoardTestSupport.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "game/FLevel.h"
@@ -14,7 +14,7 @@
 #include "game/FMeshCache.h"
 #include "game/FModelContainer.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 
@@ -80,14 +80,7 @@ struct LevelTest : ::testing::Test {
         g_pRenderDevice = &screen;
         g_pInputDevice = &input;
     }
-    ~LevelTest() override
-    {
-        level.reset();
-        // Boards of the bundled data load their models into the process-wide cache.
-        DestroyMeshCache();
-        g_pInputDevice = nullptr;
-        g_pRenderDevice = nullptr;
-    }
+    ~LevelTest() override { level.reset(); }
 
     // Boards that neither grow by time nor fill at the start nor turn, so a
     // test places its own cubes and aims at them.

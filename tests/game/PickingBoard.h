@@ -3,12 +3,12 @@
 // Services is the level the board is initialised with.
 #pragma once
 
-#include "BoardTestSupport.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/game/BoardTestSupport.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +24,6 @@ struct PickingBoard : ::testing::Test {
         screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
         g_pRenderDevice = &screen;
         g_pInputDevice = &mouse;
-    }
-    ~PickingBoard() override
-    {
-        g_pInputDevice = nullptr;
-        g_pRenderDevice = nullptr;
     }
 
     void Make(FModelParams p, int32_t minMatch)

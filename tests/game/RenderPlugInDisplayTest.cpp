@@ -1,7 +1,7 @@
 // The real program and its render plug-in under Xvfb: it binds the plug-in by
 // name and draws frames; without a usable plug-in or device it stops with the
 // "HARDWARE ERROR" message and exit code 1.
-#include "support/ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Kept out of the header: Xlib's macros (None, Bool, Status) clash with GoogleTest.
-#include "support/GameDriver.h"
-#include "support/ColourNear.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ColourNear.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

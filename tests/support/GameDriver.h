@@ -20,7 +20,7 @@
 // or closes a dialog, call WaitStill before the next input.
 #pragma once
 
-#include "support/ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <cstdint>
 #include <filesystem>

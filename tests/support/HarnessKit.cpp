@@ -1,14 +1,19 @@
-#include "support/HarnessKit.h"
+#include "tests/support/HarnessKit.h"
 
 #include "engine/CKEMGame.h"
 #include "engine/CKEMInput.h"
+#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIControl.h"
+#include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUIMessage.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "support/ColourNear.h"
+#include "tests/support/ColourNear.h"
 
 #include <cstdio>
+
+#include <gtest/gtest.h>
 
 namespace harness {
 
@@ -29,6 +34,45 @@ void StepFrame(CKEMGame& game, int32_t& redraw, float seconds)
     Win32Hook_AdvanceClock(seconds);
     redraw = 1;
     game.Frame();
+}
+
+void AppDriver::Step(float seconds) { StepFrame(Game(), RedrawFlag(), seconds); }
+
+void AppDriver::Steps(int32_t n, float seconds)
+{
+    for (int32_t i = 0; i < n; ++i)
+        Step(seconds);
+}
+
+CKEMUI& AppDriver::Interface() const { return Game().GetUI(); }
+
+CKEMUIDialog* AppDriver::Top() const
+{
+    const int32_t size = Interface().GetStackSize();
+    return size > 0 ? Interface().GetStackDialog(size - 1) : nullptr;
+}
+
+std::string AppDriver::TopName() const
+{
+    CKEMUIDialog* top = Top();
+    return top ? top->GetName() : std::string();
+}
+
+bool AppDriver::OnStack(const std::string& name) const
+{
+    for (int32_t i = 0; i < Interface().GetStackSize(); ++i)
+        if (name == Interface().GetStackDialog(i)->GetName())
+            return true;
+    return false;
+}
+
+void AppDriver::Press(CKEMUIControl* dialog, const char* child)
+{
+    ASSERT_NE(dialog, nullptr) << child;
+    CKEMUIControl* control = dialog->FindChild(child);
+    ASSERT_NE(control, nullptr) << child;
+    CKEMUINotifyPressed pressed(control);
+    control->GetParent()->Notify(&pressed);
 }
 
 void InputSender::Input(int32_t device, int32_t action, int32_t code, float x, float y)

@@ -1,7 +1,8 @@
-// What the in-process harnesses share (the interface's UIHarness and the
-// game's GameHarness): copying the bundled data, one frame of the main loop on
-// the frozen clock, input events passed through the input manager as the input
-// device would, controls found by path, and the frame read back.
+// What the in-process harnesses share (the interface's UIHarness, the game's
+// GameHarness and the screen kits): copying the bundled data, one frame of the
+// main loop on the frozen clock, the dialog on top and a button's press,
+// input events passed through the input manager as the input device would,
+// controls found by path, and the frame read back.
 #pragma once
 
 #include "devices/CKEMInputDevice.h"
@@ -13,7 +14,9 @@
 
 class CKEMGame;
 class CKEMInput;
+class CKEMUI;
 class CKEMUIControl;
+class CKEMUIDialog;
 
 namespace harness {
 
@@ -23,6 +26,35 @@ void CopyInto(const std::filesystem::path& from, const std::filesystem::path& to
 // Handles the waiting window messages, moves the frozen clock by seconds and runs one pass of
 // the main loop; redraw (the application's flag) is set, so the pass draws.
 void StepFrame(CKEMGame& game, int32_t& redraw, float seconds);
+
+// An application driven frame by frame: the real main loop, the interface's stack, its buttons.
+class AppDriver {
+public:
+    virtual ~AppDriver() = default;
+
+    // One frame of the application's main loop after the frozen clock moved by seconds
+    // (the kit's frame length when not given).
+    virtual void Step(float seconds);
+    void Step() { Step(frameSeconds); }
+    void Steps(int32_t n, float seconds);
+    void Steps(int32_t n) { Steps(n, frameSeconds); }
+
+    // The dialog on top of the interface's stack (after the queued moves ran), or null.
+    CKEMUIDialog* Top() const;
+    // Its name, or "" when the stack is empty.
+    std::string TopName() const;
+    bool OnStack(const std::string& name) const;
+    // What a button tells its parent when it is pressed and released over it; a failure when
+    // the dialog has no such child.
+    void Press(CKEMUIControl* dialog, const char* child);
+
+protected:
+    float frameSeconds = 0.05f;
+    // The application and its redraw flag (the frame always draws).
+    virtual CKEMGame& Game() const = 0;
+    virtual int32_t& RedrawFlag() = 0;
+    CKEMUI& Interface() const;
+};
 
 // Input as the input device reports it, passed through the application's input manager (which
 // stamps commands), or straight to the listener when there is no input manager.

@@ -1,5 +1,5 @@
 // Kept out of the header: Xlib's macros (None, Bool, Status) clash with GoogleTest.
-#include "support/ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <X11/Xlib.h>
 

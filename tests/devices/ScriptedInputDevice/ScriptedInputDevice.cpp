@@ -1,5 +1,5 @@
 // The scripted input device's plug-in exports.
-#include "ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 
 namespace {
 int createFails = 0;

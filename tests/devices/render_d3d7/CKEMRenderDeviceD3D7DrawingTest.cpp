@@ -1,7 +1,7 @@
 // Pictures drawn through the render plug-in's CKEMRenderDevice interface and
 // read back: a lit, textured, depth-tested cube; screen quads on exact pixels;
 // blending; divided images; 16-bit conversions; device loss and restore.
-#include "D3D7PluginKit.h"
+#include "tests/devices/render_d3d7/D3D7PluginKit.h"
 
 #include "devices/render_d3d7/CKEMDataFormat.h"
 #include "devices/render_d3d7/CKEMTextureD3D7.h"

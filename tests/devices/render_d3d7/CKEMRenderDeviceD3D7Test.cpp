@@ -1,6 +1,6 @@
 // The render plug-in's set-up, frames, device loss and screen-mode changes,
 // through its own CKEMRenderDevice interface under a real display.
-#include "D3D7PluginKit.h"
+#include "tests/devices/render_d3d7/D3D7PluginKit.h"
 
 #include "core/CKEMCore.h"
 #include "devices/render_d3d7/CKEMRenderDeviceD3D7.h"

@@ -1,5 +1,5 @@
 // The render plug-in test kit.
-#include "D3D7PluginKit.h"
+#include "tests/devices/render_d3d7/D3D7PluginKit.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>

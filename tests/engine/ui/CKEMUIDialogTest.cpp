@@ -3,8 +3,8 @@
 // a dialog with the mouse switched off still gets keys, exclusive input hides
 // the dialogs below, and the confirm dialog closes on any press and hands it
 // to its owner.
-#include "CKEMUIStackKit.h"
-#include "UITestControls.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
+#include "tests/engine/ui/UITestControls.h"
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIDialogConfirm.h"
 

@@ -1,11 +1,11 @@
 // The application base's use of the interface manager: the input manager
 // hands it every event, the frame updates it, and an inactive frame tells the
 // top dialog that the application lost the focus.
-#include "CKEMUIStackKit.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
 #include "engine/CKEMGame.h"
 #include "engine/CKEMInput.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "platform/win32/TestHooks.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Hints through the interface manager: shown at once, played out by the
 // drawing (the entry transition first, then the exit), closed at once when
 // another hint comes or their dialog goes.
-#include "CKEMUIStackKit.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
 #include "engine/ui/CKEMUILoader.h"
 
 #include <gtest/gtest.h>

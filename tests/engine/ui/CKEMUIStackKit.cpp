@@ -1,4 +1,4 @@
-#include "CKEMUIStackKit.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // and which of LooseDraw, GainDraw, Activate and TransStart each receives in
 // which frame. Frames are fixed steps of 1/16 s; the pop transitions of the
 // test dialogs last 0.25 s, four frames.
-#include "CKEMUIStackKit.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A dialog sliding in, drawn by the real render plug-in through the interface
 // manager and read back at stepped times: its right edge stands where the
 // slide's speed puts it.
-#include "CKEMUIStackKit.h"
-#include "engine/CKEMRendererDisplayKit.h"
+#include "tests/engine/ui/CKEMUIStackKit.h"
+#include "tests/engine/CKEMRendererDisplayKit.h"
 #include "engine/ui/CKEMUITransitionGeneric.h"
 
 using namespace rendertest;

@@ -1,7 +1,7 @@
 // The end-to-end driver finds a control's screen rectangle in a dialog file
 // the way the dialog loader places it.
-#include "support/GameDriver.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // appends to "events.txt" in its working directory.
 #pragma once
 
-#include "support/ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The end-to-end driver against the interface's test application: a key held
 // for frames opens a sliding dialog, the driver waits until the screen is
 // still, and a click by the control's name from the dialog file lands in it.
-#include "support/GameDriver.h"
+#include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 

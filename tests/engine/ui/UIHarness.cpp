@@ -31,9 +31,6 @@ UIHarness::~UIHarness()
     if (input)
         input->SetListener(nullptr);
     Shutdown();
-    CKEMUILoader::ClearCache();
-    CKEMUILoader::SetDialogFolder("");
-    Win32Hook_SetManualClock(false);
 }
 
 CKEMUIControl* UIHarness::Open(const char* file, void* userData)

@@ -16,8 +16,8 @@
 #include "engine/CKEMGame.h"
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIControl.h"
-#include "support/HarnessKit.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/HarnessKit.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <memory>
 #include <string>

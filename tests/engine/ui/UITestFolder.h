@@ -8,7 +8,7 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUILoader.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +33,7 @@ protected:
         manager = new CKEMResourceManager(nullptr);
         manager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");
     }
-    void TearDown() override
-    {
-        delete manager;
-        g_pRenderDevice = nullptr;
-        CKEMUILoader::ClearCache();
-        CKEMUILoader::SetDialogFolder("");
-    }
+    void TearDown() override { delete manager; }
 
     // An image file that the recording device "loads".
     static void Image(const std::string& name)

@@ -1,6 +1,6 @@
 // The developer program's application keys over the bundled quest and awards.
-#include "core/ScratchFolder.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -43,9 +43,6 @@ struct BrevantCheatsTest : ::testing::Test {
     ~BrevantCheatsTest() override
     {
         app.reset();
-        FAchievements::Clear();
-        DestroyMeshCache();
-        g_pInputDevice = nullptr;
         std::filesystem::current_path(scratch.Path());
     }
     void Key(int code)

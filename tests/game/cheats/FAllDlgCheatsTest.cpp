@@ -1,6 +1,6 @@
 // The developer program opens the dialog browser with Z.
-#include "core/ScratchFolder.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/ui/CKEMUILoader.h"
 #include "game/Brevant.h"
@@ -38,9 +38,5 @@ TEST(FAllDlgCheats, ZOpensTheDialogBrowser)
         ASSERT_GT(ui.GetStackSize(), 0);
         EXPECT_NE(dynamic_cast<FAllDlg*>(ui.GetStackDialog(ui.GetStackSize() - 1)), nullptr);
     }
-    FAchievements::Clear();
-    CKEMUILoader::ClearCache();
-    CKEMUILoader::SetDialogFolder("");
-    g_pInputDevice = nullptr;
     std::filesystem::current_path(scratch.Path());
 }

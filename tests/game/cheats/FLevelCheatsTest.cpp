@@ -1,7 +1,7 @@
 // The developer program's running level: its keys and the wheel zoom.
-#include "game/LevelTestSupport.h"
+#include "tests/game/LevelTestSupport.h"
 
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "game/FTaskFactory.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // real render plug-in with the bundled fonts: the frame rate and cube counters
 // in red at the top left, the profile's world and level in yellow at the
 // bottom right.
-#include "game/BoardDrawingKit.h"
-#include "game/FramePng.h"
+#include "tests/game/BoardDrawingKit.h"
+#include "tests/game/FramePng.h"
 #include "engine/CKEMFont.h"
 #include "game/FLevelHost.h"
 #include "game/FRandom.h"

@@ -1,4 +1,4 @@
-#include "ContactSheet.h"
+#include "tests/game/screens/ContactSheet.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

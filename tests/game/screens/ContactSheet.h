@@ -5,7 +5,7 @@
 // sheet is made again from every kept frame each time, one program at a time.
 #pragma once
 
-#include "support/HarnessKit.h"
+#include "tests/support/HarnessKit.h"
 
 #include <string>
 

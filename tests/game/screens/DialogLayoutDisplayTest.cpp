@@ -5,9 +5,9 @@
 // panels, apart from each other, uncovered and readable. One line per fault;
 // each dialog's frame goes to build/screenshots/dialogs/ and onto the contact
 // sheet build/screenshots/contact_sheet.png.
-#include "ContactSheet.h"
-#include "GameHarness.h"
-#include "LayoutCheck.h"
+#include "tests/game/screens/ContactSheet.h"
+#include "tests/game/screens/GameHarness.h"
+#include "tests/game/screens/LayoutCheck.h"
 
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIDialog.h"

@@ -1,7 +1,7 @@
 // The arcade set-up in the play harness: its steps and their bounds, the
 // shape and task wrapping, the task-parameter rows, the two-board copy, the
 // start under the game dialog and the last score.
-#include "PlayTestSupport.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FShapeTable.h"
@@ -21,7 +21,7 @@ struct ArcadeSetup : PlayTest {
     {
         CKEMUIDialog* dlg = nullptr;
         UI().ShowDialog("arcade_dialog.xml", nullptr, 0, nullptr, &dlg);
-        Frame();
+        Step();
         return dynamic_cast<FArcadeDlg*>(dlg);
     }
     FModelParams* First() { return app->GetLevelSettings()->GetModel(0); }
@@ -125,7 +125,7 @@ TEST_F(ArcadeSetup, ShapesWrapBothWaysAndTheBoardFitsTheShape)
     PressEvent(dlg, "prev_shape");
     EXPECT_EQ(First()->shapeIndex, last);
     EXPECT_EQ(First()->GetFormHolder()->GetName(), FShapeTable::Get(last)->GetName());
-    Frame();
+    Step();
     std::string want;
     FormatGameString(&want, "form_name_p", FShapeTable::Get(last)->GetName().c_str());
     EXPECT_EQ(Label(dlg, "FormName"), want);
@@ -204,13 +204,13 @@ TEST_F(ArcadeSetup, StartCopiesTheFirstBoardIntoTheSecondAndOpensTheGameDialog)
     EXPECT_LT(s->GetModelOffset(0)->x, s->GetModelOffset(1)->x); // side by side
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->GetModel()->GetModelCount(), 2);
-    Frame();
+    Step();
     EXPECT_EQ(TopName(), "GameDlg");
 
     // Leaving the level uncovers the set-up with its values as they were.
     Level()->GetStatistics()->AddScore(4321);
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg);
     EXPECT_EQ(app->GetShared().lastScore, 4321);
     EXPECT_EQ(First()->colors, 4);
@@ -275,17 +275,17 @@ TEST_P(ArcadeGroups, OnTheDefaultBoardScoreAndLabelFollowTheColourGroupRecords)
     c.AddCube(-c.originX, 5, -c.originZ, 1);
     c.AddCube(c.W - c.originX - 1, 5, c.D - c.originZ - 1, 2);
     PlayUntilIdle();
-    Frames(20); // settled
+    Steps(20); // settled
 
     const CKEMVector3 centre = CKEMVector3(0.0f, 0.0f, static_cast<float>(-c.originZ)) * board->cubeSize * board->boardMatrix;
     float sx, sy;
     screen.Project(centre, &sx, &sy);
     input.SetMouse(sx, sy);
-    Frame();
+    Step();
     input.SetButton(0, true);
-    Frame();
+    Step();
     input.SetButton(0, false);
-    Frame();
+    Step();
     FStatistics* stats = Level()->GetStatistics();
     ASSERT_EQ(stats->GetBiggestGroup(), GetParam().size) << "the group under the pointer was removed";
     EXPECT_EQ(stats->GetScore(), GroupBasePoints(GetParam().size)) << "the first group scores its base points";
@@ -309,16 +309,16 @@ TEST_F(ArcadeSetup, AConfirmationClosesToItsTargetAndBackClosesTheTopOnly)
     FArcadeDlg* dlg = Open();
     StandIn("test_popup.xml", "Popup");
     UI().ShowDialog("test_popup.xml", dlg, 0, nullptr, nullptr);
-    Frame();
+    Step();
     ASSERT_EQ(TopName(), "Popup");
     PressEvent(dlg, "confirm_yes:back");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg);
     PressEvent(dlg, "confirm_yes");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg);
     PressEvent(dlg, "confirm_yes:MainDlg");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "MainDlg");
 }
 

@@ -1,6 +1,6 @@
 // The popup frame as drawn: the screen dimmed, the "dialog_back" frame over the
 // popup's rectangle, and the caption's marker plate only with a caption.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The credits over the bundled "credits_dialog.xml": the title column, the
 // endless scroll with its wrap, and the way from the main menu and back.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUIStatic.h"

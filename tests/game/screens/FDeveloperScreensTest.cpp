@@ -1,6 +1,6 @@
 // The dialog browser and the level loader over the real application and a
 // scratch copy of the bundled data.
-#include "FrontScreenKit.h"
+#include "tests/game/screens/FrontScreenKit.h"
 
 #include "engine/ui/CKEMUIListBox.h"
 #include "game/FLevelSettings.h"
@@ -75,13 +75,13 @@ TEST_F(FDeveloperScreens, ADoubleClickInsideTheBrowsersListOpensTheSelectedFileA
     MouseAt(r.left - 3, r.bottom + 3);
     CKEMUINotifyDoubleClick outside(list);
     EXPECT_EQ(browser->Notify(&outside), 1);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), browser);
 
     MouseAt(r.left + 3, r.top + 3);
     CKEMUINotifyDoubleClick inside(list);
     browser->Notify(&inside);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "StandIn");
     EXPECT_EQ(UI().GetStackSize(), 3);
 }
@@ -95,7 +95,7 @@ TEST_F(FDeveloperScreens, EscapeAndOkCloseTheBrowser)
             Key(kEscape);
         else
             Press(browser, "ok");
-        Frames(2);
+        Steps(2);
         EXPECT_EQ(TopName(), "StandIn");
     }
 }
@@ -132,7 +132,7 @@ TEST_F(FDeveloperScreens, WithoutTheLevelFileTheListIsEmptyAndOkDoesNothing)
     ASSERT_NE(loader, nullptr);
     EXPECT_TRUE(Rows(loader, "levels").empty());
     Press(loader, "ok");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(app->GetLevel(), nullptr);
     EXPECT_EQ(Top(), loader);
 }
@@ -145,7 +145,7 @@ TEST_F(FDeveloperScreens, AFailedLoadKeepsTheBoardCountWithOneTimeTaskAndTheFirs
     CKEMUIDialog* loader = Open("load_level_dialog.xml");
     ASSERT_NE(loader, nullptr);
     Press(loader, "ok");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(app->GetLevel(), nullptr);
     EXPECT_EQ(Top(), loader);
     EXPECT_EQ(settings->GetModelCount(), 2);

@@ -1,6 +1,6 @@
 // Every dialog file the game ships opens: its root class and every child class
 // are registered and the file reads, with the application's screens behind them.
-#include "FrontScreenKit.h"
+#include "tests/game/screens/FrontScreenKit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -50,7 +50,7 @@ TEST_F(FDialogFiles, EveryBundledDialogFileOpens)
         CKEMUIDialog* dialog = nullptr;
         EXPECT_GE(UI().ShowDialog(file.c_str(), nullptr, 0, nullptr, &dialog), 0) << file;
         EXPECT_NE(dialog, nullptr) << file;
-        Frames(1);
+        Steps(1);
         UI().DestroyDialogs();
     }
 }

@@ -2,7 +2,7 @@
 // game's window: the sun that rises from behind the mountain while it swells,
 // and a locked puzzle page that shows the locked picture and no scores.
 // Screenshots under build/screenshots/.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIStatic.h"

@@ -2,7 +2,7 @@
 // outside with xdotool: the loading screen, the fade to white, the new-player
 // screen that cannot be left, a name typed with blanks around it, the main menu
 // with its pulsing quest button, and "quit".
-#include "support/GameDriver.h"
+#include "tests/support/GameDriver.h"
 
 #include <gtest/gtest.h>
 

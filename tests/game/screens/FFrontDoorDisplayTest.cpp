@@ -2,7 +2,7 @@
 // frozen clock stepped by the test, and the frames read back: the loading screen,
 // the new-player screen that opens over the main menu, typing a name, and the
 // menu that then shows it. Screenshots go to build/screenshots/ for a person.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "game/FProfile.h"
 #include "game/screens/FLoadingDlg.h"

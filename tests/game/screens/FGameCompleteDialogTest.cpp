@@ -1,7 +1,7 @@
 // The end of the quest over the bundled "game_complete_dialog.xml", on the
 // test's clock: the congratulation's text, the sound schedule, the roll of the
 // credits and the results screen that opens once and closes the screen.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUIStatic.h"
@@ -38,7 +38,6 @@ protected:
             n += std::string(UI().GetStackDialog(i)->GetName()) == "HighScoresDlg";
         return n;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // board states: the panic button and the danger hints, the options request,
 // the end of a level by game mode, clicks the interface took, and losing the
 // focus. Screens of other branches are stood in for by plain dialogs.
-#include "PlayTestSupport.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FBackground.h"
@@ -40,9 +40,9 @@ TEST_F(GameDialog, InTheFirstWorldThePanicIsHiddenAndSpaceUsesNone)
     FillRows(9);
     ASSERT_TRUE(BoardOf()->CanPanic());
     input.SetKey(kSpace, true);
-    Frames(3);
+    Steps(3);
     input.SetKey(kSpace, false);
-    Frame();
+    Step();
     EXPECT_EQ(Level()->GetPanicCount(), 1);
     EXPECT_FALSE(OnStack("danger_dialog"));
     EXPECT_EQ(Profile()->GetFlag(5), 1);
@@ -55,7 +55,7 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
     Profile()->SetFlag(23, 1);
     PlayUntilIdle();
     FillRows(9);
-    Frames(2);
+    Steps(2);
     EXPECT_TRUE(OnStack("danger2_dialog"));
     EXPECT_FALSE(OnStack("danger_dialog"));
     EXPECT_EQ(Profile()->GetFlag(23), 0);
@@ -68,7 +68,7 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
 
     // "OK" gives the board back; the board is still in danger, but the hint stays shown.
     Press(Top(), "ok");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "GameDlg");
     EXPECT_FALSE(BoardOf()->IsPaused());
     EXPECT_EQ(app->GetShared().boardHighlight, 0);
@@ -77,12 +77,12 @@ TEST_F(GameDialog, TheFirstDangerHintComesOnlyAfterTheSecondWasShown)
 
     // The next time the board is in danger, the first hint comes.
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     ASSERT_EQ(Level(), nullptr);
     StartUnderGameDialog();
     PlayUntilIdle();
     FillRows(9);
-    Frames(2);
+    Steps(2);
     EXPECT_TRUE(OnStack("danger_dialog"));
     EXPECT_EQ(Profile()->GetFlag(5), 0);
     EXPECT_EQ(app->GetShared().lastHint, 5);
@@ -96,7 +96,7 @@ TEST_F(GameDialog, WithNoPanicLeftTheDangerHintGivesOneAndPanicDuringItAddsAnoth
     PlayUntilIdle();
     Level()->SetPanicCount(0);
     FillRows(9);
-    Frames(2);
+    Steps(2);
     ASSERT_TRUE(OnStack("danger_dialog"));
     EXPECT_TRUE(dlg->IsDangerWaitingForPanic());
     EXPECT_EQ(Level()->GetPanicCount(), 1);
@@ -108,7 +108,7 @@ TEST_F(GameDialog, WithNoPanicLeftTheDangerHintGivesOneAndPanicDuringItAddsAnoth
     EXPECT_EQ(Level()->GetStatistics()->GetPanics(), 1);
     EXPECT_FALSE(dlg->IsDangerWaitingForPanic());
     EXPECT_FALSE(app->IsPaused());
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "GameDlg");
 }
 
@@ -118,12 +118,12 @@ TEST_F(GameDialog, SpaceAnswersTheDangerHintWithAPanicAfterTheFirstWorld)
     Profile()->SetFlag(5, 1);
     PlayUntilIdle();
     FillRows(9);
-    Frames(2);
+    Steps(2);
     ASSERT_TRUE(dlg->IsDangerWaitingForPanic());
     input.SetKey(kSpace, true);
-    Frame();
+    Step();
     input.SetKey(kSpace, false);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Level()->GetPanicCount(), 0);
     EXPECT_FALSE(app->IsPaused());
     EXPECT_EQ(TopName(), "GameDlg");
@@ -136,17 +136,17 @@ TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagCl
     Press(dlg, "show_options");
     EXPECT_TRUE(app->IsPaused());
     EXPECT_EQ(app->GetShared().optionsGuard, 1);
-    Frame();
+    Step();
     EXPECT_EQ(TopName(), "GameOptionsDlg");
     const int32_t depth = UI().GetStackSize();
 
     Press(dlg, "show_options");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(UI().GetStackSize(), depth);
 
     // A request refused for a board-only pause leaves the flag clear too.
     Press(Top(), "continue");
-    Frame();
+    Step();
     BoardOf()->SetPaused(1);
     Press(dlg, "show_options");
     EXPECT_FALSE(app->IsPaused());
@@ -159,7 +159,7 @@ TEST_F(GameDialog, AfterSummaryEndTheQuestSummaryDoesNotComeBack)
     FGameDlg* dlg = Start(2, 1);
     PlayUntilIdle();
     Press(dlg, "surrender");
-    Frames(2);
+    Steps(2);
     ASSERT_EQ(TopName(), "QuestSummary");
     EXPECT_TRUE(app->IsPaused());
 
@@ -169,13 +169,13 @@ TEST_F(GameDialog, AfterSummaryEndTheQuestSummaryDoesNotComeBack)
     UI().CloseTo("");
     PressEvent(dlg, "summary_end");
     EXPECT_EQ(app->GetShared().leaveGame, 1);
-    Frames(2);
+    Steps(2);
     ASSERT_EQ(TopName(), "HighScoresDlg");
     EXPECT_FALSE(OnStack("QuestSummary"));
 
     // Back from the awards: the game dialog closes itself instead of summing up again.
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_FALSE(OnStack("QuestSummary"));
     EXPECT_FALSE(OnStack("GameDlg"));
     EXPECT_EQ(Level(), nullptr);
@@ -193,15 +193,15 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     input.SetMouse(400, 20);
     CKEMUIMouseKeyDown down(400, 20, 0);
     EXPECT_EQ(dlg->HandleMessage(&down), 1);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Mixer().Count("invalid_click"), 1);
 
     // A left click over no cube is a miss...
     input.SetMouse(400, 20);
     input.SetButton(0, true);
-    Frame();
+    Step();
     input.SetButton(0, false);
-    Frame();
+    Step();
     const int32_t misses = Level()->GetStatistics()->GetMisses();
     EXPECT_EQ(misses, 1);
     // ...unless one of the dialog's buttons took it.
@@ -209,9 +209,9 @@ TEST_F(GameDialog, AClickOnEmptySpaceSoundsInvalidAndAClickTheInterfaceTookIsNoM
     dlg->Notify(&took);
     EXPECT_TRUE(Level()->IsClickTaken());
     input.SetButton(0, true);
-    Frame();
+    Step();
     input.SetButton(0, false);
-    Frame();
+    Step();
     EXPECT_EQ(Level()->GetStatistics()->GetMisses(), misses);
 }
 
@@ -227,7 +227,7 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
     board->container.AddCube(0, 0, 0, 1);
     board->container.AddCube(1, 0, 0, 1); // a pair: removable
     PlayUntilIdle();
-    Frames(10);
+    Steps(10);
     const CKEMVector3 centre = CKEMVector3(0.5f, 0.0f, 0.0f) * board->cubeSize * board->boardMatrix;
     float sx, sy;
     screen.Project(centre, &sx, &sy);
@@ -243,16 +243,16 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
     };
     for (const Case& k : cases) {
         input.SetMouse(k.fromX, k.fromY);
-        Frames(3);
+        Steps(3);
         const int32_t before = Level()->GetStatistics()->GetCubes(FCOLOR_ANY);
         const long refusals = Mixer().Count("invalid_click");
         input.SetMouse(k.toX, k.toY);
         input.SetButton(0, true);
         CKEMUIMouseKeyDown down(k.toX, k.toY, 0);
         dlg->HandleMessage(&down);
-        Frame();
+        Step();
         input.SetButton(0, false);
-        Frames(3);
+        Steps(3);
         EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY) - before, k.removed) << k.what;
         EXPECT_EQ(Mixer().Count("invalid_click") - refusals, k.refusals) << k.what;
     }
@@ -268,7 +268,7 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
          [](GameDialog& t) {
              t.FillRows(10);
              for (int32_t i = 0; i < 600 && !t.Level()->IsOver(); ++i)
-                 t.Frame();
+                 t.Step();
          }},
     };
     board->container.AddCube(0, 0, 0, 1);
@@ -276,7 +276,7 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
     for (const Refusal& k : refusals) {
         PlayUntilIdle();
         input.SetMouse(sx, sy);
-        Frames(10);
+        Steps(10);
         ASSERT_EQ(board->IsCursorOnCube(), 1) << k.what;
         k.enter(*this);
         ASSERT_FALSE(Level()->TakesInput() && !Level()->IsOver()) << k.what;
@@ -285,9 +285,9 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
         input.SetButton(0, true);
         CKEMUIMouseKeyDown down(sx, sy, 0);
         dlg->HandleMessage(&down);
-        Frame();
+        Step();
         input.SetButton(0, false);
-        Frames(2);
+        Steps(2);
         EXPECT_EQ(Mixer().Count("invalid_click") - heard, 1) << k.what;
         EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), before) << k.what;
     }
@@ -314,7 +314,7 @@ TEST_P(SurrenderButton, ShowsOnFixedBoardsOnlyAndTheSummaryFollowsOnTheNextUpdat
     Press(dlg, "surrender");
     EXPECT_TRUE(dlg->IsSurrenderRequested());
     EXPECT_FALSE(OnStack("QuestSummary"));
-    Frames(2);
+    Steps(2);
     EXPECT_TRUE(OnStack("QuestSummary"));
     EXPECT_FALSE(dlg->IsSurrenderRequested());
     EXPECT_TRUE(app->IsPaused());
@@ -347,7 +347,7 @@ TEST_P(ModeWithoutOptions, AFinishedLevelSaysSoWithItsScoreAndOkLeadsBack)
     Level()->GetStatistics()->AddScore(777);
     FillRows(10);
     for (int32_t i = 0; i < 600 && TopName() != "SummaryDlg"; ++i)
-        Frame();
+        Step();
     ASSERT_TRUE(Level()->IsFinished());
     EXPECT_TRUE(app->IsPaused());
     ASSERT_EQ(TopName(), "SummaryDlg");
@@ -355,12 +355,12 @@ TEST_P(ModeWithoutOptions, AFinishedLevelSaysSoWithItsScoreAndOkLeadsBack)
     auto* scores = dynamic_cast<CKEMUIStatic*>(Top()->FindChild("scores"));
     ASSERT_NE(scores, nullptr);
     EXPECT_EQ(std::string(scores->GetText()), "Your score: 777");
-    Frames(10);
+    Steps(10);
     EXPECT_EQ(UI().GetStackSize(), 3) << "the summary opens once";
 
     // Its OK closes it and the game dialog: back to the screen below, the score kept for it.
     Press(Top(), "summary_end");
-    Frames(30);
+    Steps(30);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(Level(), nullptr);
     EXPECT_EQ(app->GetShared().lastScore, 777);
@@ -370,25 +370,25 @@ TEST_P(ModeWithoutOptions, LosingTheFocusWaitsForTheWindowAndThenPlayGoesOn)
 {
     StartLevel();
     PlayUntilIdle();
-    Frames(5);
+    Steps(5);
     const float before = Level()->GetElapsed();
     ASSERT_GT(before, 0.0f);
     Activate(false);
     for (int i = 0; i < 30; ++i) {
         UI().AppLostFocus(); // every frame while the window is away
-        Frame();
+        Step();
     }
     EXPECT_TRUE(app->IsPaused());
     EXPECT_EQ(Level()->GetElapsed(), before);
     EXPECT_EQ(TopName(), "GameDlg") << "no options to open";
 
     Activate(true);
-    Frame();
+    Step();
     EXPECT_FALSE(app->IsPaused());
     EXPECT_TRUE(Level()->IsResumeActive()) << "\"3, 2, 1\" before play goes on";
     for (int32_t i = 0; i < 200 && !Level()->IsIdle(); ++i)
-        Frame();
-    Frames(10);
+        Step();
+    Steps(10);
     EXPECT_GT(Level()->GetElapsed(), before) << "the level's timer moves on";
 }
 
@@ -399,9 +399,9 @@ TEST_P(ModeWithoutOptions, APauseOfItsOwnIsNotLiftedByTheWindowReturning)
     app->SetPaused(1);
     Activate(false);
     UI().AppLostFocus();
-    Frame();
+    Step();
     Activate(true);
-    Frames(3);
+    Steps(3);
     EXPECT_TRUE(app->IsPaused());
 }
 
@@ -418,12 +418,12 @@ TEST_F(GameDialog, LosingTheFocusPausesAQuestLevelAndOpensItsOptionsByForce)
     app->SetPaused(1);
     UI().AppLostFocus();
     EXPECT_TRUE(app->IsPaused());
-    Frame();
+    Step();
     EXPECT_EQ(TopName(), "GameOptionsDlg");
     EXPECT_STREQ(Top()->GetRuntimeClass()->name, "FGameOptionsQuestDlg");
     // Still away: the options are on top now and do not open twice.
     UI().AppLostFocus();
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(UI().GetStackSize(), 3);
 }
 
@@ -434,7 +434,7 @@ TEST_F(GameDialog, ClosingTheGameDialogEndsTheLevelAndKeepsItsScore)
     StartUnderGameDialog();
     Level()->GetStatistics()->AddScore(1234);
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Level(), nullptr);
     EXPECT_EQ(app->GetShared().lastScore, 1234);
 }
@@ -452,18 +452,18 @@ TEST_F(GameDialog, TheLevelsBackgroundShowsWhileTheGameDialogIsDrawnAndGoesWithI
     const std::string name = app->GetLevelSettings()->GetBackground();
     ASSERT_FALSE(name.empty());
     UI().ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 1);
     // A full-screen dialog over the game takes the background away; uncovered, the game brings it back.
     UI().ShowDialog("test_cover.xml", nullptr, 1, nullptr, nullptr);
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 0);
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 1);
     // Leaving the level leaves the screen below without it.
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(Level(), nullptr);
     EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 0);
 }

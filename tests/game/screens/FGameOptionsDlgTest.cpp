@@ -2,7 +2,7 @@
 // volume bars (applied in the frame they move, written to the profile file
 // when the screen stops being drawn, never before the first activation),
 // continue, restart and the confirmations' targets.
-#include "PlayTestSupport.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "engine/FIniFile.h"
 #include "engine/ui/CKEMUIScrollBar.h"
@@ -29,7 +29,7 @@ struct OptionsScreens : PlayTest {
         EXPECT_NE(game, nullptr);
         PlayUntilIdle();
         Press(game, "show_options");
-        Frame();
+        Step();
         EXPECT_EQ(TopName(), "GameOptionsDlg");
         return Top();
     }
@@ -37,7 +37,7 @@ struct OptionsScreens : PlayTest {
     {
         CKEMUIDialog* dlg = nullptr;
         UI().ShowDialog(file, nullptr, 0, nullptr, &dlg);
-        Frame();
+        Step();
         return dlg;
     }
     std::string Text(CKEMUIControl* dlg, const char* name)
@@ -98,15 +98,15 @@ TEST_F(OptionsScreens, ScreenToggleAsksForTheSwitchAndNamesTheModeSwitchedTo)
 {
     CKEMUIDialog* options = OptionsOverLevel();
     screen.fullScreen = 0;
-    Frame();
+    Step();
     EXPECT_EQ(Text(options, "fullscreen"), GetGameString("screen_off"));
     Press(options, "fullscreen");
     EXPECT_EQ(Text(options, "fullscreen"), GetGameString("screen_on"));
     // The next update shows the device's mode again: the switch itself happens in the frame loop.
-    Frame();
+    Step();
     EXPECT_EQ(Text(options, "fullscreen"), GetGameString("screen_off"));
     screen.fullScreen = 1;
-    Frame();
+    Step();
     EXPECT_EQ(Text(options, "fullscreen"), GetGameString("screen_on"));
 }
 
@@ -116,17 +116,17 @@ TEST_F(OptionsScreens, TheSoundBarAt35ReachesProfileAndMixerInThatFrameAndTheFil
     FProfile* profile = app->GetProfile();
     std::filesystem::remove(NativePath(profile->GetPath()));
     Bar(options, "hsound")->SetValue(35.0f);
-    Frame();
+    Step();
     EXPECT_FLOAT_EQ(profile->GetSoundVolume(), 0.35f);
     EXPECT_FLOAT_EQ(Mixer().soundVolume, 0.35f);
     Bar(options, "hmusic")->SetValue(80.0f);
-    Frame();
+    Step();
     EXPECT_FLOAT_EQ(profile->GetMusicVolume(), 0.8f);
     EXPECT_FLOAT_EQ(Mixer().musicVolume, 0.8f);
     EXPECT_FALSE(std::filesystem::exists(NativePath(profile->GetPath())));
 
     Press(options, "continue");
-    Frames(2);
+    Steps(2);
     ASSERT_TRUE(std::filesystem::exists(NativePath(profile->GetPath())));
     FProfile reread;
     reread.SetPath(profile->GetPath());
@@ -151,7 +151,7 @@ TEST_F(OptionsScreens, NoVolumeIsWrittenBeforeTheFirstActivation)
     EXPECT_FLOAT_EQ(Mixer().soundVolume, mixer);
     EXPECT_EQ(dlg->IsVolumesReady(), 0);
     // Activated, the bars show the profile and the updates change nothing.
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(dlg->IsVolumesReady(), 1);
     EXPECT_FLOAT_EQ(Bar(dlg, "hsound")->GetValue(), 60.0f);
     EXPECT_FLOAT_EQ(app->GetProfile()->GetSoundVolume(), 0.6f);
@@ -166,7 +166,7 @@ TEST_F(OptionsScreens, ContinueUnpausesAndClosesInOnePress)
     EXPECT_FALSE(app->IsPaused());
     EXPECT_EQ(app->GetShared().optionsGuard, 0);
     const float clock = Level()->GetClock();
-    Frame();
+    Step();
     EXPECT_EQ(TopName(), "GameDlg");
     EXPECT_GT(Level()->GetClock(), clock); // the level runs again
 }
@@ -176,17 +176,17 @@ TEST_F(OptionsScreens, AConfirmationForBackClosesTheTopOnlyAndOneForTheMainMenuC
     CKEMUIDialog* options = OptionsOverLevel();
     // The restart question lies over the options; its "yes" for "back" closes the top only.
     UI().ShowDialog("confirm_restart.xml", options, 0, nullptr, nullptr);
-    Frame();
+    Step();
     const int32_t depth = UI().GetStackSize();
     PressEvent(options, "confirm_yes:back");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(UI().GetStackSize(), depth - 1);
     EXPECT_EQ(Top(), options);
 
     // The main menu's: every dialog above it closes and the level ends with the game dialog.
     Press(options, "quit");
     PressEvent(options, "confirm_yes:MainDlg");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(UI().GetStackSize(), 1);
     EXPECT_EQ(Level(), nullptr);
@@ -196,11 +196,11 @@ TEST_F(OptionsScreens, TheQuitQuestionForwardsItsAnswerToTheOptions)
 {
     CKEMUIDialog* options = OptionsOverLevel();
     UI().ShowDialog("confirm_quit.xml", options, 0, nullptr, nullptr);
-    Frame();
+    Step();
     CKEMUIDialog* question = Top();
     ASSERT_STREQ(question->GetRuntimeClass()->name, "FConfirmDlg");
     Press(question, "yes");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "MainDlg");
 }
 
@@ -209,7 +209,7 @@ TEST_F(OptionsScreens, RestartStartsTheLevelAgainUnderTheGameDialog)
     CKEMUIDialog* options = OptionsOverLevel();
     Level()->GetStatistics()->AddScore(500);
     PressEvent(options, "restart_yes");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "GameDlg");
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->GetStatistics()->GetScore(), 0);
@@ -230,11 +230,11 @@ TEST_F(OptionsScreens, TheMainMenusOptionsShowTheirSettingsAndSaveTheProfileWhen
     EXPECT_EQ(app->IsSmoothOn(), 0);
     std::filesystem::remove(NativePath(profile->GetPath()));
     Bar(dlg, "hsound")->SetValue(35.0f);
-    Frame();
+    Step();
     EXPECT_FLOAT_EQ(profile->GetSoundVolume(), 0.35f);
     EXPECT_FLOAT_EQ(Mixer().soundVolume, 0.35f);
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     EXPECT_TRUE(std::filesystem::exists(NativePath(profile->GetPath())));
 }
 

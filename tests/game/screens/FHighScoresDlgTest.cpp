@@ -1,7 +1,7 @@
 // The results and awards screen: the colour columns and their percentages,
 // the award grid, the reveal of new awards with their description popups,
 // and the one button that leaves.
-#include "ListsTestSupport.h"
+#include "tests/game/screens/ListsTestSupport.h"
 
 #include "game/FAchievements.h"
 #include "game/FScoringRules.h"

@@ -2,7 +2,7 @@
 // offsets, self-closing and trade for the options; the dizzy question; the
 // help page; the one-cube notice; and the running level's once-per-profile
 // hints, which open their dialogs.
-#include "PlayTestSupport.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "game/FModelBase.h"
 #include "engine/FIniFile.h"
@@ -15,7 +15,7 @@ struct InGamePopups : PlayTest {
     {
         CKEMUIDialog* dlg = nullptr;
         UI().ShowDialog(file, nullptr, 0, nullptr, &dlg);
-        Frame();
+        Step();
         return dlg;
     }
     // A danger hint of the test's own with these attributes.
@@ -67,7 +67,7 @@ TEST_F(InGamePopups, ADangerHintMovesItsTextAndButtonByItsOffset)
     EXPECT_FLOAT_EQ(dlg->FindChild("desc")->GetY(), 0.0f);
     EXPECT_FLOAT_EQ(dlg->FindChild("ok")->GetX(), 130.0f);
     // Drawn while the game waits: it stays, placed at 50, 50.
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg);
     EXPECT_FLOAT_EQ(dlg->GetX(), 50.0f);
     // Clicks stop at the hint.
@@ -80,10 +80,10 @@ TEST_F(InGamePopups, ADangerHintClosesItselfOnceNothingIsPausedForIt)
     app->SetPaused(1);
     app->GetShared().boardHighlight = 1;
     FDangerDialog* dlg = Danger("");
-    Frames(2);
+    Steps(2);
     ASSERT_EQ(Top(), dlg);
     app->SetPaused(0);
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(app->GetShared().boardHighlight, 0);
 }
@@ -97,12 +97,12 @@ TEST_F(InGamePopups, BackOnADangerHintResumesGameAndBoard)
     BoardOf()->SetPaused(1);
     app->GetShared().boardHighlight = 1;
     FDangerDialog* dlg = Danger("");
-    Frame();
+    Step();
     Press(dlg, "ok");
     EXPECT_FALSE(app->IsPaused());
     EXPECT_FALSE(BoardOf()->IsPaused());
     EXPECT_EQ(app->GetShared().boardHighlight, 0);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "GameDlg");
 }
 
@@ -114,12 +114,12 @@ TEST_F(InGamePopups, LosingTheFocusTradesADangerHintForTheOptionsAndTheHintComes
     app->SetPaused(1);
     app->GetShared().lastHint = 23;
     FDangerDialog* dlg = Danger("");
-    Frame();
+    Step();
     ASSERT_EQ(Top(), dlg);
     UI().AppLostFocus();
     EXPECT_EQ(profile->GetFlag(23), 1);
     EXPECT_EQ(app->GetShared().optionsGuard, 1);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "GameOptionsDlg");
     EXPECT_FALSE(OnStack("hint"));
     EXPECT_TRUE(app->IsPaused());
@@ -131,15 +131,15 @@ TEST_F(InGamePopups, TheDizzyQuestionSwitchesSmoothMotionOffOnYesAndClosesOnAnyA
     CKEMUIDialog* dlg = Open("dizzy_dialog.xml");
     ASSERT_NE(dlg, nullptr);
     PressEvent(dlg, "");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg); // an empty word does nothing
     Press(dlg, "no");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(app->IsSmoothOn(), 1);
     dlg = Open("dizzy_dialog.xml");
     Press(dlg, "yes");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(app->IsSmoothOn(), 0);
     FIniFile ini;
@@ -153,10 +153,10 @@ TEST_F(InGamePopups, TheHelpPageTellsTheApplicationWhileItIsDrawn)
     CKEMUIDialog* dlg = nullptr;
     UI().ShowDialog("help_dialog.xml", nullptr, 1, nullptr, &dlg);
     ASSERT_NE(dlg, nullptr);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(app->GetShared().helpShown, 1);
     Press(dlg, "back");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "MainDlg");
     EXPECT_EQ(app->GetShared().helpShown, 0);
 }
@@ -167,12 +167,12 @@ TEST_F(InGamePopups, TheOneCubeNoticeResumesTheGameOnBackOnly)
     CKEMUIDialog* dlg = Open("one_cube_dialog.xml");
     ASSERT_NE(dlg, nullptr);
     PressEvent(dlg, "other");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), dlg);
     EXPECT_TRUE(app->IsPaused());
     Press(dlg, "ok");
     EXPECT_FALSE(app->IsPaused());
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "MainDlg");
 }
 
@@ -192,7 +192,7 @@ TEST_P(LevelHints, OpenTheirDialogOncePerProfile)
     QuietLevel();
     StartUnderGameDialog();
     for (int32_t i = 0; i < 300 && TopName() == "GameDlg"; ++i)
-        Frame();
+        Step();
     EXPECT_EQ(TopName(), c.dialog);
     EXPECT_EQ(profile->GetFlag(c.flag), 0);
     EXPECT_EQ(app->GetShared().lastHint, c.flag);
@@ -200,7 +200,7 @@ TEST_P(LevelHints, OpenTheirDialogOncePerProfile)
     EXPECT_EQ(BoardOf()->IsPaused() != 0, !c.gamePaused);
     // Answered, the hint does not come again.
     Press(Top(), "ok");
-    Frames(5);
+    Steps(5);
     EXPECT_EQ(TopName(), "GameDlg");
     EXPECT_FALSE(app->IsPaused());
     EXPECT_FALSE(BoardOf()->IsPaused());

@@ -1,7 +1,7 @@
 // The level description over the map: its task buttons from the profile's
 // record, the default choice, the presses it passes to the map, and the
 // display-only form that closes at once with its fade to the cube.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "engine/ui/CKEMUIMessage.h"
@@ -221,7 +221,7 @@ TEST_F(FLevelDescDlgTest, InFlyModeThePopupIgnoresTheMouseAndClosesAtItsFirstUpd
 // The fade at a stepped quarter second: half way in time, s = sqrt(0.5) of the way in place.
 TEST(CKEMUITFadeToCube, ShrinksTheBoxOntoTheCubeAndFollowsTheMap)
 {
-    maptest::TestApp app;
+    TestBrevant app;
     CKEMUIDialog dialog(nullptr);
     dialog.SetPosition(50, 100);
     CKEMUITFadeToCube fade;

@@ -2,7 +2,7 @@
 // dialog: a puzzle chosen on the list, played, surrendered and summed up,
 // back to the list; and a quest attempt whose summary lowers the music that
 // the in-game dialog gives back before the awards screen shows what it earned.
-#include "PlayTestSupport.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "game/FArcadeList.h"
 #include "game/FBackgroundCache.h"
@@ -49,19 +49,19 @@ struct ListsPlay : PlayTest {
         CKEMRect r;
         control->GetScreenRect(r);
         input.SetMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        Frame();
+        Step();
         for (int32_t i = 0; i < 2; ++i) {
             input.SetButton(0, true);
-            Frame();
+            Step();
             input.SetButton(0, false);
-            Frame();
+            Step();
         }
     }
     // Frames until the named dialog is on top (its opening moves done).
     bool FramesUntilTop(const std::string& name, int32_t limit = 100)
     {
         for (int32_t i = 0; i < limit && (TopName() != name || UI().IsMoveQueued()); ++i)
-            Frame();
+            Step();
         return TopName() == name;
     }
     // One attempt from the list: double click, a scripted score, surrender, the summary's verdict.
@@ -79,7 +79,7 @@ struct ListsPlay : PlayTest {
         PlayUntilIdle();
         CKEMUIDialog* game = Top();
         Level()->GetStatistics()->AddScore(score);
-        Frames(3);
+        Steps(3);
         // Reaching the target pauses the game with a notice; its button plays on.
         if (TopName() != "GameDlg") {
             CKEMUIControl* notice = Top();
@@ -112,7 +112,7 @@ TEST_F(ListsPlay, APuzzleIsChosenPlayedAndSummedUpAndTheBestIsSavedOnlyWhenBeate
     UI().ShowDialog("main_dialog.xml", nullptr, 0, nullptr, &menu);
     ASSERT_NE(menu, nullptr);
     for (int32_t i = 0; i < 50 && Top() != menu; ++i)
-        Frame();
+        Step();
     PressEvent(menu, "start_arcade2");
     ASSERT_TRUE(FramesUntilTop("ArcadeDlg2"));
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_PUZZLE);

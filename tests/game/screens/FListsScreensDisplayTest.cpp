@@ -1,7 +1,7 @@
 // The lists, a quest summary and the awards screen as drawn in the game's
 // window: what must be on the screen, and a screenshot of each under
 // build/screenshots/ for a person to look at.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"

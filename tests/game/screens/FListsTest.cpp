@@ -1,7 +1,7 @@
 // The puzzle list (paging, the one-time notice, selecting and starting a
 // level), the zen list, and the puzzle and zen summaries over the bundled
 // dialogs and a profile in a scratch save folder.
-#include "ListsTestSupport.h"
+#include "tests/game/screens/ListsTestSupport.h"
 
 #include "engine/ui/CKEMUIListBox.h"
 #include "game/FGameText.h"

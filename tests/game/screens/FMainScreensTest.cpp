@@ -1,8 +1,9 @@
 // The loading screen's timing and the main menu's buttons and entries, over the
 // real application and dialog files (no window: what they draw is checked in the
 // Display suites and end to end).
-#include "FrontScreenKit.h"
+#include "tests/game/screens/FrontScreenKit.h"
 
+#include "engine/CKEMResourceLoader.h"
 #include "engine/ui/CKEMUIButton.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FGameText.h"
@@ -20,6 +21,8 @@ using fronttest::FrontScreens;
 namespace {
 
 const int32_t kStoryFlag = 24;
+// A frame of a sixteenth of a second: within the main loop's longest frame, and exact in a float.
+constexpr float kSixteenth = 0.0625f;
 
 class FMainScreens : public FrontScreens {
 protected:
@@ -37,7 +40,7 @@ protected:
             << "<class classname=\"CKEMUIDialog\" name=\"StandIn\" width=\"800\" height=\"600\"/>";
         Open("stand_in.xml");
         auto* menu = dynamic_cast<FMainDlg*>(Open("main_dialog.xml"));
-        Frames(1);
+        Steps(1);
         return menu;
     }
     bool Shown(CKEMUIDialog* dialog, const char* name)
@@ -56,35 +59,38 @@ TEST_F(FMainScreens, LoadingDoneEarlyOpensTheMenuOnceAt9Point25Seconds)
     app->SetLogosCompleted(1);
     auto* loading = dynamic_cast<FLoadingDlg*>(Open("loading_dialog.xml"));
     ASSERT_NE(loading, nullptr);
-    AppFrames(2, 0.25f);
+    Steps(2, kSixteenth);
     ASSERT_TRUE(app->IsLoaded());
     while (loading->GetAge() < 9.0f - 0.01f)
-        AppFrames(1, 0.25f);
+        Steps(4, kSixteenth);
     EXPECT_EQ(MenusOnStack(), 0);
     EXPECT_EQ(sound.Count("loading_complete"), 0);
-    AppFrames(1, 0.25f); // 9.25 s
-    AppFrames(1, 0.25f);
+    Steps(4, kSixteenth); // 9.25 s
+    Step(kSixteenth);
     EXPECT_EQ(MenusOnStack(), 1);
     EXPECT_EQ(sound.Count("loading_complete"), 1);
-    AppFrames(20, 0.25f);
+    Steps(80, kSixteenth);
     EXPECT_EQ(MenusOnStack(), 1);
     EXPECT_EQ(sound.Count("loading_complete"), 1);
 }
 
 TEST_F(FMainScreens, LoadingDoneLateOpensTheMenuInTheFirstUpdateAfterIt)
 {
-    app->SetLogosCompleted(0);
+    // A preload list that takes 240 frames: loading ends at 15 s, long after the menu's 9.25 s.
+    for (int i = 0; i < 240; ++i)
+        app->GetLoader().Add(new CKEMResource());
     auto* loading = dynamic_cast<FLoadingDlg*>(Open("loading_dialog.xml"));
     ASSERT_NE(loading, nullptr);
-    AppFrames(60, 0.25f);
+    while (app->GetLoader().GetProgress() < 0.99f)
+        Step(kSixteenth);
+    EXPECT_GT(loading->GetAge(), 9.25f);
     EXPECT_FALSE(app->IsLoaded());
     EXPECT_EQ(MenusOnStack(), 0);
-    app->SetLogosCompleted(1);
-    AppFrames(1, 0.25f);
-    EXPECT_TRUE(app->IsLoaded());
-    AppFrames(1, 0.25f);
+    while (!app->IsLoaded())
+        Step(kSixteenth);
+    Step(kSixteenth);
     EXPECT_TRUE(loading->IsMenuOpened());
-    AppFrames(2, 0.25f);
+    Steps(2, kSixteenth);
     EXPECT_EQ(MenusOnStack(), 1);
 }
 
@@ -97,7 +103,7 @@ TEST_F(FMainScreens, ContinueOpensTheMenuOnlyOnce)
     continueButton.SetEvent("continue");
     CKEMUINotifyPressed pressed(&continueButton);
     loading->Notify(&pressed);
-    AppFrames(60, 0.25f);
+    Steps(240, kSixteenth);
     EXPECT_EQ(MenusOnStack(), 1);
 }
 
@@ -109,7 +115,7 @@ TEST_F(FMainScreens, WithoutAProfileTheMenuNamesNoneAsksForOneAndStartQuestDoesN
     EXPECT_EQ(TopName(), "ProfileCreateDlg");
     const int32_t stack = UI().GetStackSize();
     Press(menu, "quest");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(UI().GetStackSize(), stack);
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_NONE);
     EXPECT_EQ(menu->GetPulseControl(), nullptr);
@@ -176,7 +182,7 @@ TEST_F(FMainScreens, AwardsEntryIsHiddenUntilThePlayerHasAnAward)
     app->GetProfile()->GrantAchievement(0);
     Open("stand_in.xml");
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_TRUE(Shown(menu, "highscore"));
 }
 
@@ -207,14 +213,14 @@ TEST_F(FMainScreens, TheQuestButtonPulsesUntilTheStoryIsSeenThenStandsAtItsPlace
     ASSERT_EQ(menu->GetPulseControl(), quest);
     // Its place in main_dialog.xml.
     const float x = 290, width = 220;
-    Frames(1, 0.1f);
+    Steps(1, 0.1f);
     EXPECT_NE(quest->GetX(), x);
     EXPECT_NEAR(quest->GetX() + quest->GetWidth() / 2, x + width / 2, 0.01f) << "it grows about its centre";
 
     app->GetProfile()->SetFlag(kStoryFlag, 0);
     Open("stand_in.xml");
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(menu->GetPulseControl(), nullptr);
     EXPECT_FLOAT_EQ(quest->GetX(), x);
     EXPECT_FLOAT_EQ(quest->GetWidth(), width);

@@ -2,7 +2,7 @@
 // its pages and arrows with the popups of worlds not yet open, the switches
 // "play_last" and "only_big", presses while it is busy, the task choice, and
 // a position past the last world.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"
@@ -31,19 +31,11 @@ protected:
             Step();
         ASSERT_TRUE(map->IsPageSettled());
     }
-    void Press(FMapDlg* map, const char* name)
-    {
-        CKEMUIControl* control = map->FindChild(name);
-        ASSERT_NE(control, nullptr) << name;
-        CKEMUINotifyPressed pressed(control);
-        map->Notify(&pressed);
-    }
     void DoubleClick(FMapDlg* map, CKEMUIControl* control)
     {
         CKEMUINotifyDoubleClick click(control);
         map->Notify(&click);
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     bool Shown(FMapDlg* map, const char* name)
     {
         CKEMUIControl* control = map->FindChild(name);

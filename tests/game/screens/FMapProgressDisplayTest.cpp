@@ -2,7 +2,7 @@
 // "map_dialog.xml": the attempts are booked by the application as a played
 // level books them, then the map opens and its queue of fly-ins is read and
 // run frame by frame.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIMessage.h"
@@ -71,7 +71,6 @@ protected:
     {
         return ElementOf(control, element)->texture;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     CKEMUIControl* Pedestal(FMapDlg* map, int32_t world)
     {
         return map->FindChild(("ped" + std::to_string(world - 1)).c_str());

@@ -3,9 +3,9 @@
 // description, one won level and its summary back to the map; the map on two pages and a level description
 // written under build/screenshots/; the fade to the cube read back at a
 // quarter second; the task button's marks.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "game/FLevel.h"
 #include "game/FModel.h"
@@ -45,7 +45,6 @@ protected:
         Screenshot(name, frame);
         return frame;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     // Frames until the top dialog is the named one.
     bool RunUntilTop(const char* name, int limit = 600)
     {
@@ -201,8 +200,9 @@ TEST_F(FMapScreensDisplay, TheFadeToTheCubeReadBackAtAQuarterSecond)
     Step(0.0f);  // pushed, asked to close
     Step(0.0f);  // the closing starts its fade
     ASSERT_NE(desc->GetFade(), nullptr);
-    for (int i = 0; i < 2; ++i)
-        Step(0.125f);
+    // Frames of a sixteenth of a second: the main loop caps a frame at 0.1 s.
+    for (int i = 0; i < 4; ++i)
+        Step(0.0625f);
     EXPECT_NEAR(desc->GetFade()->time, 0.25f, 1e-4f);
     Frame frame;
     Draw(0.0f, &frame);

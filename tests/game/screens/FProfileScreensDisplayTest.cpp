@@ -1,5 +1,5 @@
 // The profile list and a notification as drawn over the game, with screenshots.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIListBox.h"

@@ -1,6 +1,6 @@
 // The profile screens over the real application and dialog files: the new-player
 // screen's name rules and keyboard, and the player list's choose, delete and create.
-#include "FrontScreenKit.h"
+#include "tests/game/screens/FrontScreenKit.h"
 
 #include "engine/ui/CKEMUIEditBox.h"
 #include "engine/ui/CKEMUIListBox.h"
@@ -70,15 +70,15 @@ TEST_F(FProfileScreens, WithoutProfilesCancelIsHiddenOkStandsMidwayAndNothingLea
     EXPECT_FLOAT_EQ(ok->GetX(), (80.0f + 270.0f) / 2);
 
     Key(kEscape);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "notification_invalid_name");
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     Press(create, "cancel");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "notification_invalid_name");
     UI().CloseTo("");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), create);
 }
 
@@ -94,7 +94,7 @@ TEST_F(FProfileScreens, WithAProfileCancelAndEscapeCloseTheScreen)
             Key(kEscape);
         else
             Press(create, "cancel");
-        Frames(2);
+        Steps(2);
         EXPECT_EQ(TopName(), "StandIn") << (escape ? "Escape" : "cancel");
     }
 }
@@ -105,7 +105,7 @@ TEST_F(FProfileScreens, ANameTypedWithBlanksIsStoredWithoutThemWithItsFilesWritt
     ASSERT_NE(create, nullptr);
     Type(NameBox(create), "  Ann  ");
     Press(create, "ok");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
     EXPECT_EQ(CurrentName(), "Ann");
     EXPECT_TRUE(std::filesystem::exists(NativePath(app->GetProfile()->GetPath()))) << app->GetProfile()->GetPath();
@@ -133,7 +133,7 @@ TEST_F(FProfileScreens, BlankAndDuplicateNamesAreRefusedAndTheTextStays)
         // Enter in the box confirms as "ok" does.
         CKEMUINotifyEditStrConfirm enter(NameBox(create));
         create->Notify(&enter);
-        Frames(2);
+        Steps(2);
         EXPECT_EQ(TopName(), c.notification) << "'" << c.typed << "'";
         EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
         EXPECT_STREQ(NameBox(create)->GetText(), c.typed);
@@ -163,7 +163,7 @@ TEST_F(FProfileScreens, TheNameBoxKeepsTheFocus)
     FProfileCreateDlg* create = OpenCreate();
     ASSERT_NE(create, nullptr);
     create->FindChild("ok")->SetFocus();
-    Frames(1);
+    Steps(1);
     EXPECT_TRUE(NameBox(create)->HasFocus());
 }
 
@@ -176,7 +176,7 @@ TEST_F(FProfileScreens, CreateOpensTheNewPlayerScreenUntilThereAreEight)
         FProfileDlg* list = OpenList();
         ASSERT_NE(list, nullptr);
         Press(list, "create");
-        Frames(2);
+        Steps(2);
         EXPECT_EQ(TopName(), count < 8 ? "ProfileCreateDlg" : "notification_delete_nick") << count;
     }
 }
@@ -190,7 +190,7 @@ TEST_F(FProfileScreens, TheListShowsEveryProfileWithTheCurrentOneSelected)
     EXPECT_STREQ(rows->GetItem(2)->text, "Cid");
     EXPECT_EQ(list->GetSelection(), 1);
     Press(list, "ok");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(CurrentName(), "Bob");
     EXPECT_EQ(TopName(), "StandIn");
 }
@@ -212,12 +212,12 @@ TEST_F(FProfileScreens, DeletingTheOnlyProfileOpensTheNewPlayerScreenAtTheNextAc
     FProfileDlg* list = ListOf({"Ann"}, 0);
     ASSERT_NE(list, nullptr);
     Press(list, "delete");
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(app->GetProfile(), nullptr);
     EXPECT_EQ(Top(), list) << "nothing opens at once";
     Open("main_dialog_stand_in.xml");
     UI().CloseTo("");
-    Frames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "ProfileCreateDlg");
 }
 
@@ -234,14 +234,14 @@ TEST_F(FProfileScreens, ADoubleClickChoosesOnlyInsideTheList)
     MouseAt(r.right + 5, r.top + 5);
     CKEMUINotifyDoubleClick outside(rows);
     EXPECT_EQ(list->Notify(&outside), 1);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(CurrentName(), "Ann");
     EXPECT_EQ(Top(), list);
 
     MouseAt(r.left + 5, r.top + 5);
     CKEMUINotifyDoubleClick inside(rows);
     list->Notify(&inside);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(CurrentName(), "Bob");
     EXPECT_EQ(TopName(), "StandIn");
 }
@@ -251,9 +251,9 @@ TEST_F(FProfileScreens, EscapeClosesTheListButABoundEscapeDoesNot)
     FProfileDlg* list = ListOf({"Ann"}, 0);
     ASSERT_NE(list, nullptr);
     Key(kEscape, 7);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(Top(), list);
     Key(kEscape);
-    Frames(2);
+    Steps(2);
     EXPECT_EQ(TopName(), "StandIn");
 }

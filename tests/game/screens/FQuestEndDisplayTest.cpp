@@ -2,7 +2,7 @@
 // the map's bridge, the closing sequence, the game-complete screen with its
 // model, the results and back to the main menu; and screenshots of the story, the credits and
 // the game-complete screen under build/screenshots/.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
@@ -28,7 +28,6 @@ protected:
             Screenshot(name, frame);
         return frame;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     bool RunUntilTop(const char* name, int limit)
     {
         for (int n = 0; n < limit; ++n) {

@@ -4,8 +4,8 @@
 // "why" popup opened from it and closed back to it. Screenshots of each under
 // build/screenshots/.
 #include "game/FProfile.h"
-#include "support/GameDriver.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

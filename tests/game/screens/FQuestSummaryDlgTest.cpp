@@ -2,7 +2,7 @@
 // failed form, the four bonuses and their rows, how the layout shrinks, the
 // medal it books (and the order of the two bookings and the save), the skip
 // by mouse click and the music it lowers.
-#include "ListsTestSupport.h"
+#include "tests/game/screens/ListsTestSupport.h"
 
 #include "engine/CKEMSoundManagerBase.h"
 #include "game/FGameText.h"

@@ -1,5 +1,5 @@
 // The notice of a failed save as drawn over the main menu, with a screenshot.
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "engine/ui/CKEMUIDialog.h"
 

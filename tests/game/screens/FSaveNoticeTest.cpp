@@ -2,8 +2,8 @@
 // full save folder is shown at once, a notice says it could not be saved, and
 // the game writes it once the folder has room again. A level in play is never
 // covered by the notice: it waits for the attempt to end.
-#include "FrontScreenKit.h"
-#include "PlayTestSupport.h"
+#include "tests/game/screens/FrontScreenKit.h"
+#include "tests/game/screens/PlayTestSupport.h"
 
 #include "engine/ui/CKEMUIEditBox.h"
 #include "game/FProfile.h"
@@ -34,7 +34,7 @@ protected:
 TEST_F(FSaveNotice, ANewPlayerInAFullFolderIsShownToldAndWrittenOnceThereIsRoom)
 {
     app->SetLogosCompleted(1);
-    AppFrames(2);
+    Steps(2);
     ASSERT_TRUE(app->IsLoaded());
     FillUp({"profile0", "profiles"});
 
@@ -44,7 +44,7 @@ TEST_F(FSaveNotice, ANewPlayerInAFullFolderIsShownToldAndWrittenOnceThereIsRoom)
     for (const char* c = "Ann"; *c; ++c)
         name->TypeChar(*c);
     Press(create, "ok");
-    AppFrames(3);
+    Steps(3);
     ASSERT_NE(app->GetProfile(), nullptr);
     EXPECT_STREQ(app->GetProfile()->GetName(), "Ann");
     EXPECT_EQ(TopName(), "notification_save_failed") << "over the main menu the new player opened";
@@ -52,10 +52,10 @@ TEST_F(FSaveNotice, ANewPlayerInAFullFolderIsShownToldAndWrittenOnceThereIsRoom)
     EXPECT_FALSE(fs::exists(folder / "profile0"));
 
     Press(Top(), "back");
-    AppFrames(3);
+    Steps(3);
     EXPECT_EQ(TopName(), "MainDlg");
     // The failed writes took their scratch files with them: there is room again, and the next try writes.
-    AppFrames(110);
+    Steps(110);
     EXPECT_FALSE(app->HasUnsavedProfiles());
     FProfile written;
     written.SetPath(app->GetProfile()->GetPath());
@@ -79,17 +79,17 @@ TEST_F(PlayTest, TheNoticeWaitsForTheLevelInPlayToEnd)
     EXPECT_EQ(player->Save(), 0); // a hint shown in play saves the profile
     for (int i = 0; i < 5; ++i) {
         app->Update(kStep);
-        Frame();
+        Step();
     }
     EXPECT_TRUE(app->HasUnsavedProfiles());
     EXPECT_FALSE(OnStack("notification_save_failed")) << "not over the board in play";
 
     FillRows(6); // the top layer holds cubes: the attempt is lost
     for (int i = 0; i < 5 && !Level()->IsOver(); ++i)
-        Frame();
+        Step();
     ASSERT_TRUE(Level()->IsOver());
     app->Update(kStep);
-    Frame();
+    Step();
     EXPECT_TRUE(OnStack("notification_save_failed"));
 }
 

@@ -1,9 +1,9 @@
 // The intro story over the bundled "story_dialog.xml": its flash and sound
 // schedule, and a new player's way from the main menu through the story to
 // the world map.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "game/screens/FMapDlg.h"
 #include "game/screens/FStoryDlg.h"
@@ -41,7 +41,6 @@ namespace {
 
 class FStoryDlgTest : public MapTest {
 protected:
-    std::string TopName() { return Top() ? Top()->GetName() : ""; }
     bool RunUntilTop(const char* name, int limit = 300)
     {
         for (int n = 0; n < limit; ++n) {

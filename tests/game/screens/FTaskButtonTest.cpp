@@ -1,6 +1,6 @@
 // The task button: the icon of each task kind, plain or coloured, the marks
 // of a done or locked task, and the glow of the focused button.
-#include "MapTestKit.h"
+#include "tests/game/screens/MapTestKit.h"
 
 #include "game/FColors.h"
 #include "game/FTaskBase.h"
@@ -40,7 +40,7 @@ TEST(FTaskButton, EachKindHasItsIconAndOnlyTheListedKindsHaveAColouredOne)
 
 TEST(FTaskButton, TheGlowStartsDarkAndPeaksAfterPointSixThreeSeconds)
 {
-    maptest::TestApp app;
+    TestBrevant app;
     app.drawnTime = 2.0f;
     FTaskButton button(nullptr);
     EXPECT_FLOAT_EQ(button.GlowAt(2.0f), 0.0f);  // no focus, no glow

@@ -1,8 +1,9 @@
 // What the front-door screen tests share: the game's application object over a
 // scratch copy of the bundled data (its save folder in the scratch folder too),
-// no window, and the interface manager driven frame by frame. Screens are opened
-// from their real dialog files, their buttons "pressed" by the notification a
-// button sends, and keys and mouse moves fed through the manager.
+// no window, run frame by frame through the real main loop (TestBrevantDriver).
+// Screens are opened from their real dialog files, their buttons "pressed" by
+// the notification a button sends, and keys and mouse moves fed through the
+// manager.
 #pragma once
 
 #include "devices/CKEMInputDevice.h"
@@ -12,11 +13,9 @@
 #include "engine/ui/CKEMUILoader.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "game/Brevant.h"
-#include "game/FAchievements.h"
-#include "game/FBackgroundCache.h"
-#include "game/FMeshCache.h"
-#include "tests/core/ScratchFolder.h"
 #include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestBrevant.h"
 
 #include <gtest/gtest.h>
 
@@ -27,39 +26,19 @@
 
 namespace fronttest {
 
-// The application with what a test reads of it and the base keeps to itself.
-class TestBrevant : public Brevant {
-public:
-    using Brevant::Brevant;
-    int32_t QuitRequested() const { return quit; }
-    void LoadStrings() { strings.Load("media\\text\\text.xml"); }
-};
-
-class FrontScreens : public ::testing::Test {
+class FrontScreens : public ::testing::Test, public TestBrevantDriver {
 protected:
     FrontScreens()
     {
         std::filesystem::copy(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data", ".",
                               std::filesystem::copy_options::recursive);
-        previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         CKEMUILoader::ClearCache();
         CKEMUILoader::SetDialogFolder("media\\dialogs\\");
         g_pInputDevice = &mouse;
         MakeApp();
     }
-    ~FrontScreens() override
-    {
-        app.reset();
-        FAchievements::Clear();
-        // The menu's background and the boards' models stay in process-wide caches.
-        FBackgroundCache::DestroyAll();
-        DestroyMeshCache();
-        g_pInputDevice = nullptr;
-        CKEMUILoader::ClearCache();
-        CKEMUILoader::SetDialogFolder("");
-        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-    }
+    ~FrontScreens() override { app.reset(); }
 
     // A new application: it reads the profiles the last one saved.
     void MakeApp()
@@ -67,6 +46,7 @@ protected:
         app.reset();
         app = std::make_unique<TestBrevant>(nullptr);
         app->LoadStrings();
+        app->ReadyForFrames();
     }
     CKEMUI& UI() { return app->GetUI(); }
 
@@ -76,43 +56,8 @@ protected:
         CKEMUIDialog* dialog = nullptr;
         UI().ShowDialog(file, nullptr, 0, nullptr, &dialog);
         EXPECT_NE(dialog, nullptr) << file;
-        Frames(1);
+        Step();
         return dialog;
-    }
-    // Frames of the interface alone.
-    void Frames(int n, float dt = 0.05f)
-    {
-        for (int i = 0; i < n; ++i) {
-            UI().Update(dt);
-            UI().Draw(dt);
-        }
-    }
-    // Frames of the application: its update (preloading, then the interface) and the interface's drawing.
-    void AppFrames(int n, float dt = 0.05f)
-    {
-        for (int i = 0; i < n; ++i) {
-            app->Update(dt);
-            UI().Draw(dt);
-        }
-    }
-    CKEMUIDialog* Top()
-    {
-        const int32_t n = UI().GetStackSize();
-        return n > 0 ? UI().GetStackDialog(n - 1) : nullptr;
-    }
-    std::string TopName()
-    {
-        CKEMUIDialog* top = Top();
-        return top ? top->GetName() : "(none)";
-    }
-    // What a button tells its dialog when it is pressed and released over it.
-    void Press(CKEMUIDialog* dialog, const char* control)
-    {
-        ASSERT_NE(dialog, nullptr);
-        CKEMUIControl* sender = dialog->FindChild(control);
-        ASSERT_NE(sender, nullptr) << control;
-        CKEMUINotifyPressed pressed(sender);
-        dialog->Notify(&pressed);
     }
     void Key(int32_t code, int32_t command = 0)
     {
@@ -128,10 +73,8 @@ protected:
         mouse.Update();
     }
 
-    std::string previousDataHome;
     ScratchFolder scratch;
     ScriptedInputDevice mouse;
-    std::unique_ptr<TestBrevant> app;
 };
 
 } // namespace fronttest

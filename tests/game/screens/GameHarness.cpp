@@ -2,11 +2,10 @@
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUILoader.h"
-#include "game/FAchievements.h"
 #include "game/FMeshCache.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/TestHooks.h"
-#include "support/GameDriver.h"
+#include "tests/support/GameDriver.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,9 @@
 namespace {
 
 std::filesystem::path AppDataFolder() { return std::filesystem::current_path() / "appdata"; }
+
+// Start-up and settling step 50 frames a second, whatever a kit's own frame length.
+constexpr float kSettleStep = 0.02f;
 
 } // namespace
 
@@ -38,20 +40,14 @@ GameHarnessFolder::GameHarnessFolder(const GameSave& save)
     Win32Hook_SetManualClock(true);
 }
 
-GameHarnessFolder::~GameHarnessFolder()
-{
-    // After the application: the models it may have used, the awards it read, the dialogs it parsed.
-    DestroyMeshCache();
-    FAchievements::Clear();
-    CKEMUILoader::ClearCache();
-    CKEMUILoader::SetDialogFolder("");
-    Win32Hook_SetManualClock(false);
-    Win32Hook_SetAppDataFolder(nullptr);
-}
+// The models the application loaded were made on its device, which is gone: a second
+// application in the same test must load its own. The rest is cleared after the test.
+GameHarnessFolder::~GameHarnessFolder() { DestroyMeshCache(); }
 
 GameHarness::GameHarness(const GameSave& save)
-    : GameHarnessFolder(save), Brevant(GetModuleHandleA(nullptr))
+    : GameHarnessFolder(save), TestBrevant(GetModuleHandleA(nullptr))
 {
+    frameSeconds = 0.02f;
     Init();
     // The window shows itself active; the first frame only settles the clock.
     Step(0.05f);
@@ -65,22 +61,23 @@ bool GameHarness::SkipStartup(int maxFrames)
 {
     SetLogosCompleted(1);
     for (int i = 0; i < maxFrames && !IsLoaded(); ++i)
-        Step();
+        Step(kSettleStep);
     return IsLoaded() && Settle();
 }
 
 void GameHarness::Step(float seconds)
 {
-    harness::StepFrame(*this, redraw, seconds);
+    harness::AppDriver::Step(seconds);
     frame.Read();
 }
+
 
 bool GameHarness::Settle(int maxFrames)
 {
     // Two quiet frames in a row: a close or show request made in one frame is carried out in the next.
     int quiet = 0;
     for (int i = 0; i < maxFrames && quiet < 2; ++i) {
-        Step();
+        Step(kSettleStep);
         quiet = ui.IsMoveQueued() || ui.GetPendingCount() > 0 ? 0 : quiet + 1;
     }
     return quiet >= 2;
@@ -92,12 +89,6 @@ CKEMUIDialog* GameHarness::Open(const char* file)
         return nullptr;
     Settle();
     return Top();
-}
-
-CKEMUIDialog* GameHarness::Top() const
-{
-    const int32_t size = ui.GetStackSize();
-    return size > 0 ? ui.GetStackDialog(size - 1) : nullptr;
 }
 
 CKEMUIControl* GameHarness::Find(const std::string& path) const { return harness::FindControl(Top(), path); }

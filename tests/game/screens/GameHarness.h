@@ -18,9 +18,9 @@
 // Everything of Brevant stays reachable (GetProfile, StartLevel, ...).
 #pragma once
 
-#include "game/Brevant.h"
-#include "support/HarnessKit.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/TestBrevant.h"
+#include "tests/support/HarnessKit.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <map>
@@ -44,7 +44,7 @@ struct GameHarnessFolder {
     ScratchFolder folder;
 };
 
-class GameHarness : private GameHarnessFolder, public Brevant, public harness::InputSender {
+class GameHarness : private GameHarnessFolder, public TestBrevant, public harness::InputSender, public harness::AppDriver {
 public:
     // Copies data/ into a scratch folder, writes the save files into the save folder, freezes
     // the clock, and runs the application's start-up ("config.ini" included).
@@ -57,20 +57,24 @@ public:
 
     // Ends the logos, steps until the preload list is loaded, then settles. False when loading never ended.
     bool SkipStartup(int maxFrames = 2000);
-    // One frame: the clock moves by seconds, then one pass of the main loop; the frame is read back.
-    void Step(float seconds = 0.02f);
+    // One frame: the clock moves by seconds (0.02 when not given), then one pass of the main
+    // loop; the frame is read back. Steps(n) (harness::AppDriver).
+    void Step(float seconds) override;
+    using harness::AppDriver::Step;
     // Steps until no dialog is pending or moving (input is dropped during moves). False when that never came.
     bool Settle(int maxFrames = 1000);
 
     // Closes every dialog, opens the file's (a name in media/dialogs/) and settles; null when it did not load.
     CKEMUIDialog* Open(const char* file);
-    // The dialog on top of the interface's stack, or null.
-    CKEMUIDialog* Top() const;
+    // The dialog on top: Top, TopName, OnStack; a button's notification: Press (harness::AppDriver).
+    using harness::AppDriver::Press;
+    using harness::AppDriver::Top;
     // A control of the top dialog by its names, "panel/ok"; the dialog itself for "".
     CKEMUIControl* Find(const std::string& path) const;
 
     // Input through the input manager into the interface: Input, MoveTo, Press, Release,
     // Click(control), Key(scan code) (harness::InputSender).
+    using harness::InputSender::Press;
 
     // The frame of the last Step.
     const harness::FramePicture& Picture() const { return frame; }
@@ -80,6 +84,8 @@ public:
     void SaveFrame(const std::string& name) const;
 
 private:
+    CKEMGame& Game() const override { return const_cast<GameHarness&>(*this); }
+    int32_t& RedrawFlag() override { return redraw; }
     CKEMInput* InputManager() override { return input; }
     CKEMInputListener* InputListener() override { return &ui; }
 

@@ -1,6 +1,6 @@
-#include "LayoutCheck.h"
+#include "tests/game/screens/LayoutCheck.h"
 
-#include "GameHarness.h"
+#include "tests/game/screens/GameHarness.h"
 
 #include "devices/CKEMRenderDevice.h"
 #include "engine/CKEMFont.h"

@@ -1,8 +1,8 @@
 // The layout check on small dialogs made for it: each holds one fault of a
 // kind and the check names that kind for its control; a clean dialog, and
 // text that is large enough for its lower contrast, give none.
-#include "GameHarness.h"
-#include "LayoutCheck.h"
+#include "tests/game/screens/GameHarness.h"
+#include "tests/game/screens/LayoutCheck.h"
 
 #include "engine/ui/CKEMUIDialog.h"
 

@@ -2,11 +2,12 @@
 // with the bundled quest, puzzle list and awards, its interface manager
 // loading the bundled dialog files, the string table read from the bundled
 // texts, profiles written to a scratch save folder, and a running level the
-// test scripts. Frames step the interface manager as the application does.
+// test scripts. Frames are the real main loop's (TestBrevantDriver).
 #pragma once
 
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/game/LevelTestSupport.h"
+#include "tests/support/TestBrevant.h"
 
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUI.h"
@@ -27,17 +28,15 @@
 #include <memory>
 #include <string>
 
-struct ListsTest : LevelTest {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+struct ListsTest : LevelTest, TestBrevantDriver {
     ScratchFolder scratch;
-    std::unique_ptr<Brevant> app;
 
     ListsTest()
     {
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data");
-        app = std::make_unique<Brevant>(nullptr);
+        app = std::make_unique<TestBrevant>();
+        app->ReadyForFrames();
         auto* quest = new FQuest();
         EXPECT_TRUE(quest->Load("media\\quest\\1quest.xml"));
         app->SetQuest(quest);
@@ -55,12 +54,6 @@ struct ListsTest : LevelTest {
     {
         app->GetUI().DestroyDialogs();
         app.reset();
-        FAchievements::Clear();
-        CKEMUILoader::ClearCache();
-        // The puzzle list's background stays in the process-wide cache, as at the game's exit.
-        FBackgroundCache::DestroyAll();
-        std::filesystem::current_path(previous);
-        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
     }
 
     CKEMUI& UI() { return app->GetUI(); }
@@ -79,20 +72,6 @@ struct ListsTest : LevelTest {
         Step(0.0f);
         return dialog;
     }
-    // One drawn frame of the interface: the input device, the manager's update, then its
-    // drawing, which runs the transitions (no renderer: nothing reaches a screen).
-    void Step(float dt)
-    {
-        input.Update();
-        UI().Update(dt);
-        UI().Draw(dt);
-    }
-    void Steps(int32_t n, float dt)
-    {
-        for (int32_t i = 0; i < n; ++i)
-            Step(dt);
-    }
-    CKEMUIDialog* Top() { return UI().GetStackSize() ? UI().GetStackDialog(UI().GetStackSize() - 1) : nullptr; }
 
     static CKEMUIStatic* Label(CKEMUIControl* dialog, const char* name)
     {
@@ -112,14 +91,6 @@ struct ListsTest : LevelTest {
     {
         CKEMUIControl* c = dialog->FindChild(name);
         return c && c->IsEnabled();
-    }
-    // A Pressed notification from the named control, as its release sends it.
-    static void Press(CKEMUIControl* dialog, const char* name)
-    {
-        CKEMUIControl* control = dialog->FindChild(name);
-        ASSERT_NE(control, nullptr) << name;
-        CKEMUINotifyPressed pressed(control);
-        control->GetParent()->Notify(&pressed);
     }
     // The profile as its file holds it now.
     std::unique_ptr<FProfile> Reloaded()

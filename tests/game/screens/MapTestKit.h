@@ -1,11 +1,12 @@
 // What the map screens' tests share: the application over the built game's
 // data (build/game/) with a quest player whose story is seen (flag 24 = 0),
-// its interface manager driven frame by frame on a clock of the test's own,
-// and mouse clicks offered as input events. With a display the application
+// run frame by frame through the real main loop on the frozen clock
+// (TestBrevantDriver), and mouse clicks offered as input events. With a display the application
 // starts its window and render device, so images load and frames can be read.
 #pragma once
 
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/TestBrevant.h"
 
 #include "devices/CKEMInputDevice.h"
 #include "devices/CKEMRenderDevice.h"
@@ -39,36 +40,23 @@
 
 namespace maptest {
 
-// The application with the frame clock in the test's hands.
-class TestApp : public Brevant {
-public:
-    TestApp() : Brevant(nullptr) {}
-    using CKEMGame::drawnTime;
-};
-
 struct Frame {
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-class MapTest : public testing::Test {
+class MapTest : public testing::Test, public TestBrevantDriver {
 protected:
+    static constexpr float kStep = 1.0f / 30.0f;
+
     MapTest()
     {
-        previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+        frameSeconds = kStep;
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         std::filesystem::current_path(std::filesystem::path(QUILLMERE_BINARY_DIR) / "game");
     }
-    ~MapTest() override
-    {
-        app.reset();
-        FAchievements::Clear();
-        // Levels the test started left their models in the cache.
-        DestroyMeshCache();
-        std::filesystem::current_path(scratch.Path());
-        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-    }
+    ~MapTest() override { app.reset(); }
 
     // The application with its quest, puzzle list and awards, and a quest player.
     // display: the window and render device start, so images and fonts load.
@@ -77,13 +65,18 @@ protected:
         // One application at a time: it is the process's singleton.
         app.reset();
         FAchievements::Clear();
-        app = std::make_unique<TestApp>();
+        app = std::make_unique<TestBrevant>();
         this->display = display;
         if (display) {
             app->Init();
             ASSERT_NE(g_pRenderDevice, nullptr);
-            app->SetLogosCompleted(1);
         }
+        app->ReadyForFrames();
+        // Started, the loading screen runs until the preload list is in; the test's first
+        // screen replaces it.
+        for (int n = 0; n < 2000 && display && !app->IsLoaded(); ++n)
+            Step();
+        ASSERT_TRUE(!display || app->IsLoaded());
         CKEMStringTable::GetSingletonPtr()->Load("media\\text\\text.xml");
         auto* quest = new FQuest();
         ASSERT_TRUE(quest->Load("media\\quest\\1quest.xml"));
@@ -114,9 +107,6 @@ protected:
         ASSERT_TRUE(app->LoadConfig(path.c_str()));
     }
 
-    // The top dialog of the stack, or null.
-    CKEMUIDialog* Top() { return UI().GetStackSize() ? UI().GetStackDialog(UI().GetStackSize() - 1) : nullptr; }
-
     // Opens a dialog file as the first dialog, and runs frames until it stands.
     template <typename Dialog>
     Dialog* OpenFirst(const char* file)
@@ -126,23 +116,6 @@ protected:
         return dynamic_cast<Dialog*>(Top());
     }
 
-    // One frame as the application runs it: the clock moves, a running level takes its step and
-    // the mouse, the interface updates and, with a display, everything draws.
-    void Step(float dt = kStep)
-    {
-        app->drawnTime += dt;
-        if (app->GetLevel() && !app->IsPaused())
-            app->GetLevel()->Update(dt);
-        if (g_pInputDevice)
-            g_pInputDevice->Update();
-        if (app->GetLevel() && !app->IsPaused())
-            app->GetLevel()->HandleInput(dt);
-        UI().Update(dt);
-        if (display)
-            Draw(dt, nullptr);
-        else
-            UI().Draw(dt);  // transitions advance as they are drawn
-    }
     // Frames until nothing is pending or moving (and at least one).
     void Settle(int limit = 200)
     {
@@ -202,11 +175,7 @@ protected:
         EXPECT_NE(stbi_write_png(path.c_str(), frame.width, frame.height, 3, rgb.data(), frame.width * 3), 0) << path;
     }
 
-    static constexpr float kStep = 1.0f / 30.0f;
-
     ScratchFolder scratch;
-    std::string previousDataHome;
-    std::unique_ptr<TestApp> app;
     FProfile* profile = nullptr;
     bool display = false;
 };

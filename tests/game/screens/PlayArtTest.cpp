@@ -1,6 +1,6 @@
 // The play screens' script makes exactly its eight pictures (whether the
 // committed ones are current is checked with the rest of the data).
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

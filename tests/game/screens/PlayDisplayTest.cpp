@@ -2,7 +2,7 @@
 // options, in the game's real window under Xvfb with real clicks (xdotool).
 // Screenshots of the set-up and of the level being played go to the build
 // folder's screenshots/.
-#include "PlayWindowKit.h"
+#include "tests/game/screens/PlayWindowKit.h"
 
 #include "engine/CKEMSoundManagerBase.h"
 #include "engine/FIniFile.h"

@@ -2,15 +2,15 @@
 // window, no plug-ins) over a working folder that mirrors the bundled data,
 // with its save folder in scratch space, a scripted mouse and keyboard, a
 // camera device that the level's picking reads, and a mixer that records
-// what is played and the volumes it is given. Frames run as the application
-// runs them: the fixed step and the input pass while the game is not paused,
-// then the interface; drawing the level, then the interface. Stand-in dialogs written into the working folder are
+// what is played and the volumes it is given. Frames are the real main loop's
+// (TestBrevantDriver). Stand-in dialogs written into the working folder are
 // found before the bundled ones (a name is looked for as given first).
 #pragma once
 
-#include "core/ScratchFolder.h"
-#include "game/BoardTestSupport.h"
-#include "devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/TestBrevant.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/game/BoardTestSupport.h"
+#include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
 #include "engine/CKEMInput.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMSoundManagerBase.h"
@@ -27,7 +27,7 @@
 #include "game/FQuest.h"
 #include "game/FGameText.h"
 #include "game/FRandom.h"
-#include "game/RecordingSound.h"
+#include "tests/game/RecordingSound.h"
 #include "game/FTaskFactory.h"
 #include "engine/ui/CKEMUIButton.h"
 
@@ -40,23 +40,12 @@
 #include <string>
 #include <vector>
 
-// The application with a recording sound manager as its own (it deletes it).
-class PlayApp : public Brevant {
-public:
-    PlayApp() : Brevant(nullptr)
-    {
-        mixer = new RecordingSound();
-        soundManager = mixer;
-        strings.Load("media\\text\\text.xml");
-    }
-    RecordingSound* mixer;
-};
-
-struct PlayTest : ::testing::Test {
+struct PlayTest : ::testing::Test, TestBrevantDriver {
     static constexpr float kStep = 1.0f / 30.0f;
 
     PlayTest() : screen(800, 600)
     {
+        frameSeconds = kStep;
         FSeedRand(7);
         setenv("XDG_DATA_HOME", (scratch.Path() / "xdg").c_str(), 1);
         // The working folder: every entry of the bundled data, linked.
@@ -74,7 +63,12 @@ struct PlayTest : ::testing::Test {
         screen.LookAt(CKEMVector3(0.0f, 0.0f, -500.0f), CKEMVector3(0.0f, 0.0f, 0.0f));
         g_pRenderDevice = &screen;
         g_pInputDevice = &input;
-        app = std::make_unique<PlayApp>();
+        app = std::make_unique<TestBrevant>();
+        // The application's own sound manager: it deletes it.
+        mixer = new RecordingSound();
+        app->UseSoundManager(mixer);
+        app->LoadStrings();
+        app->ReadyForFrames();
         UI().SetDialogFolder("media\\dialogs\\");
         // The built-in looks give the sliders their track.
         UI().CreateDefaultSkins();
@@ -88,23 +82,12 @@ struct PlayTest : ::testing::Test {
         UI().ShowDialog("test_main_menu.xml", nullptr, 0, nullptr, nullptr);
         UI().Update(kStep);
     }
-    ~PlayTest() override
-    {
-        app.reset();
-        FAchievements::Clear();
-        FBackgroundCache::DestroyAll();
-        DestroyMeshCache();
-        g_pInputDevice = nullptr;
-        g_pRenderDevice = nullptr;
-        CKEMUILoader::ClearCache();
-        std::filesystem::current_path(previous);
-        setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-    }
+    ~PlayTest() override { app.reset(); }
 
     CKEMUI& UI() { return app->GetUI(); }
     FLevel* Level() { return app->GetLevel(); }
     Board* BoardOf() { return static_cast<Board*>(Level()->GetModel()); }
-    RecordingSound& Mixer() { return *app->mixer; }
+    RecordingSound& Mixer() { return *mixer; }
 
     // Links every entry of from into to, except the one named real, which becomes a folder of its own.
     static void LinkEntries(const std::filesystem::path& from, const std::filesystem::path& to, const char* real)
@@ -155,7 +138,7 @@ struct PlayTest : ::testing::Test {
         app->StartLevel();
         CKEMUIDialog* dlg = nullptr;
         UI().ShowDialog("game_dialog.xml", nullptr, 0, nullptr, &dlg);
-        Frame();
+        Step();
         return dlg;
     }
 
@@ -170,51 +153,14 @@ struct PlayTest : ::testing::Test {
                     c.AddCube(x, y, z, (x + y + z) % 2 ? 1 : 2);
     }
 
-    // One frame as the application runs it.
-    void Frame()
-    {
-        if (Level() && !app->IsPaused())
-            Level()->Update(kStep);
-        input.Update();
-        if (Level() && !app->IsPaused())
-            Level()->HandleInput(kStep);
-        UI().Update(kStep);
-        app->GetShared().optionsGuard = 0;
-        if (Level())
-            Level()->Render(kStep, app->IsPaused() ? 0.0f : 1.0f);
-        UI().Draw(kStep);
-    }
-    void Frames(int32_t n)
-    {
-        for (int32_t i = 0; i < n; ++i)
-            Frame();
-    }
     void PlayUntilIdle()
     {
         for (int32_t i = 0; i < 300 && Level() && !Level()->IsIdle(); ++i)
-            Frame();
+            Step();
         ASSERT_TRUE(Level() && Level()->IsIdle()) << (Level() ? Level()->IsReadyActive() : -1) << Level()->IsEndMessageActive()
                                                   << Level()->IsOver() << Level()->IsResumeActive() << app->IsPaused() << TopName();
     }
 
-    // The dialog at the top of the stack (after the queued moves ran).
-    CKEMUIDialog* Top() { return UI().GetStackSize() ? UI().GetStackDialog(UI().GetStackSize() - 1) : nullptr; }
-    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
-    bool OnStack(const std::string& name)
-    {
-        for (int32_t i = 0; i < UI().GetStackSize(); ++i)
-            if (name == UI().GetStackDialog(i)->GetName())
-                return true;
-        return false;
-    }
-    // Presses the dialog's child by name: the child reports the press to its dialog.
-    void Press(CKEMUIControl* dialog, const char* child)
-    {
-        CKEMUIControl* c = dialog->FindChild(child);
-        ASSERT_NE(c, nullptr) << child;
-        CKEMUINotifyPressed pressed(c);
-        dialog->Notify(&pressed);
-    }
     // A press of a control with that event word, as a popup forwards it.
     void PressEvent(CKEMUIControl* dialog, const char* event)
     {
@@ -224,11 +170,9 @@ struct PlayTest : ::testing::Test {
         dialog->Notify(&pressed);
     }
 
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::string previousDataHome = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
     ScratchFolder scratch;
     std::filesystem::path work;
     CameraDevice screen;
     ScriptedInputDevice input;
-    std::unique_ptr<PlayApp> app;
+    RecordingSound* mixer = nullptr;
 };

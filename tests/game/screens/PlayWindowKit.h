@@ -29,13 +29,14 @@ public:
     // Started, with a player, at the main menu.
     PlayWindow()
     {
+        frameSeconds = 1.0f / 30.0f;
         loadedOk = SkipStartup();
         CreateProfile("Player");
         mainMenu = Open("main_dialog.xml");
     }
 
     // One frame, then the screen switch the main loop makes after it.
-    void Step(float seconds = 1.0f / 30.0f)
+    void Step(float seconds) override
     {
         GameHarness::Step(seconds);
         if (toggleRequested) {
@@ -43,11 +44,7 @@ public:
             toggleRequested = 0;
         }
     }
-    void Steps(int32_t n, float seconds = 1.0f / 30.0f)
-    {
-        for (int32_t i = 0; i < n; ++i)
-            Step(seconds);
-    }
+    using GameHarness::Step;
 
     std::string XWindow()
     {
@@ -91,7 +88,6 @@ public:
         Settle();
         return dlg;
     }
-    std::string TopName() { return Top() ? Top()->GetName() : std::string(); }
     int32_t DeviceFullScreen() const { return g_pRenderDevice ? g_pRenderDevice->fullScreen : 0; }
     HWND GetWindow() const { return window; }
     int FrameWidth() const { return Picture().Width(); }

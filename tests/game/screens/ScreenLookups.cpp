@@ -1,4 +1,4 @@
-#include "ScreenLookups.h"
+#include "tests/game/screens/ScreenLookups.h"
 
 #include "core/CKEMXMLLoader.h"
 

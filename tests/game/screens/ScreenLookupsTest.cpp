@@ -3,9 +3,9 @@
 // class does the lookup, unless an allowance below says why it may be missing.
 // The sources are read rather than the screens run, so that a lookup on a path
 // that no test reaches is checked too.
-#include "ScreenLookups.h"
+#include "tests/game/screens/ScreenLookups.h"
 
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audiere/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The Direct3D 7 device of the stand-in, checked by reading pixels back:
 // states and their defaults, screen-space and transformed drawing, textures,
 // lighting, blending and the vertex-buffer rules.
-#include "D3D7TestKit.h"
+#include "tests/platform/d3d7/D3D7TestKit.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // without a copy from the present after the first on, and the pictures are the
 // same either way; what keeps the copy; the GL driver's threads start with
 // every processor of the process, whatever the main thread is pinned to.
-#include "D3D7TestKit.h"
+#include "tests/platform/d3d7/D3D7TestKit.h"
 
 #include <dirent.h>
 #include <pthread.h>

@@ -1,6 +1,6 @@
 // The DirectDraw side of the stand-in: enumeration, cooperative levels,
 // surfaces, device loss, full screen and injected faults.
-#include "D3D7TestKit.h"
+#include "tests/platform/d3d7/D3D7TestKit.h"
 
 #include "platform/win32/Win32Display.h"
 #include "platform/win32/Win32Sdl.h"

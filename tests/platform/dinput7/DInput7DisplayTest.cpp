@@ -2,8 +2,8 @@
 // driven with xdotool, and the foreground acquisition following the focus.
 #include <gtest/gtest.h>
 
-#include "DInput7TestDesk.h"
-#include "DInput7TestObjects.h"
+#include "tests/platform/dinput7/DInput7TestDesk.h"
+#include "tests/platform/dinput7/DInput7TestObjects.h"
 
 #include "platform/dinput7/DInput7.h"
 #include "platform/dinput7/TestHooks.h"

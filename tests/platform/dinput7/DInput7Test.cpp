@@ -5,7 +5,7 @@
 #include "platform/dinput7/DInput7.h"
 #include "platform/dinput7/TestHooks.h"
 
-#include "DInput7TestObjects.h"
+#include "tests/platform/dinput7/DInput7TestObjects.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // template block, text files with the separators and comments exporters
 // write, binary files with templates of their own, references, and files
 // that are compressed, of another kind or damaged.
-#include "XBinaryWriter.h"
+#include "tests/platform/dxfile/XBinaryWriter.h"
 #include "platform/dxfile/DXFile.h"
 #include "platform/dxfile/DXFileTemplates.h"
 #include "platform/dxfile/TestHooks.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

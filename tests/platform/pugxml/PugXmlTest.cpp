@@ -1,6 +1,6 @@
 #include "platform/pugxml/PugXml.h"
 
-#include "core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/win32/NativePath.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "tests/core/ScratchFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
