@@ -1,4 +1,5 @@
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
@@ -122,7 +123,7 @@ int32_t Brevant::Init()
     strings.Load("media\\text\\text.xml");
     ui.SetDialogFolder(kDialogFolder);
     CKEMUILoader::SetDialogFolder(kDialogFolder);
-    ui.ShowFirstDialog("loading_dialog.xml");
+    ui.ShowFirstDialog(FDialogFiles::kLoadingDialog);
     if (resourceManager) {
         resourceManager->LoadTexture("logo1", &logoTexture1);
         resourceManager->LoadTexture("logo2", &logoTexture2);

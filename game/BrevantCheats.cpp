@@ -1,5 +1,6 @@
 // The developer program's keys, read once per drawn frame after loading.
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 
 #ifdef QUILLMERE_CHEATS
 
@@ -57,7 +58,7 @@ bool Brevant::HandleDeveloperKeys()
         return true;
     }
     if (Pressed(kKeyZ))
-        ui.ShowDialog("all_dialogs.xml", nullptr, 1, nullptr, nullptr);
+        ui.ShowDialog(FDialogFiles::kAllDialogs, nullptr, 1, nullptr, nullptr);
     if (profile && quest && Pressed(kKeyA)) {
         for (int32_t w = 0; w < quest->GetWorldCount(); ++w) {
             const FQuestWorld* world = quest->GetWorld(w);
@@ -81,7 +82,7 @@ bool Brevant::HandleDeveloperKeys()
         mapEvents.levelOpened = mapEvents.taskCompleted = mapEvents.levelUpgraded = 1;
         profile->ResetFlag(k);
         profile->SetPosition(w, kLevels, 1);
-        ui.ShowDialog("map_dialog.xml", nullptr, 1, nullptr, nullptr);
+        ui.ShowDialog(FDialogFiles::kMapDialog, nullptr, 1, nullptr, nullptr);
     }
     return false;
 }

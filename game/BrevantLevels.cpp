@@ -346,8 +346,8 @@ void Brevant::FinishQuestLevel(uint8_t rebook)
             UpdateWorldAccess(world);
             if (lastLevel) {
                 mapEvents.OpenWorld(kLastWorld + 1, 1);
-                profile->SetFlag(13, 1);
-                profile->SetFlag(12, 1);
+                profile->SetFlag(kFlagGameCompleteNotice, 1);
+                profile->SetFlag(kFlagBridgeReveal + 3, 1);
             }
             if (arcadeList && arcadeList->FindEntry(world, levelId) && !profile->FindPuzzleRecord(world, levelId))
                 profile->AddPuzzleRecord(world, levelId, profile->GetLastStatistics()->GetScore());
@@ -382,7 +382,7 @@ void Brevant::UpdateWorldAccess(int32_t world)
         mapEvents.moreTasksNeeded = 1;
         return;
     }
-    profile->SetFlag(2, 1);
+    profile->SetFlag(kFlagTasksNotice, 1);
     profile->AddLevelRecord(nextWorld, nextLevel);
     mapEvents.OpenWorld(nextWorld, nextLevel);
 }

@@ -1,6 +1,7 @@
 // The player profiles of the application: the list file in the save folder,
 // and creating, selecting and deleting profiles.
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 
 #include "game/FArcadeList.h"
 #include "game/FGameText.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int32_t kPuzzleWorld = 100;
-const char* const kSaveFailedDialog = "notification_save_failed.xml";
 // How often a save that failed is tried again while the game runs.
 constexpr float kSaveRetrySeconds = 5.0f;
 
@@ -95,7 +95,7 @@ void Brevant::KeepProfilesSaved(float dt)
     }
     // Told over whatever screen is up, but never over a level in play.
     if (saveNoticeDue && (!level || level->IsOver())) {
-        ui.ShowDialog(kSaveFailedDialog, nullptr, 1, nullptr, nullptr);
+        ui.ShowDialog(FDialogFiles::kNotificationSaveFailed, nullptr, 1, nullptr, nullptr);
         saveNoticeDue = false;
     }
 }

@@ -4,6 +4,7 @@
 #include "game/FLevel.h"
 
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FLevelHost.h"
@@ -11,6 +12,7 @@
 #include "game/FMath.h"
 #include "game/FModel.h"
 #include "game/FModelContainer.h"
+#include "game/FProfileFlag.h"
 #include "game/FRandom.h"
 #include "game/FScoringRules.h"
 #include "game/FTaskBase.h"
@@ -422,16 +424,16 @@ void FLevel::ShowHints()
     const bool falling = model->IsFalling() != 0;
     const FTaskBase* task = settings->GetCurrentTask();
     if (task && task->GetProgress() >= 0.5f && !falling)
-        hint(19, "half_level_dialog.xml", true);
+        hint(kFlagHalfLevelHint, FDialogFiles::kHalfLevelDialog, true);
     if (falling || readyActive)
         return;
-    hint(20, "what_to_do.xml", false);
+    hint(kFlagWhatToDoHint, FDialogFiles::kWhatToDo, false);
     int32_t world = 0, levelNumber = 0;
     host.GetProfilePosition(&world, &levelNumber);
     if (levelNumber == host.GetGameSettings().rightHint)
-        hint(21, "right_mouse_hint.xml", true);
+        hint(kFlagRightMouseHint, FDialogFiles::kRightMouseHint, true);
     if (levelNumber == 3)
-        hint(22, "confirm_new_task_0203_ingame.xml", true);
+        hint(kFlagNewTaskHint, FDialogFiles::kConfirmNewTask0203Ingame, true);
 }
 
 // ---- Per-frame state of the drawing ----

@@ -320,7 +320,7 @@ void FProfile::AddPuzzleRecord(int32_t world, int32_t level, int32_t reference)
     puzzleRecords.insert({{world, level}, record});
     if (world == 100)
         return;
-    if (GetFlag(17) != 0 || firstUnlockMark == 1) {
+    if (GetFlag(kFlagPuzzleUnlockPage) != 0 || firstUnlockMark == 1) {
         firstUnlockMark = 0;
         if (world == 3 || world == 4)
             puzzleUnlockPage = 4;
@@ -329,7 +329,7 @@ void FProfile::AddPuzzleRecord(int32_t world, int32_t level, int32_t reference)
         else if (world == 7 || world == 8)
             puzzleUnlockPage = 12;
     }
-    SetFlag(17, 0);
+    SetFlag(kFlagPuzzleUnlockPage, 0);
     Save();
 }
 

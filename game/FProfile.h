@@ -5,6 +5,8 @@
 // the list of them. Game code saves a profile whenever it changes it.
 #pragma once
 
+#include "game/FProfileFlag.h"
+
 #include "game/FStatistics.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameText.h"
 #include "game/FProfile.h"
 #include "game/screens/FScreenUtil.h"
@@ -15,14 +16,11 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FMainDlg, "FMainDlg", CKEMUI_KIND_DIALOG);
 
 namespace {
-
-const char* const kMenuBackground = "mainback.xml";
-// Profile flag 24 stays set (not 0) until the player has seen the story.
-const int32_t kStoryNotSeenFlag = 24;
 
 void SetShown(CKEMUIControl* control, bool shown)
 {
@@ -35,45 +33,30 @@ void SetShown(CKEMUIControl* control, bool shown)
 } // namespace
 
 FMainDlg::FMainDlg(CKEMUIControl* parent)
-    : CKEMUIDialog(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0), baseX(0), baseY(0),
+    : FScreen(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0), baseX(0), baseY(0),
       baseWidth(0), baseHeight(0)
 {
 }
 
-int32_t FMainDlg::OnMessage(CKEMUIMessage* message)
+int32_t FMainDlg::OnGainDraw(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return CKEMUIDialog::OnRedraw(message);
-    case CKEMUI_MSG_NOTIFY:
-        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        break;
-    case CKEMUI_MSG_ACTIVATE:
-        return OnActivate(message);
-    case CKEMUI_MSG_GAIN_DRAW:
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate(kMenuBackground);
-        return 0;
-    case CKEMUI_MSG_LOOSE_DRAW:
-        FBackgroundCache::Unload(kMenuBackground);
-        return 0;
-    case CKEMUI_MSG_AFTER_REDRAW:
-        return OnAfterRedraw(message);
-    case CKEMUI_MSG_UPDATE:
-        return OnUpdate(message);
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    FBackgroundCache::DeactivateAll();
+    FBackgroundCache::Activate(FDialogFiles::kMainback);
+    return 0;
+}
+
+int32_t FMainDlg::OnLoseDraw(CKEMUIMessage*)
+{
+    FBackgroundCache::Unload(FDialogFiles::kMainback);
+    return 0;
 }
 
 int32_t FMainDlg::OnPressed(CKEMUIMessage* message)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    const std::string event = SenderEvent(message);
+    Brevant* app = App();
+    const std::string_view event = SenderEvent(message);
     if (event == "about_arcade") {
-        ShowScreen("arcade_about.xml");
+        OpenScreen(FDialogFiles::kArcadeAbout);
     } else if (event == "survey_link") {
         OpenSurvey();
     } else if (!app) {
@@ -83,16 +66,16 @@ int32_t FMainDlg::OnPressed(CKEMUIMessage* message)
     } else if (event == "start_quest") {
         if (FProfile* profile = app->GetProfile()) {
             app->SetGameMode(Brevant::MODE_QUEST);
-            ShowScreen(profile->GetFlag(kStoryNotSeenFlag) != 0 ? "story_dialog.xml" : "map_dialog.xml");
+            OpenScreen(profile->GetFlag(kFlagStoryNotSeen) != 0 ? FDialogFiles::kStoryDialog : FDialogFiles::kMapDialog);
         }
     } else if (event == "start_arcade") {
         app->SetGameMode(Brevant::MODE_ARCADE);
-        ShowScreen("arcade_dialog.xml");
+        OpenScreen(FDialogFiles::kArcadeDialog);
     } else if (event == "show_awards") {
-        ShowScreen("highscores_dialog.xml");
+        OpenScreen(FDialogFiles::kHighscoresDialog);
     } else if (event == "start_arcade2") {
         app->SetGameMode(Brevant::MODE_PUZZLE);
-        ShowScreen("arcade_dialog2.xml");
+        OpenScreen(FDialogFiles::kArcadeDialog2);
     }
     return 1;
 }
@@ -111,7 +94,7 @@ void FMainDlg::OpenSurvey()
 
 int32_t FMainDlg::OnActivate(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!app)
         return 0;
     app->PlayMusic("intro_music");
@@ -124,9 +107,9 @@ int32_t FMainDlg::OnActivate(CKEMUIMessage*)
         name->SetText(profile ? profile->GetName() : GetGameString("profile_not_sel"));
     }
     if (!profile)
-        ShowScreen("profile_create_dialog.xml");
+        OpenScreen(FDialogFiles::kProfileCreateDialog);
 
-    if (profile && profile->GetFlag(kStoryNotSeenFlag) != 0) {
+    if (profile && profile->GetFlag(kFlagStoryNotSeen) != 0) {
         if (!pulseControl && (pulseControl = FindChild("quest"))) {
             baseX = pulseControl->GetX();
             baseY = pulseControl->GetY();
@@ -175,7 +158,7 @@ int32_t FMainDlg::OnUpdate(CKEMUIMessage* message)
     flashTime -= dt;
     pulseTime += dt;
     UpdatePulse();
-    return CKEMUIDialog::OnMessage(message);
+    return PassOn(message);
 }
 
 int32_t FMainDlg::OnAfterRedraw(CKEMUIMessage*)

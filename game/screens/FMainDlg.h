@@ -7,8 +7,9 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FMainDlg : public CKEMUIDialog {
+class FMainDlg : public FScreen<CKEMUIDialog> {
 public:
     // Longest survey address handed to the shell: it lives in a 512-byte buffer.
     static constexpr size_t kMaxSurveyUrl = 511;
@@ -17,11 +18,12 @@ public:
     explicit FMainDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
-    int32_t OnPressed(CKEMUIMessage* message);
-    int32_t OnActivate(CKEMUIMessage* message);
-    int32_t OnUpdate(CKEMUIMessage* message);
-    int32_t OnAfterRedraw(CKEMUIMessage* message);
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     CKEMUIControl* GetPulseControl() const { return pulseControl; }
 
