@@ -1,4 +1,4 @@
-// The dialog browser of level designers ("all_dialogs.xml", opened by a developer
+// The dialog browser of level designers (kAllDialogs, opened by a developer
 // key of the build with cheats): every entry of the dialog folder in the list
 // "dlgs"; a double click on a row opens that file's dialog, out of context.
 #pragma once
@@ -10,10 +10,11 @@ public:
     explicit FAllDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-protected:
     // "ok" closes the browser.
     int32_t OnPressed(CKEMUIMessage* message) override;
     // Fills the list from the dialog folder.
-    void OnActivate() override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+
+protected:
     void ChooseRow() override;
 };

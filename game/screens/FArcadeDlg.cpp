@@ -4,6 +4,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FFormHolderBase.h"
 #include "game/FGameText.h"
 #include "game/FLevelSettings.h"
@@ -19,13 +20,13 @@
 #include <climits>
 #include <new>
 #include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FArcadeDlg, "FArcadeDlg", CKEMUI_KIND_DIALOG);
 
 namespace {
 
 constexpr int32_t kTaskKinds = 10;
-const char* const kArcadeBackground = "arcadeback.xml";
 
 enum Label {
     FIG_COUNT, WIDTH, HEIGHT, DEPTH, COLORS, MIN_MATCH, START_HEIGHT, SPEED, GRAVITY, FORM_NAME, ROTATION,
@@ -38,7 +39,7 @@ const char* const kRotationTexts[] = {"rot_manual", "rot_90", "rot_left", "rot_r
 
 FLevelSettings* Settings()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     return app ? app->GetLevelSettings() : nullptr;
 }
 
@@ -78,7 +79,7 @@ void SetNumber(CKEMUIStatic* label, int32_t value)
 
 } // namespace
 
-FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
+FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : FScreen(parent)
 {
     FLevelSettings* settings = Settings();
     if (!settings)
@@ -87,7 +88,7 @@ FArcadeDlg::FArcadeDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
     settings->Reset();
     // Nothing of a quest, puzzle or zen level played before: arcade's own camera, scoring and backdrop.
     settings->ResetValues();
-    settings->SetBackground(kArcadeBackground);
+    settings->SetBackground(FDialogFiles::kArcadeback);
     settings->GetTasks().push_back(new FTimeTask());
     settings->SetModelCount(n);
     FModelParams* board = settings->GetModel(0);
@@ -120,39 +121,33 @@ void FArcadeDlg::SetTaskType(int32_t type)
     RebuildRows();
 }
 
-int32_t FArcadeDlg::OnMessage(CKEMUIMessage* message)
+int32_t FArcadeDlg::OnOtherMessage(CKEMUIMessage* message)
 {
-    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-        return OnPressed(message);
-    switch (message->type) {
-    case CKEMUI_MSG_NOTIFY: {
-        const int32_t code = static_cast<CKEMUINotify*>(message)->code;
-        if (code == 0 || code == 1)
-            return 1;
-        break;
-    }
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
+    const int32_t code = NotifyCode(message);
+    if (code == 0 || code == 1)
         return 1;
-    case CKEMUI_MSG_UPDATE:
-        OnUpdate(message);
-        WriteLabels();
-        return 0;
-    case CKEMUI_MSG_REDRAW:
-        OnRedraw(message);
-        DrawLastScore();
-        return 0;
-    case CKEMUI_MSG_ACTIVATE:
-        return 0;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    return PassOn(message);
 }
+
+int32_t FArcadeDlg::OnUpdate(CKEMUIMessage* message)
+{
+    PassOn(message);
+    WriteLabels();
+    return 0;
+}
+
+int32_t FArcadeDlg::OnRedraw(CKEMUIMessage* message)
+{
+    PassOn(message);
+    DrawLastScore();
+    return 0;
+}
+
+int32_t FArcadeDlg::OnActivate(CKEMUIMessage*) { return 0; }
 
 int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
 {
-    const std::string event = message->sender ? message->sender->GetEvent() : "";
+    const std::string_view event = SenderEvent(message);
     FLevelSettings* settings = Settings();
     if (event.empty() || !settings || settings->GetModelCount() < 1)
         return 1;
@@ -196,25 +191,25 @@ int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
                 rows[size_t(n)].value->SetText(value.c_str());
             }
         }
-    } else if (event.find("confirm_yes:") != std::string::npos) {
-        const std::string name = event.substr(event.find("confirm_yes:") + 12);
-        if (CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr())
-            ui->CloseTo(name == "back" ? "" : name);
-    } else if (event == "game_dialog.xml") {
+    } else if (event.find("confirm_yes:") != std::string_view::npos) {
+        const std::string name(event.substr(event.find("confirm_yes:") + 12));
+        CloseScreensTo(name == "back" ? "" : name.c_str());
+    } else if (event == FDialogFiles::kGameDialog) {
+        // The start button's event names the dialog it opens.
         // The second board always starts as a copy of the first.
         if (settings->GetModelCount() > 1)
             *settings->GetModel(1) = *settings->GetModel(0);
         settings->ArrangeModels();
-        Brevant* app = Brevant::GetSingletonPtr();
+        Brevant* app = App();
         // The boards are the player's: their big and huge groups follow the colour-group records.
         settings->TakeGroupThresholds(app->GetColorGroups());
         app->StartLevel();
-        app->GetUI().ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
+        OpenScreen(FDialogFiles::kGameDialog);
     }
     return 1;
 }
 
-void FArcadeDlg::OnLoaded()
+int32_t FArcadeDlg::OnLoaded(CKEMUIMessage*)
 {
     for (int32_t i = 0; i < LABEL_COUNT; ++i)
         labels[size_t(i)] = dynamic_cast<CKEMUIStatic*>(FindChild(kLabelNames[i]));
@@ -227,6 +222,7 @@ void FArcadeDlg::OnLoaded()
     if (g_pResourceManager)
         g_pResourceManager->LoadFont("arial_black_16.fnt", &scoreFont);
     RebuildRows();
+    return 1;
 }
 
 void FArcadeDlg::RebuildRows()
@@ -311,7 +307,7 @@ void FArcadeDlg::DrawLastScore()
     CKEMFont* font = g_pResourceManager && scoreFont >= 0 ? g_pResourceManager->GetFont(scoreFont) : nullptr;
     if (!font)
         return;
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     std::string text;
     FormatGameString(&text, "last_score", std::to_string(app ? app->GetShared().lastScore : 0).c_str());
     font->SetAlignment(1);

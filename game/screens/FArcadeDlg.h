@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
 #include <array>
 #include <vector>
@@ -13,14 +14,20 @@
 class CKEMUIStatic;
 class FTaskBase;
 
-class FArcadeDlg : public CKEMUIDialog {
+class FArcadeDlg : public FScreen<CKEMUIDialog> {
 public:
     // Prepares the level settings for custom play; the number of boards stays.
     explicit FArcadeDlg(CKEMUIControl* parent);
     ~FArcadeDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    // Notifications of codes 0 and 1 are answered handled.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
 
     // The task-parameter rows on screen.
     int32_t GetRowCount() const { return int32_t(rows.size()); }
@@ -34,8 +41,6 @@ private:
         CKEMUIStatic* value;
     };
 
-    int32_t OnPressed(CKEMUIMessage* message);
-    void OnLoaded();
     void RebuildRows();
     void WriteLabels();
     void DrawLastScore();

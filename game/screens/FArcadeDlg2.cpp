@@ -1,66 +1,50 @@
 #include "game/screens/FArcadeDlg2.h"
 
-#include "engine/ui/CKEMUI.h"
 #include "game/Brevant.h"
 #include "game/FArcadeList.h"
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
+#include "game/FProfileFlag.h"
 
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FArcadeDlg2, "FArcadeDlg2", CKEMUI_KIND_DIALOG);
 
-namespace {
-
-FProfile* CurrentProfile()
+int32_t FArcadeDlg2::OnGainDraw(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    return app ? app->GetProfile() : nullptr;
+    Refresh();
+    FBackgroundCache::DeactivateAll();
+    FBackgroundCache::Activate(FDialogFiles::kArcadeback);
+    return 0;
 }
 
-constexpr int32_t kPuzzleConfirmFlag = 15;
-
-} // namespace
-
-int32_t FArcadeDlg2::OnMessage(CKEMUIMessage* message)
+int32_t FArcadeDlg2::OnLoseDraw(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_ACTIVATE:
-        OnActivate();
-        return 1;
-    case CKEMUI_MSG_GAIN_DRAW:
-        Refresh();
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate("arcadeback.xml");
-        return 0;
-    case CKEMUI_MSG_LOOSE_DRAW:
-        FBackgroundCache::Unload("arcadeback.xml");
-        return 0;
-    default:
-        return FArcadePuzzleDlg::OnMessage(message);
-    }
+    FBackgroundCache::Unload(FDialogFiles::kArcadeback);
+    return 0;
 }
 
-void FArcadeDlg2::OnActivate()
+int32_t FArcadeDlg2::OnActivate(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     FProfile* profile = CurrentProfile();
-    if (app && profile && app->GetGameMode() == Brevant::MODE_PUZZLE && profile->GetFlag(kPuzzleConfirmFlag) != 0) {
+    if (app && profile && app->GetGameMode() == Brevant::MODE_PUZZLE && profile->GetFlag(kFlagPuzzleConfirm) != 0) {
         app->SetPaused(1);
-        if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-            ui->ShowDialog("arcade_confirm.xml", this, 1, nullptr, nullptr);
+        OpenScreen(FDialogFiles::kArcadeConfirm, {.owner = this});
         // Saved with the puzzle page when a level starts.
-        profile->SetFlag(kPuzzleConfirmFlag, 0);
+        profile->SetFlag(kFlagPuzzleConfirm, 0);
     }
     for (const char* name : {"scores0", "target0", "next_level"}) {
         CKEMUIControl* label = FindChild(name);
         if (label && label->GetElementCount() > 0)
             label->GetElement(0)->textColor.Init(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
     }
+    return 1;
 }
 
 void FArcadeDlg2::StartLevel(int32_t world, int32_t level)
 {
-    if (Brevant* app = Brevant::GetSingletonPtr())
+    if (Brevant* app = App())
         app->StartPuzzleLevel(world, level);
 }
 
@@ -72,7 +56,7 @@ std::map<FProfile::Key, FProfilePuzzleRecord>* FArcadeDlg2::GetPuzzleRecords()
 
 FArcadeEntry* FArcadeDlg2::FindLevel(int32_t world, int32_t level)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     return app && app->GetArcadeList() ? app->GetArcadeList()->FindEntry(world, level) : nullptr;
 }
 

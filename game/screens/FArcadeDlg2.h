@@ -1,6 +1,6 @@
-// The puzzle list of "arcade_dialog2.xml": the page logic over the current
+// The puzzle list of kArcadeDialog2: the page logic over the current
 // profile's puzzle records and the application's puzzle list, the one-time
-// notice of "arcade_confirm.xml", and the list's own animated background.
+// notice of kArcadeConfirm, and the list's own animated background.
 #pragma once
 
 #include "game/screens/FArcadePuzzleDlg.h"
@@ -10,14 +10,13 @@ public:
     explicit FArcadeDlg2(CKEMUIControl* parent) : FArcadePuzzleDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     void StartLevel(int32_t world, int32_t level) override;
     std::map<FProfile::Key, FProfilePuzzleRecord>* GetPuzzleRecords() override;
     FArcadeEntry* FindLevel(int32_t world, int32_t level) override;
     FProfilePuzzleRecord* FindPuzzleRecord(int32_t world, int32_t level) override;
     const char* GetPageLabelFormat() override { return nullptr; }
-
-private:
-    void OnActivate();
 };

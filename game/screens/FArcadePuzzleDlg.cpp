@@ -1,16 +1,17 @@
 #include "game/screens/FArcadePuzzleDlg.h"
 
 #include "engine/CKEMResourceManager.h"
-#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FArcadeList.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameText.h"
 #include "game/screens/FLevelButton.h"
+#include "game/screens/FScreenUtil.h"
 
-#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,12 +31,11 @@ int32_t LoadTexture(const char* name)
 
 } // namespace
 
-FArcadePuzzleDlg::FArcadePuzzleDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
+FArcadePuzzleDlg::FArcadePuzzleDlg(CKEMUIControl* parent) : FScreen(parent)
 {
     if (InPuzzleMode()) {
-        Brevant* app = Brevant::GetSingletonPtr();
-        if (app->GetProfile())
-            selectedSlot = app->GetProfile()->GetPuzzlePage();
+        if (FProfile* profile = CurrentProfile())
+            selectedSlot = profile->GetPuzzlePage();
     }
     if (selectedSlot < 0)
         selectedSlot = 0;
@@ -44,7 +44,7 @@ FArcadePuzzleDlg::FArcadePuzzleDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
 
 bool FArcadePuzzleDlg::InPuzzleMode() const
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     return app && app->GetGameMode() == Brevant::MODE_PUZZLE;
 }
 
@@ -71,54 +71,37 @@ bool FArcadePuzzleDlg::PageLevel(int32_t page, int32_t* world, int32_t* level)
     return true;
 }
 
-int32_t FArcadePuzzleDlg::OnMessage(CKEMUIMessage* message)
+int32_t FArcadePuzzleDlg::OnDoubleClick(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_NOTIFY: {
-        auto* notify = static_cast<CKEMUINotify*>(message);
-        if (notify->code == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        if (notify->code == CKEMUI_NOTIFY_DOUBLE_CLICK) {
-            if (notify->sender && std::strcmp(notify->sender->GetEvent(), "select_level") == 0)
-                StartSelected();
-            return 1;
-        }
-        break;
-    }
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        Refresh();
-        return 0;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    if (SenderEvent(message) == std::string_view("select_level"))
+        StartSelected();
+    return 1;
+}
+
+int32_t FArcadePuzzleDlg::OnGainDraw(CKEMUIMessage*)
+{
+    Refresh();
+    return 0;
 }
 
 int32_t FArcadePuzzleDlg::OnPressed(CKEMUIMessage* message)
 {
-    CKEMUIControl* sender = message->sender;
-    if (!sender)
-        return 1;
-    const char* event = sender->GetEvent();
-    if (std::strcmp(event, "confirm_yes") == 0) {
-        Brevant* app = Brevant::GetSingletonPtr();
-        if (app && app->GetProfile())
-            pageFirst = app->GetProfile()->GetPuzzleUnlockPage();
+    const std::string_view event = SenderEvent(message);
+    if (event == "confirm_yes") {
+        if (FProfile* profile = CurrentProfile())
+            pageFirst = profile->GetPuzzleUnlockPage();
         Refresh();
-    } else if (std::strcmp(event, "ok") == 0) {
+    } else if (event == "ok") {
         StartSelected();
-    } else if (std::strcmp(event, "next") == 0) {
+    } else if (event == "next") {
         ++pageFirst;
         Refresh();
-    } else if (std::strcmp(event, "prev") == 0) {
+    } else if (event == "prev") {
         --pageFirst;
         Refresh();
-    } else if (std::strcmp(event, "select_level") == 0) {
-        if (sender->GetRuntimeClass() == &FLevelButton::classInfo)
-            Select(static_cast<FLevelButton*>(sender));
+    } else if (event == "select_level") {
+        if (message->sender->GetRuntimeClass() == &FLevelButton::classInfo)
+            Select(static_cast<FLevelButton*>(message->sender));
     }
     return 1;
 }
@@ -132,11 +115,11 @@ void FArcadePuzzleDlg::Select(FLevelButton* button)
         selectedButton->SetSelected(1);
 }
 
-void FArcadePuzzleDlg::OnLoaded()
+int32_t FArcadePuzzleDlg::OnLoaded(CKEMUIMessage*)
 {
     nextButton = FindChild("next");
     prevButton = FindChild("prev");
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     FArcadeList* list = app ? app->GetArcadeList() : nullptr;
     const int32_t selection = LoadTexture(list ? list->GetSelectionImage() : nullptr);
     const int32_t focus = LoadTexture(list ? list->GetFocusImage() : nullptr);
@@ -153,6 +136,7 @@ void FArcadePuzzleDlg::OnLoaded()
     targetLabel = static_cast<CKEMUIStatic*>(FindChild("target0"));
     nextLevelLabel = static_cast<CKEMUIStatic*>(FindChild("next_level"));
     Refresh();
+    return 0;
 }
 
 void FArcadePuzzleDlg::Refresh()
@@ -233,12 +217,11 @@ void FArcadePuzzleDlg::StartSelected()
     FArcadeEntry* entry = FindLevel(world, level);
     if (!entry || (world != 100 && !FindPuzzleRecord(world, level)))
         return;
-    Brevant* app = Brevant::GetSingletonPtr();
-    if (InPuzzleMode() && app && app->GetProfile()) {
-        app->GetProfile()->SetPuzzlePage(selectedSlot);
-        app->GetProfile()->Save();
+    FProfile* profile = CurrentProfile();
+    if (InPuzzleMode() && profile) {
+        profile->SetPuzzlePage(selectedSlot);
+        profile->Save();
     }
     StartLevel(entry->world, entry->level);
-    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-        ui->ShowDialog("game_dialog.xml", nullptr, 1, nullptr, nullptr);
+    OpenScreen(FDialogFiles::kGameDialog);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "game/FProfile.h"
+#include "game/screens/FScreen.h"
 
 #include <map>
 
@@ -15,11 +16,9 @@ class CKEMUIStatic;
 class FLevelButton;
 struct FArcadeEntry;
 
-class FArcadePuzzleDlg : public CKEMUIDialog {
+class FArcadePuzzleDlg : public FScreen<CKEMUIDialog> {
 public:
     explicit FArcadePuzzleDlg(CKEMUIControl* parent);
-
-    int32_t OnMessage(CKEMUIMessage* message) override;
 
     virtual void StartLevel(int32_t world, int32_t level) = 0;
     virtual std::map<FProfile::Key, FProfilePuzzleRecord>* GetPuzzleRecords() = 0;
@@ -35,8 +34,11 @@ public:
     int32_t GetSelectedSlot() const { return selectedSlot; }
     FLevelButton* GetSelectedButton() const { return selectedButton; }
 
-    int32_t OnPressed(CKEMUIMessage* message);
-    void OnLoaded();
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // A double click on the level button starts its level.
+    int32_t OnDoubleClick(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
     void Refresh();
     void StartSelected();
 

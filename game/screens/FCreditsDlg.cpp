@@ -3,6 +3,7 @@
 #include "engine/CKEMGame.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
 
 #include <cstdio>
 
@@ -18,7 +19,7 @@ float DrawnTime()
 
 } // namespace
 
-FCreditsDlg::FCreditsDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), scroll(300.0f), lastTime(DrawnTime())
+FCreditsDlg::FCreditsDlg(CKEMUIControl* parent) : FScreen(parent), scroll(300.0f), lastTime(DrawnTime())
 {
 }
 
@@ -52,51 +53,52 @@ void FCreditsDlg::ColourTitles(CKEMUIControl* dialog)
         }
 }
 
-int32_t FCreditsDlg::OnMessage(CKEMUIMessage* message)
+int32_t FCreditsDlg::OnRedraw(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        CKEMUIDialog::OnRedraw(message);
-        LayOutTitles(this, scroll);
-        return 1;
-    case CKEMUI_MSG_NOTIFY:
-        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED)
-            return 1;
-        break;
-    case CKEMUI_MSG_UPDATE: {
-        CKEMUIDialog::OnMessage(message);
-        const float now = DrawnTime();
-        scroll -= 30.0f * (now - lastTime);
-        lastTime = now;
-        // Off the top, the column comes back from below the screen.
-        if (scroll < -1050.0f)
-            scroll = 665.0f;
-        return 1;
-    }
-    case CKEMUI_MSG_ACTIVATE:
-        CKEMUIDialog::OnMessage(message);
-        scroll = 300.0f;
-        lastTime = DrawnTime();
-        ColourTitles(this);
-        return 1;
-    default:
-        if (BackgroundMessage(message))
-            return 0;
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    PassOn(message);
+    LayOutTitles(this, scroll);
+    return 1;
 }
 
-bool FCreditsDlg::BackgroundMessage(const CKEMUIMessage* message)
+int32_t FCreditsDlg::OnPressed(CKEMUIMessage*) { return 1; }
+
+int32_t FCreditsDlg::OnUpdate(CKEMUIMessage* message)
 {
-    if (message->type == CKEMUI_MSG_LOOSE_DRAW) {
-        FBackgroundCache::Unload("creditsback.xml");
-        return true;
-    }
-    if (message->type == CKEMUI_MSG_GAIN_DRAW) {
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate("creditsback.xml");
-        return true;
-    }
-    return false;
+    PassOn(message);
+    const float now = DrawnTime();
+    scroll -= 30.0f * (now - lastTime);
+    lastTime = now;
+    // Off the top, the column comes back from below the screen.
+    if (scroll < -1050.0f)
+        scroll = 665.0f;
+    return 1;
 }
+
+int32_t FCreditsDlg::OnActivate(CKEMUIMessage* message)
+{
+    PassOn(message);
+    scroll = 300.0f;
+    lastTime = DrawnTime();
+    ColourTitles(this);
+    return 1;
+}
+
+int32_t FCreditsDlg::OnGainDraw(CKEMUIMessage*)
+{
+    ShowBackdrop();
+    return 0;
+}
+
+int32_t FCreditsDlg::OnLoseDraw(CKEMUIMessage*)
+{
+    DropBackdrop();
+    return 0;
+}
+
+void FCreditsDlg::ShowBackdrop()
+{
+    FBackgroundCache::DeactivateAll();
+    FBackgroundCache::Activate(FDialogFiles::kCreditsback);
+}
+
+void FCreditsDlg::DropBackdrop() { FBackgroundCache::Unload(FDialogFiles::kCreditsback); }

@@ -4,6 +4,7 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/FLevel.h"
 #include "game/FModelBase.h"
@@ -11,8 +12,8 @@
 #include "game/screens/FScreenUtil.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FDangerDialog, "FDangerDialog", CKEMUI_KIND_DIALOG);
 
@@ -46,7 +47,7 @@ FModelBase* Board(Brevant* app)
 
 } // namespace
 
-FDangerDialog::FDangerDialog(CKEMUIControl* parent) : CKEMUIDialog(parent)
+FDangerDialog::FDangerDialog(CKEMUIControl* parent) : FScreen(parent)
 {
     if (g_pResourceManager) {
         g_pResourceManager->LoadTexture("danger_selection", &selectionTexture);
@@ -71,23 +72,22 @@ void FDangerDialog::LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node)
 
 void FDangerDialog::Resume()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (FModelBase* board = Board(app))
         board->SetPaused(0);
     if (app) {
         app->SetPaused(0);
         app->GetShared().boardHighlight = 0;
     }
-    if (CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr())
-        ui->CloseTo("");
+    CloseScreensTo("");
 }
 
 void FDangerDialog::GoToOptions()
 {
     if (CKEMLog* log = CKEMSingleton<CKEMLog>::GetSingletonPtr())
         log->PrintLog("%s", "FDangerDialog::GoToOptions");
-    Brevant* app = Brevant::GetSingletonPtr();
-    CKEMUI* ui = CKEMSingleton<CKEMUI>::GetSingletonPtr();
+    Brevant* app = App();
+    CKEMUI* ui = CKEMUI::GetSingletonPtr();
     if (!app || !ui || app->GetShared().optionsGuard || !ui->IsActiveDialog(this))
         return;
     app->SetPaused(1);
@@ -95,15 +95,15 @@ void FDangerDialog::GoToOptions()
         profile->SetFlag(app->GetShared().lastHint, 1);
         profile->Save();
     }
-    ui->CloseTo("");
-    ui->ShowDialog("gameoptions_quest_dialog.xml", nullptr, 1, nullptr, nullptr);
+    CloseScreensTo("");
+    OpenScreen(FDialogFiles::kGameoptionsQuestDialog);
     app->GetShared().optionsGuard = 1;
 }
 
 void FDangerDialog::DrawArrow(float angle, float x, float y)
 {
     CKEMTexture* arrow = g_pResourceManager ? g_pResourceManager->GetTexture(arrowTexture) : nullptr;
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!arrow || !g_pRenderer)
         return;
     const float w = float(arrow->imageWidth), h = float(arrow->imageHeight);
@@ -118,58 +118,60 @@ void FDangerDialog::DrawArrow(float angle, float x, float y)
     g_pRenderer->SetTransform(CKEMMatrix44::one);
 }
 
-int32_t FDangerDialog::OnMessage(CKEMUIMessage* message)
+int32_t FDangerDialog::OnLoaded(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        for (const char* name : {"desc", "ok"})
-            if (CKEMUIControl* child = FindChild(name))
-                child->SetPosition(child->GetX() + offsetX, child->GetY() + offsetY);
-        return 1;
-    case CKEMUI_MSG_REDRAW: {
-        FModelBase* board = Board(app);
-        const bool gamePaused = app && app->IsPaused();
-        const bool boardPaused = board && board->IsPaused();
-        if (!gamePaused && !boardPaused) {
-            // The reason for the hint is gone.
-            Resume();
-            return 0;
-        }
-        CKEMRect r;
-        GetScreenRect(r);
-        r.Offset(offsetX, offsetY);
-        const float rect[4] = {r.left, r.top, r.right, r.bottom};
-        if (IsCaptionShown() && GetElementCount() > 1)
-            DrawDialogFrame(rect, GetCaption().c_str(), GetElement(1)->font, 0);
-        else
-            DrawDialogFrame(rect, nullptr, -1, 0);
-        SetPosition(50, 50);
-        if (std::fabs(arrowAngle) >= 10.0f)
-            DrawArrow(arrowAngle, arrowX, arrowY);
-        if (hasSecondArrow)
-            DrawArrow(arrow2Angle, arrow2X, arrow2Y);
+    for (const char* name : {"desc", "ok"})
+        if (CKEMUIControl* child = FindChild(name))
+            child->SetPosition(child->GetX() + offsetX, child->GetY() + offsetY);
+    return 1;
+}
+
+int32_t FDangerDialog::OnRedraw(CKEMUIMessage*)
+{
+    Brevant* app = App();
+    FModelBase* board = Board(app);
+    const bool gamePaused = app && app->IsPaused();
+    const bool boardPaused = board && board->IsPaused();
+    if (!gamePaused && !boardPaused) {
+        // The reason for the hint is gone.
+        Resume();
         return 0;
     }
-    case CKEMUI_MSG_NOTIFY:
-        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED) {
-            if (message->sender && !std::strcmp(message->sender->GetEvent(), "back")) {
-                Resume();
-                return 1;
-            }
-            return 0;
-        }
-        break;
-    case CKEMUI_MSG_MOUSE_KEY_DOWN:
+    CKEMRect r;
+    GetScreenRect(r);
+    r.Offset(offsetX, offsetY);
+    const float rect[4] = {r.left, r.top, r.right, r.bottom};
+    if (IsCaptionShown() && GetElementCount() > 1)
+        DrawDialogFrame(rect, GetCaption().c_str(), GetElement(1)->font, 0);
+    else
+        DrawDialogFrame(rect, nullptr, -1, 0);
+    SetPosition(50, 50);
+    if (std::fabs(arrowAngle) >= 10.0f)
+        DrawArrow(arrowAngle, arrowX, arrowY);
+    if (hasSecondArrow)
+        DrawArrow(arrow2Angle, arrow2X, arrow2Y);
+    return 0;
+}
+
+int32_t FDangerDialog::OnPressed(CKEMUIMessage* message)
+{
+    if (SenderEvent(message) == std::string_view("back")) {
+        Resume();
         return 1;
-    case CKEMUI_MSG_APP_LOST_FOCUS:
-        GoToOptions();
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        PlayGameSound("summ_fly");
-        return 0;
-    default:
-        break;
     }
-    return CKEMUIDialog::OnMessage(message);
+    return 0;
+}
+
+int32_t FDangerDialog::OnMouseKeyDown(CKEMUIMessage*) { return 1; }
+
+int32_t FDangerDialog::OnAppLostFocus(CKEMUIMessage*)
+{
+    GoToOptions();
+    return 0;
+}
+
+int32_t FDangerDialog::OnGainDraw(CKEMUIMessage*)
+{
+    PlayGameSound("summ_fly");
+    return 0;
 }

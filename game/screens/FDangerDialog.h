@@ -4,8 +4,9 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FDangerDialog : public CKEMUIDialog {
+class FDangerDialog : public FScreen<CKEMUIDialog> {
 public:
     explicit FDangerDialog(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
@@ -13,7 +14,16 @@ public:
     // The dialog's attributes, then "off_x", "off_y", "arrow_x", "arrow_y",
     // "arrow2_x", "arrow2_y", "arrow_type" and "arrow2_type".
     void LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node) override;
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // "desc" and "ok" move by the dialog's offset.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // The frame and the arrows while the game or the board is paused; otherwise the popup closes.
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    // "back" resumes the game.
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // Clicks do not reach the board below.
+    int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
+    int32_t OnAppLostFocus(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
 
     // Losing the focus trades the hint for the options; the hint comes again.
     void GoToOptions();

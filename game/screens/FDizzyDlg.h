@@ -2,11 +2,17 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FDizzyDlg : public CKEMUIDialog {
+class FDizzyDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FDizzyDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FDizzyDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Any answer closes the popup; "dizzy_yes" switches smooth motion off first.
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
 };

@@ -9,12 +9,13 @@
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUIStatic.h"
-#include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FMeshCache.h"
 #include "game/FProfile.h"
 #include "game/screens/FCreditsDlg.h"
+#include "game/screens/FScreenUtil.h"
 
-#include <cstring>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FGameCompleteDialog, "FGameCompleteDialog", CKEMUI_KIND_DIALOG);
 
@@ -47,57 +48,54 @@ CKEMLight DirectionalLight(float x, float y, float z)
 } // namespace
 
 FGameCompleteDialog::FGameCompleteDialog(CKEMUIControl* parent)
-    : CKEMUIDialog(parent), continueShown(0), creditsRunning(0), lastTime(DrawnTime()), elapsed(0.0f),
+    : FScreen(parent), continueShown(0), creditsRunning(0), lastTime(DrawnTime()), elapsed(0.0f),
       scroll(601.0f), textY(0.0f), done(0), sceneTime(0.0f), zoom(2.0f), mountain(nullptr), sun(nullptr),
       scene(nullptr), activated(0), soundTime(0.0f), closeDue(0)
 {
 }
 
-int32_t FGameCompleteDialog::OnMessage(CKEMUIMessage* message)
+int32_t FGameCompleteDialog::OnRedraw(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW: {
-        CKEMUIDialog::OnRedraw(message);
-        if (!scene)
-            scene = GetMesh("finish_anim.x");
-        if (CKEMUIControl* text = FindChild("text_game_complete"))
-            text->SetPosition(text->GetX(), textY);
-        FCreditsDlg::LayOutTitles(this, scroll);
-        return 0;
-    }
-    case CKEMUI_MSG_AFTER_REDRAW: {
-        const float dt = static_cast<CKEMUIAfterRedrawMsg*>(message)->dt;
-        sceneTime += dt;
-        if (sceneTime < 16.33f)
-            DrawScene(dt);
-        return 0;
-    }
-    case CKEMUI_MSG_NOTIFY:
-        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED) {
-            if (message->sender && message->sender->GetEvent() == std::string("continue_down"))
-                OpenResults();
-            return 0;
-        }
-        break;
-    case CKEMUI_MSG_UPDATE:
-        return OnUpdate(message);
-    case CKEMUI_MSG_ACTIVATE:
-        return OnActivate();
-    default:
-        if (FCreditsDlg::BackgroundMessage(message))
-            return 0;
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    PassOn(message);
+    if (!scene)
+        scene = GetMesh("finish_anim.x");
+    if (CKEMUIControl* text = FindChild("text_game_complete"))
+        text->SetPosition(text->GetX(), textY);
+    FCreditsDlg::LayOutTitles(this, scroll);
+    return 0;
 }
 
-void FGameCompleteDialog::OpenResults()
+int32_t FGameCompleteDialog::OnAfterRedraw(CKEMUIMessage* message)
 {
-    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-        ui->ShowDialog("highscores_dialog.xml", this, 1, nullptr, nullptr);
+    const float dt = static_cast<CKEMUIAfterRedrawMsg*>(message)->dt;
+    sceneTime += dt;
+    if (sceneTime < 16.33f)
+        DrawScene(dt);
+    return 0;
 }
 
-int32_t FGameCompleteDialog::OnActivate()
+int32_t FGameCompleteDialog::OnPressed(CKEMUIMessage* message)
+{
+    if (SenderEvent(message) == std::string_view("continue_down"))
+        OpenResults();
+    return 0;
+}
+
+int32_t FGameCompleteDialog::OnGainDraw(CKEMUIMessage*)
+{
+    FCreditsDlg::ShowBackdrop();
+    return 0;
+}
+
+int32_t FGameCompleteDialog::OnLoseDraw(CKEMUIMessage*)
+{
+    FCreditsDlg::DropBackdrop();
+    return 0;
+}
+
+void FGameCompleteDialog::OpenResults() { OpenScreen(FDialogFiles::kHighscoresDialog, {.owner = this}); }
+
+int32_t FGameCompleteDialog::OnActivate(CKEMUIMessage*)
 {
     if (activated) {
         // The results screen has closed: the end of the game closes with it, at the next update,
@@ -107,8 +105,7 @@ int32_t FGameCompleteDialog::OnActivate()
     }
     activated = 1;
     CKEMUIControl* text = FindChild("text_game_complete");
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    FProfile* profile = CurrentProfile();
     if (profile && text) {
         int32_t one, two, three;
         profile->CountLevelsByTasksDone(&one, &two, &three);
@@ -143,18 +140,30 @@ int32_t FGameCompleteDialog::OnActivate()
 int32_t FGameCompleteDialog::OnUpdate(CKEMUIMessage* message)
 {
     const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
-    CKEMUIDialog::OnMessage(message);
-    if (closeDue) {
-        CKEMUI* ui = CKEMUI::GetSingletonPtr();
-        if (ui && ui->GetStackSize() && ui->GetStackDialog(ui->GetStackSize() - 1) == this) {
-            closeDue = 0;
-            ui->CloseTo("");
-        }
-    }
+    PassOn(message);
+    CloseWhenDue();
     soundTime += dt;
     PlayDueSounds(sounds, kSoundCount, soundTime);
     if (done)
         return 1;
+    RaiseSun(dt);
+    RollTexts();
+    return 0;
+}
+
+void FGameCompleteDialog::CloseWhenDue()
+{
+    if (!closeDue)
+        return;
+    CKEMUI* ui = CKEMUI::GetSingletonPtr();
+    if (ui && ui->GetStackSize() && ui->GetStackDialog(ui->GetStackSize() - 1) == this) {
+        closeDue = 0;
+        CloseScreensTo("");
+    }
+}
+
+void FGameCompleteDialog::RaiseSun(float dt)
+{
     if (!mountain)
         mountain = FindChild("8near_mount1");
     if (!sun)
@@ -169,6 +178,10 @@ int32_t FGameCompleteDialog::OnUpdate(CKEMUIMessage* message)
         sun->SetPosition(x - 3.8f * sceneTime * share, y - 5.0f * sceneTime * share);
         sun->SetSize(sun->GetWidth() + 6.0f * sceneTime * share, sun->GetHeight() + 6.0f * sceneTime * share);
     }
+}
+
+void FGameCompleteDialog::RollTexts()
+{
     const float now = DrawnTime();
     const float d = now - lastTime;
     lastTime = now;
@@ -196,7 +209,6 @@ int32_t FGameCompleteDialog::OnUpdate(CKEMUIMessage* message)
         if (textY < -150.0f)
             textY = -150.0f;
     }
-    return 0;
 }
 
 void FGameCompleteDialog::DrawScene(float dt)

@@ -1,22 +1,32 @@
-// The end of the quest ("game_complete_dialog.xml"): the model "finish_anim.x"
+// The end of the quest (kGameCompleteDialog): the model "finish_anim.x"
 // plays under a flying camera while a sun rises, eight sounds mark the scene,
 // then the congratulation and the credits roll up and the results screen
 // opens. When the results close, this screen closes too.
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 #include "game/screens/FTimedSound.h"
 
 class CKEMFrame;
 
-class FGameCompleteDialog : public CKEMUIDialog {
+class FGameCompleteDialog : public FScreen<CKEMUIDialog> {
 public:
     static constexpr int32_t kSoundCount = 8;
 
     explicit FGameCompleteDialog(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    // The scene, while it plays.
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    // "continue_down" opens the results.
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // The first time sets the scene up; the next, when the results close, closes this screen.
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     float GetElapsed() const { return elapsed; }
     float GetSceneTime() const { return sceneTime; }
@@ -26,8 +36,12 @@ public:
     CKEMFrame* GetScene() const { return scene; }
 
 private:
-    int32_t OnActivate();
-    int32_t OnUpdate(CKEMUIMessage* message);
+    // Closes this screen once it is on top again after the results.
+    void CloseWhenDue();
+    // The sun's rise over the first seconds of the scene.
+    void RaiseSun(float dt);
+    // The congratulation rises, then the credits roll and the results open.
+    void RollTexts();
     void OpenResults();
     void DrawScene(float dt);
 

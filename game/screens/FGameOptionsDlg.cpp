@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FGameOptionsDlg, "FGameOptionsDlg", CKEMUI_KIND_DIALOG);
 
@@ -40,14 +42,13 @@ const char* FGameOptionsDlg::ScreenText(bool fullScreen) { return fullScreen ? "
 
 void FGameOptionsDlg::SaveProfile()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    if (app && app->GetProfile())
-        app->GetProfile()->Save();
+    if (FProfile* profile = CurrentProfile())
+        profile->Save();
 }
 
 void FGameOptionsDlg::ShowSettings(CKEMUIControl* dialog, bool withAnim)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!app)
         return;
     SetLabel(dialog, "smooth", app->IsSmoothOn() ? "smooth_on" : "smooth_off");
@@ -67,8 +68,8 @@ void FGameOptionsDlg::ShowSettings(CKEMUIControl* dialog, bool withAnim)
 void FGameOptionsDlg::ApplyVolumes(CKEMUIControl* dialog, int32_t volumesReady)
 {
     SetLabel(dialog, "fullscreen", ScreenText(DeviceFullScreen()));
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    Brevant* app = App();
+    FProfile* profile = CurrentProfile();
     if (!volumesReady || !profile)
         return;
     if (CKEMUIHScrollBar* bar = Bar(dialog, "hsound")) {
@@ -89,7 +90,7 @@ void FGameOptionsDlg::ApplyVolumes(CKEMUIControl* dialog, int32_t volumesReady)
 
 bool FGameOptionsDlg::PressSwitch(CKEMUIControl* sender, const char* event)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!app)
         return false;
     if (!std::strcmp(event, "screen_toggle")) {
@@ -108,59 +109,61 @@ bool FGameOptionsDlg::PressSwitch(CKEMUIControl* sender, const char* event)
 
 int32_t FGameOptionsDlg::OnPressed(CKEMUIMessage* message)
 {
-    const char* event = message->sender ? message->sender->GetEvent() : "";
-    Brevant* app = Brevant::GetSingletonPtr();
-    if (!*event)
+    const std::string_view event = SenderEvent(message);
+    Brevant* app = App();
+    if (event.empty())
         return 0;
-    if (!app || PressSwitch(message->sender, event))
+    // The event comes from a C string, so its data ends there.
+    if (!app || PressSwitch(message->sender, event.data()))
         return 1;
-    CKEMUI& ui = app->GetUI();
-    if (!std::strcmp(event, "anim_toggle")) {
+    if (event == "anim_toggle") {
         app->SetAnimOn(!app->IsAnimOn());
         SetPressedText(message->sender, app->IsAnimOn() ? "anim_on" : "anim_off");
-    } else if (!std::strcmp(event, "sound_toggle")) {
+    } else if (event == "sound_toggle") {
         app->SetSoundOn(!app->IsSoundOn());
         SetPressedText(message->sender, app->IsSoundOn() ? "sound_on" : "sound_off");
-    } else if (!std::strcmp(event, "music_toggle")) {
+    } else if (event == "music_toggle") {
         app->SetMusicOn(!app->IsMusicOn());
         SetPressedText(message->sender, app->IsMusicOn() ? "music_on" : "music_off");
         if (app->IsMusicOn())
             app->PlayWorldMusic();
-    } else if (std::strstr(event, "confirm_yes")) {
+    } else if (event.find("confirm_yes") != std::string_view::npos) {
         // "confirm_yes", one separator, then the target; a shorter word has an empty target.
-        const std::string target = std::strlen(event) > 12 ? event + 12 : "";
-        ui.CloseTo(target == "back" ? "" : target);
-    } else if (!std::strcmp(event, "continue")) {
+        const std::string target(event.size() > 12 ? event.substr(12) : std::string_view());
+        CloseScreensTo(target == "back" ? "" : target.c_str());
+    } else if (event == "continue") {
         app->GetShared().optionsGuard = 0;
         app->SetPaused(0);
-        ui.CloseTo("");
-    } else if (!std::strcmp(event, "restart_yes")) {
+        CloseScreensTo("");
+    } else if (event == "restart_yes") {
         app->RestartLevel();
-        ui.CloseTo("GameDlg");
+        CloseScreensTo("GameDlg");
     }
     return 1;
 }
 
-int32_t FGameOptionsDlg::OnMessage(CKEMUIMessage* message)
+int32_t FGameOptionsDlg::OnRedraw(CKEMUIMessage*)
 {
-    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-        return OnPressed(message);
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        RedrawDialogFrame(this);
-        return 1;
-    case CKEMUI_MSG_ACTIVATE:
-        ShowSettings(this, true);
-        volumesReady = 1;
-        return 1;
-    case CKEMUI_MSG_UPDATE:
-        OnUpdate(message);
-        ApplyVolumes(this, volumesReady);
-        return 0;
-    case CKEMUI_MSG_LOOSE_DRAW:
-        SaveProfile();
-        return 1;
-    default:
-        return CKEMUIDialog::OnMessage(message);
-    }
+    RedrawDialogFrame(this);
+    return 1;
+}
+
+int32_t FGameOptionsDlg::OnActivate(CKEMUIMessage*)
+{
+    ShowSettings(this, true);
+    volumesReady = 1;
+    return 1;
+}
+
+int32_t FGameOptionsDlg::OnUpdate(CKEMUIMessage* message)
+{
+    PassOn(message);
+    ApplyVolumes(this, volumesReady);
+    return 0;
+}
+
+int32_t FGameOptionsDlg::OnLoseDraw(CKEMUIMessage*)
+{
+    SaveProfile();
+    return 1;
 }

@@ -5,13 +5,20 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FGameOptionsDlg : public CKEMUIDialog {
+class FGameOptionsDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FGameOptionsDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FGameOptionsDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // The settings shown; from then on the update may write volumes.
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // The volumes are kept with the profile.
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     // The state text of each present label and the volume bars from the
     // profile; from then on the update may write volumes.
@@ -28,7 +35,5 @@ public:
     int32_t IsVolumesReady() const { return volumesReady; }
 
 protected:
-    int32_t OnPressed(CKEMUIMessage* message);
-
     int32_t volumesReady = 0;
 };

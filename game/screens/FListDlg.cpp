@@ -5,43 +5,27 @@
 #include "game/screens/FScreenUtil.h"
 
 FListDlg::FListDlg(CKEMUIControl* parent, const char* listName, float scrollBarWidth)
-    : CKEMUIDialog(parent), list(nullptr), selection(-1), listName(listName), scrollBarWidth(scrollBarWidth)
+    : FScreen(parent), list(nullptr), selection(-1), listName(listName), scrollBarWidth(scrollBarWidth)
 {
 }
 
-int32_t FListDlg::OnMessage(CKEMUIMessage* message)
+int32_t FListDlg::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }
+
+int32_t FListDlg::OnSelChanged(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return RedrawDialogFrame(this);
-    case CKEMUI_MSG_NOTIFY:
-        switch (NotifyCode(message)) {
-        case CKEMUI_NOTIFY_PRESSED:
-            return OnPressed(message);
-        case CKEMUI_NOTIFY_DOUBLE_CLICK:
-            return OnDoubleClick(message);
-        case CKEMUI_NOTIFY_SEL_CHANGED:
-            selection = static_cast<CKEMUINotify*>(message)->param;
-            return 1;
-        default:
-            break;
-        }
-        break;
-    case CKEMUI_MSG_ACTIVATE:
-        OnActivate();
-        return 0;
-    case CKEMUI_MSG_LOADED:
-        list = dynamic_cast<CKEMUIListBox*>(FindChild(listName));
-        if (list)
-            list->SetScrollBarWidth(scrollBarWidth);
-        return 0;
-    case CKEMUI_MSG_KEYBOARD_KEY_DOWN:
-        return EscapeCloses(message);
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    selection = static_cast<CKEMUINotify*>(message)->param;
+    return 1;
 }
+
+int32_t FListDlg::OnLoaded(CKEMUIMessage*)
+{
+    list = dynamic_cast<CKEMUIListBox*>(FindChild(listName));
+    if (list)
+        list->SetScrollBarWidth(scrollBarWidth);
+    return 0;
+}
+
+int32_t FListDlg::OnKeyDown(CKEMUIMessage* message) { return EscapeCloses(message); }
 
 int32_t FListDlg::OnDoubleClick(CKEMUIMessage* message)
 {

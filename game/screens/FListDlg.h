@@ -5,15 +5,24 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
 class CKEMUIListBox;
 
-class FListDlg : public CKEMUIDialog {
+class FListDlg : public FScreen<CKEMUIDialog> {
 public:
-    int32_t OnMessage(CKEMUIMessage* message) override;
     // A double click from the list whose mouse position lies in the list's hit
     // rectangle chooses the selected row; any double click is handled.
-    int32_t OnDoubleClick(CKEMUIMessage* message);
+    int32_t OnDoubleClick(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnSelChanged(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnKeyDown(CKEMUIMessage* message) override;
+
+    // A Pressed notification from a child; answered handled.
+    int32_t OnPressed(CKEMUIMessage* message) override = 0;
+    // Each time the dialog becomes the active one; answers 0.
+    int32_t OnActivate(CKEMUIMessage* message) override = 0;
 
     int32_t GetSelection() const { return selection; }
 
@@ -21,10 +30,6 @@ protected:
     // listName: the list box child; scrollBarWidth: its bar's width (0 for none).
     FListDlg(CKEMUIControl* parent, const char* listName, float scrollBarWidth);
 
-    // A Pressed notification from a child; answered handled.
-    virtual int32_t OnPressed(CKEMUIMessage* message) = 0;
-    // Each time the dialog becomes the active one.
-    virtual void OnActivate() = 0;
     virtual void ChooseRow() = 0;
 
     CKEMUIListBox* list;

@@ -2,11 +2,12 @@
 
 #include "engine/ui/CKEMUIListBox.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FProfile.h"
 #include "game/screens/FScreenUtil.h"
 
 #include <new>
-#include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FProfileDlg, "FProfileDlg", CKEMUI_KIND_DIALOG);
 
@@ -14,15 +15,15 @@ FProfileDlg::FProfileDlg(CKEMUIControl* parent) : FListDlg(parent, "profiles", 0
 
 void FProfileDlg::ChooseRow()
 {
-    CloseTopScreen();
-    if (Brevant* app = Brevant::GetSingletonPtr())
+    CloseScreensTo("");
+    if (Brevant* app = App())
         app->SelectProfile(selection);
 }
 
 int32_t FProfileDlg::OnPressed(CKEMUIMessage* message)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    const std::string event = SenderEvent(message);
+    Brevant* app = App();
+    const std::string_view event = SenderEvent(message);
     if (event == "ok") {
         ChooseRow();
     } else if (event == "delete" && app) {
@@ -33,16 +34,16 @@ int32_t FProfileDlg::OnPressed(CKEMUIMessage* message)
         app->SelectProfile(selection);
     } else if (event == "create" && app) {
         const bool full = (int32_t)app->GetProfiles().size() >= kMaxProfiles;
-        ShowScreen(full ? "notification_delete_nick.xml" : "profile_create_dialog.xml");
+        OpenScreen(full ? FDialogFiles::kNotificationDeleteNick : FDialogFiles::kProfileCreateDialog);
     }
     return 1;
 }
 
-void FProfileDlg::OnActivate()
+int32_t FProfileDlg::OnActivate(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!app)
-        return;
+        return 0;
     if (list) {
         list->Clear();
         for (const FProfile* profile : app->GetProfiles())
@@ -51,5 +52,6 @@ void FProfileDlg::OnActivate()
             list->SelectItem(current->GetName());
     }
     if (!app->GetProfile())
-        ShowScreen("profile_create_dialog.xml");
+        OpenScreen(FDialogFiles::kProfileCreateDialog);
+    return 0;
 }

@@ -14,10 +14,11 @@ public:
     explicit FProfileDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-protected:
     int32_t OnPressed(CKEMUIMessage* message) override;
     // The rows again from the application's list, the current profile selected.
-    void OnActivate() override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+
+protected:
     // Closes the list and makes the selected profile current.
     void ChooseRow() override;
 };
