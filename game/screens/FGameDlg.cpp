@@ -2,9 +2,11 @@
 
 #include "core/CKEMCore.h"
 #include "engine/CKEMInput.h"
+#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
@@ -13,36 +15,18 @@
 #include "game/FProfile.h"
 #include "game/FStatistics.h"
 #include "game/FTaskBase.h"
+#include "game/screens/FScreenUtil.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FGameDlg, "FGameDlg", CKEMUI_KIND_DIALOG);
 
 namespace {
 
 constexpr int32_t kSpaceKey = 0x39;
-constexpr int32_t kFlagDanger = 5;
-constexpr int32_t kFlagFirstLoss = 7;
-constexpr int32_t kFlagDanger2 = 23;
-
-Brevant* App() { return Brevant::GetSingletonPtr(); }
-
-CKEMUI* UI() { return CKEMSingleton<CKEMUI>::GetSingletonPtr(); }
-
-void Show(const char* file, CKEMUIDialog* owner)
-{
-    if (CKEMUI* ui = UI())
-        ui->ShowDialog(file, owner, 1, nullptr, nullptr);
-}
-
-void CloseTo(const char* name)
-{
-    if (CKEMUI* ui = UI())
-        ui->CloseTo(name);
-}
 
 void Log(const char* text)
 {
@@ -68,7 +52,7 @@ bool KeyPressed(int32_t code)
 
 } // namespace
 
-FGameDlg::FGameDlg(CKEMUIControl* parent) : CKEMUIDialog(parent)
+FGameDlg::FGameDlg(CKEMUIControl* parent) : FScreen(parent)
 {
     if (Brevant* app = App())
         app->GetShared().leaveGame = 0;
@@ -80,91 +64,85 @@ FGameDlg::~FGameDlg()
         app->DestroyLevel();
 }
 
-int32_t FGameDlg::OnMessage(CKEMUIMessage* message)
+int32_t FGameDlg::OnOtherMessage(CKEMUIMessage* message)
 {
+    if (NotifyCode(message) != CKEMUI_NOTIFY_MOUSE_KEY_DOWN)
+        return PassOn(message);
     Brevant* app = App();
-    switch (message->type) {
-    case CKEMUI_MSG_NOTIFY: {
-        auto* notify = static_cast<CKEMUINotify*>(message);
-        if (notify->code == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        if (notify->code == CKEMUI_NOTIFY_MOUSE_KEY_DOWN) {
-            // A click on one of the dialog's buttons is no miss on the board.
-            if (app && app->GetLevel())
-                app->GetLevel()->SetClickTaken(true);
-            return 1;
-        }
-        break;
-    }
-    case CKEMUI_MSG_REDRAW:
-        return 0;
-    case CKEMUI_MSG_UPDATE:
-        CKEMUIControl::OnUpdate(message);
-        OnUpdate(static_cast<CKEMUIUpdate*>(message)->dt);
-        return 0;
-    case CKEMUI_MSG_APP_LOST_FOCUS:
-        OnAppLostFocus();
-        return 0;
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
-        return 0;
-    case CKEMUI_MSG_MOUSE_KEY_DOWN:
-        // Judged once the board has picked at this click (OnUpdate): its cube flag is still the
-        // one of the last frame's pointer, and a pointer moved and clicked within one frame (a
-        // busy machine) would sound a valid click invalid and leave a miss unanswered.
-        if (app && app->GetLevel())
-            clickToJudge = 1;
-        return 1;
-    case CKEMUI_MSG_GAIN_DRAW:
-        // Back from a summary the player left: the level is over, so is this dialog.
-        if (app && app->GetShared().leaveGame)
-            CloseTo("");
-        if (const char* background = LevelBackground())
-            FBackgroundCache::Activate(background);
-        return 0;
-    case CKEMUI_MSG_LOOSE_DRAW:
-        // Covered or closed: the screen below does not show the level's background.
-        if (const char* background = LevelBackground())
-            FBackgroundCache::Unload(background);
-        return 0;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    if (app && app->GetLevel())
+        app->GetLevel()->SetClickTaken(true);
+    return 1;
+}
+
+int32_t FGameDlg::OnUpdate(CKEMUIMessage* message)
+{
+    CKEMUIControl::OnUpdate(message);
+    UpdatePlay(static_cast<CKEMUIUpdate*>(message)->dt);
+    return 0;
+}
+
+int32_t FGameDlg::OnMouseKeyDown(CKEMUIMessage*)
+{
+    // Judged once the board has picked at this click (JudgeBoardClick): its cube flag is still
+    // the one of the last frame's pointer, and a pointer moved and clicked within one frame (a
+    // busy machine) would sound a valid click invalid and leave a miss unanswered.
+    Brevant* app = App();
+    if (app && app->GetLevel())
+        clickToJudge = 1;
+    return 1;
+}
+
+int32_t FGameDlg::OnGainDraw(CKEMUIMessage*)
+{
+    // Back from a summary the player left: the level is over, so is this dialog.
+    Brevant* app = App();
+    if (app && app->GetShared().leaveGame)
+        CloseScreensTo("");
+    if (const char* background = LevelBackground())
+        FBackgroundCache::Activate(background);
+    return 0;
+}
+
+int32_t FGameDlg::OnLoseDraw(CKEMUIMessage*)
+{
+    // Covered or closed: the screen below does not show the level's background.
+    if (const char* background = LevelBackground())
+        FBackgroundCache::Unload(background);
+    return 0;
 }
 
 int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
 {
     Brevant* app = App();
-    const char* event = message->sender ? message->sender->GetEvent() : "";
+    const std::string_view event = SenderEvent(message);
     if (!app)
         return 1;
     FLevel* level = app->GetLevel();
-    if (!std::strcmp(event, "continue_game")) {
+    if (event == "continue_game") {
         app->SetPaused(0);
-    } else if (!std::strcmp(event, "surrender")) {
+    } else if (event == "surrender") {
         surrenderRequested = 1;
-    } else if (!std::strcmp(event, "create_line")) {
+    } else if (event == "create_line") {
         if (level && level->IsIdle())
             level->GetModel()->Grow(0);
-    } else if (!std::strcmp(event, "show_options")) {
+    } else if (event == "show_options") {
         GoToOptions(false);
-    } else if (!std::strcmp(event, "panic")) {
+    } else if (event == "panic") {
         if (dangerWaitsForPanic && level)
             level->AddPanics(1);
         UsePanic();
-    } else if (!std::strcmp(event, "summary_end")) {
+    } else if (event == "summary_end") {
         app->SetMusicVolume(app->GetShared().savedMusicVolume);
         app->GetShared().leaveGame = 1;
         FProfile* profile = app->GetProfile();
         if (!app->GetGameSettings().onlyBig && profile && profile->GetNewAchievementCount() > 0 &&
             app->GetGameMode() == Brevant::MODE_QUEST)
-            Show("highscores_dialog.xml", this);
+            OpenScreen(FDialogFiles::kHighscoresDialog, {.owner = this});
         else
-            CloseTo("");
-    } else if (!std::strcmp(event, "award_ok")) {
-        CloseTo("");
-    } else if (!std::strcmp(event, "replay")) {
+            CloseScreensTo("");
+    } else if (event == "award_ok") {
+        CloseScreensTo("");
+    } else if (event == "replay") {
         app->DestroyLevel();
         switch (app->GetGameMode()) {
         case Brevant::MODE_QUEST:
@@ -180,7 +158,7 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
         default:
             break;
         }
-    } else if (!std::strcmp(event, "prev_zen_level") || !std::strcmp(event, "next_zen_level")) {
+    } else if (event == "prev_zen_level" || event == "next_zen_level") {
         if (FProfile* profile = app->GetProfile()) {
             int32_t world, levelId;
             app->GetZenLevel(&world, &levelId);
@@ -211,11 +189,11 @@ const char* FGameDlg::OptionsFile(int32_t mode)
 {
     switch (mode) {
     case Brevant::MODE_QUEST:
-        return "gameoptions_quest_dialog.xml";
+        return FDialogFiles::kGameoptionsQuestDialog;
     case Brevant::MODE_PUZZLE:
-        return "gameoptions_arcade_dialog.xml";
+        return FDialogFiles::kGameoptionsArcadeDialog;
     case Brevant::MODE_ZEN:
-        return "gameoptions_zen_dialog.xml";
+        return FDialogFiles::kGameoptionsZenDialog;
     default:
         return nullptr;
     }
@@ -233,25 +211,26 @@ void FGameDlg::GoToOptions(bool forced)
     app->SetPaused(1);
     Log("FGameDlg::GoToOptions");
     if (const char* file = OptionsFile(app->GetGameMode()))
-        Show(file, nullptr);
+        OpenScreen(file);
 }
 
-void FGameDlg::OnAppLostFocus()
+int32_t FGameDlg::OnAppLostFocus(CKEMUIMessage*)
 {
     Brevant* app = App();
     if (!app)
-        return;
+        return 0;
     if (OptionsFile(app->GetGameMode())) {
         app->SetPaused(1);
         GoToOptions(true);
-        return;
+        return 0;
     }
     // No options to come back through: the level waits while the window is away and goes on
-    // when it returns (OnUpdate). A pause of its own (the end of the level) is left alone.
+    // when it returns (ResumeAfterFocus). A pause of its own (the end of the level) is left alone.
     if (!app->IsPaused() && app->GetLevel()) {
         app->SetPaused(1);
         pausedForFocus = 1;
     }
+    return 0;
 }
 
 void FGameDlg::StoreBase(CKEMUIControl* control, ButtonBase& base, float time)
@@ -271,7 +250,7 @@ void FGameDlg::RestoreBase(CKEMUIControl* control, const ButtonBase& base)
     control->SetSize(base.width, base.height);
 }
 
-void FGameDlg::OnLoaded()
+int32_t FGameDlg::OnLoaded(CKEMUIMessage*)
 {
     Brevant* app = App();
     const float now = app ? app->GetDrawnTime() : 0.0f;
@@ -300,6 +279,7 @@ void FGameDlg::OnLoaded()
         panicButton->SetEnabled(1);
     if (app)
         app->GetShared().optionsGuard = 0;
+    return 0;
 }
 
 void FGameDlg::UpdateZenButtons()
@@ -354,7 +334,7 @@ void FGameDlg::UsePanic()
         return;
     if (dangerWaitsForPanic) {
         app->SetPaused(0);
-        CloseTo(GetName());
+        CloseScreensTo(GetName());
         if (panicButton)
             panicButton->ReleaseCapture();
         dangerWaitsForPanic = 0;
@@ -364,45 +344,77 @@ void FGameDlg::UsePanic()
     UpdatePanicButton();
 }
 
-void FGameDlg::OnUpdate(float dt)
+void FGameDlg::UpdatePlay(float dt)
 {
     Brevant* app = App();
     FLevel* level = app ? app->GetLevel() : nullptr;
     if (!level)
         return;
-    FModelBase* board = level->GetModel();
-    const bool panicLeft = level->GetPanicCount() > 0;
+    JudgeBoardClick(*level);
+    ResumeAfterFocus(*level);
+    ShrinkSpentPanicButton(*level, dt);
+    PulsePanicButton(*level);
+    EnableBoardButtons(*level);
+    AnswerDangerWithSpace();
 
-    // A click on the board: the board picks after this update, so its answer is read in the next.
+    // The rest opens popups and ends the level: only while no popup covers the dialog.
+    CKEMUI* ui = CKEMUI::GetSingletonPtr();
+    if (!ui || !ui->IsActiveDialog(this))
+        return;
+    level = app->GetLevel();
+    if (!level || !ShowQuestDangerHints(*level) || !ShowPuzzleTargetNotice(*level))
+        return;
+#ifdef QUILLMERE_CHEATS
+    if (!ApplyDeveloperKeys(*level))
+        return;
+#endif
+    if (surrenderRequested || level->IsFinished())
+        EndLevel();
+}
+
+void FGameDlg::JudgeBoardClick(FLevel& level)
+{
+    // The board picks after this update, so its answer is read in the next.
     // A click the level does not take (a countdown before "go", its end) is refused aloud too.
     if (clickToJudge == 1) {
         clickToJudge = 2;
     } else if (clickToJudge == 2) {
         clickToJudge = 0;
-        if (level->IsOver() || !level->TakesInput() || !board->IsCursorOnCube())
+        if (level.IsOver() || !level.TakesInput() || !level.GetModel()->IsCursorOnCube())
             PlayGameSound("invalid_click");
     }
+}
 
+void FGameDlg::ResumeAfterFocus(FLevel& level)
+{
     // Back from the background: play goes on after the "3, 2, 1" of a resume.
+    Brevant* app = App();
     if (pausedForFocus && app->IsActive()) {
         pausedForFocus = 0;
         app->SetPaused(0);
-        if (level->IsIdle())
-            level->StartResumeCountdown();
+        if (level.IsIdle())
+            level.StartResumeCountdown();
     }
+}
 
-    // 1. With no panic left the button shrinks about its centre and goes.
-    if (panicButton && !panicLeft && panicButton->IsVisible()) {
+void FGameDlg::ShrinkSpentPanicButton(FLevel& level, float dt)
+{
+    // With no panic left the button shrinks about its centre and goes.
+    if (panicButton && level.GetPanicCount() <= 0 && panicButton->IsVisible()) {
         const float a = 200.0f * dt;
         panicButton->SetPosition(panicButton->GetX() + 0.69f * a, panicButton->GetY() + 0.5f * a);
         panicButton->SetSize(panicButton->GetWidth() - 1.38f * a, panicButton->GetHeight() - a);
         if (panicButton->GetWidth() <= 0 || panicButton->GetHeight() <= 0)
             panicButton->SetVisible(0);
     }
+}
 
-    // 2. and 3. The panic button pulses while a panic would help.
-    const bool canAct = level->IsIdle() && !app->IsPaused();
-    if (board->CanPanic() && !app->GetShared().boardHighlight) {
+void FGameDlg::PulsePanicButton(FLevel& level)
+{
+    // The panic button pulses while a panic would help.
+    Brevant* app = App();
+    const bool panicLeft = level.GetPanicCount() > 0;
+    if (level.GetModel()->CanPanic() && !app->GetShared().boardHighlight) {
         if (panicButton && panicButton->IsEnabled() && panicLeft) {
             const float now = app->GetTotalTime();
             panicBase.angle += 400.0f * (now - panicBase.time);
@@ -416,8 +428,11 @@ void FGameDlg::OnUpdate(float dt)
     } else if (panicButton && panicLeft) {
         RestoreBase(panicButton, panicBase);
     }
+}
 
-    // 4.
+void FGameDlg::EnableBoardButtons(FLevel& level)
+{
+    const bool canAct = level.IsIdle() && !App()->IsPaused();
     if (CKEMUIControl* line = FindChild("create_line")) {
         line->SetEnabled(canAct);
         RestoreBase(line, lineBase);
@@ -425,68 +440,69 @@ void FGameDlg::OnUpdate(float dt)
     if (CKEMUIControl* surrender = FindChild("surrender"))
         surrender->SetEnabled(canAct);
     UpdatePanicButton();
+}
 
-    // 5. Space answers the danger hint with a panic; never in the first world.
+void FGameDlg::AnswerDangerWithSpace()
+{
+    // Space answers the danger hint with a panic; never in the first world.
+    Brevant* app = App();
     if (dangerWaitsForPanic && KeyPressed(kSpaceKey) &&
         (app->GetGameMode() != Brevant::MODE_QUEST || CurrentWorld(app) > 1))
         UsePanic();
+}
 
-    // 6.
-    CKEMUI* ui = UI();
-    if (!ui || !ui->IsActiveDialog(this))
-        return;
-    level = app->GetLevel();
-    if (!level)
-        return;
-    board = level->GetModel();
+bool FGameDlg::ShowQuestDangerHints(FLevel& level)
+{
+    Brevant* app = App();
+    if (app->GetGameMode() != Brevant::MODE_QUEST)
+        return true;
+    FModelBase* board = level.GetModel();
+    if (!board->IsFalling() && board->CanPanic())
+        return ShowDangerHints();
+    dangerLatch = 0;
+    return true;
+}
 
-    // 7.
-    if (app->GetGameMode() == Brevant::MODE_QUEST) {
-        if (!board->IsFalling() && board->CanPanic()) {
-            if (!ShowDangerHints())
-                return;
-        } else {
-            dangerLatch = 0;
-        }
-    }
-
-    // 8. The puzzle target notice, once per attempt.
-    if (app->GetGameMode() == Brevant::MODE_PUZZLE && targetNoticeArmed) {
-        const int32_t score = level->GetStatistics()->GetScore();
-        int32_t reference = 0;
-        int32_t world, levelId;
-        app->GetPuzzleLevel(&world, &levelId);
-        if (FProfile* profile = app->GetProfile())
-            if (FProfilePuzzleRecord* record = profile->FindPuzzleRecord(world, levelId))
-                reference = record->bestScore;
-        if (FTaskBase* task = app->GetLevelSettings()->GetCurrentTask())
-            reference = std::max(reference, task->GetTarget());
-        if (score >= reference) {
-            targetNoticeArmed = 0;
-            app->SetPaused(1);
-            Show("arcade_nf_target.xml", this);
-            return;
-        }
-    }
+bool FGameDlg::ShowPuzzleTargetNotice(FLevel& level)
+{
+    // Once per attempt.
+    Brevant* app = App();
+    if (app->GetGameMode() != Brevant::MODE_PUZZLE || !targetNoticeArmed)
+        return true;
+    const int32_t score = level.GetStatistics()->GetScore();
+    int32_t reference = 0;
+    int32_t world, levelId;
+    app->GetPuzzleLevel(&world, &levelId);
+    if (FProfile* profile = app->GetProfile())
+        if (FProfilePuzzleRecord* record = profile->FindPuzzleRecord(world, levelId))
+            reference = record->bestScore;
+    if (FTaskBase* task = app->GetLevelSettings()->GetCurrentTask())
+        reference = std::max(reference, task->GetTarget());
+    if (score < reference)
+        return true;
+    targetNoticeArmed = 0;
+    app->SetPaused(1);
+    OpenScreen(FDialogFiles::kArcadeNfTarget, {.owner = this});
+    return false;
+}
 
 #ifdef QUILLMERE_CHEATS
-    // 9. Developer keys.
+bool FGameDlg::ApplyDeveloperKeys(FLevel& level)
+{
+    Brevant* app = App();
     if (KeyPressed(0x1A) || KeyPressed(0x1B)) {
         const int32_t delta = KeyPressed(0x1A) ? -1 : 1;
         app->DestroyLevel();
         app->StartQuestLevel(delta);
-        return;
+        return false;
     }
     if (KeyPressed(0x18) && !app->IsPaused())
         surrenderRequested = 1;
     if (KeyPressed(0x1F))
-        level->GetStatistics()->AddScore(1000000);
-#endif
-
-    // 10.
-    if (surrenderRequested || level->IsFinished())
-        EndLevel();
+        level.GetStatistics()->AddScore(1000000);
+    return true;
 }
+#endif
 
 bool FGameDlg::ShowDangerHints()
 {
@@ -495,19 +511,19 @@ bool FGameDlg::ShowDangerHints()
     FLevel* level = app->GetLevel();
     if (!profile)
         return true;
-    if (profile->GetFlag(kFlagDanger2)) {
-        app->GetShared().lastHint = kFlagDanger2;
+    if (profile->GetFlag(kFlagDanger2Hint)) {
+        app->GetShared().lastHint = kFlagDanger2Hint;
         level->GetModel()->SetPaused(1);
-        Show("danger2_dialog.xml", nullptr);
+        OpenScreen(FDialogFiles::kDanger2Dialog);
         app->GetShared().dangerCountdown = 5.0f;
         app->GetShared().boardHighlight = 1;
-        profile->SetFlag(kFlagDanger2, 0);
+        profile->SetFlag(kFlagDanger2Hint, 0);
         profile->Save();
         dangerLatch = 1;
     }
     if (dangerLatch)
         return false;
-    if (CurrentWorld(app) > 1 && profile->GetFlag(kFlagDanger) && profile->GetFlag(kFlagDanger2) == 0) {
+    if (CurrentWorld(app) > 1 && profile->GetFlag(kFlagDangerHint) && profile->GetFlag(kFlagDanger2Hint) == 0) {
         dangerWaitsForPanic = 1;
         if (panicButton)
             panicButton->SetCapture();
@@ -519,10 +535,10 @@ bool FGameDlg::ShowDangerHints()
             }
         }
         app->SetPaused(1);
-        Show("danger_dialog.xml", nullptr);
-        profile->SetFlag(kFlagDanger, 0);
+        OpenScreen(FDialogFiles::kDangerDialog);
+        profile->SetFlag(kFlagDangerHint, 0);
         profile->Save();
-        app->GetShared().lastHint = kFlagDanger;
+        app->GetShared().lastHint = kFlagDangerHint;
         dangerLatch = 1;
         return false;
     }
@@ -536,30 +552,30 @@ void FGameDlg::EndLevel()
     app->SetPaused(1);
     FProfile* profile = app->GetProfile();
     const int32_t mode = app->GetGameMode();
-    if (mode == Brevant::MODE_QUEST && !level->IsWon() && profile && profile->GetFlag(kFlagFirstLoss)) {
+    if (mode == Brevant::MODE_QUEST && !level->IsWon() && profile && profile->GetFlag(kFlagFirstLossNotice)) {
         // The summary follows once the notice is closed.
-        profile->SetFlag(kFlagFirstLoss, 0);
-        Show("notification_firstloose.xml", nullptr);
+        profile->SetFlag(kFlagFirstLossNotice, 0);
+        OpenScreen(FDialogFiles::kNotificationFirstloose);
         return;
     }
     surrenderRequested = 0;
     switch (mode) {
     case Brevant::MODE_QUEST:
         if (!app->GetShared().leaveGame)
-            Show("quest_summary_dialog.xml", this);
+            OpenScreen(FDialogFiles::kQuestSummaryDialog, {.owner = this});
         break;
     case Brevant::MODE_PUZZLE:
-        Show("arcade_summary_dialog.xml", this);
+        OpenScreen(FDialogFiles::kArcadeSummaryDialog, {.owner = this});
         app->FinishLevel(0);
         break;
     case Brevant::MODE_ZEN:
-        Show("zen_summary_dialog.xml", this);
+        OpenScreen(FDialogFiles::kZenSummaryDialog, {.owner = this});
         app->FinishLevel(0);
         break;
     default:
         // Arcade and the developer level loader book nothing, but the player is told that the
         // attempt is over, with its score, and "OK" leads back to the screen that started it.
-        Show("summary_dialog.xml", this);
+        OpenScreen(FDialogFiles::kSummaryDialog, {.owner = this});
         break;
     }
 }

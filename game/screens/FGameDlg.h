@@ -7,8 +7,11 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FGameDlg : public CKEMUIDialog {
+class FLevel;
+
+class FGameDlg : public FScreen<CKEMUIDialog> {
 public:
     explicit FGameDlg(CKEMUIControl* parent);
     ~FGameDlg() override;
@@ -16,7 +19,19 @@ public:
 
     int32_t CanTakeFocus() override { return 1; }
     int32_t HitTest(float, float) override { return 1; }
-    int32_t OnMessage(CKEMUIMessage* message) override;
+
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // A button of the dialog took a mouse key: that click is no miss on the board.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
+    // The board draws itself; the dialog's own picture is its buttons.
+    int32_t OnRedraw(CKEMUIMessage*) override { return 0; }
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // The window went to the background: the options of the mode, or a pause until it returns.
+    int32_t OnAppLostFocus(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     // Opens the options popup of the game mode, pausing the game. A request
     // while the game or the board is paused is refused unless forced.
@@ -34,14 +49,23 @@ private:
         float angle = 0, time = 0;
     };
 
-    int32_t OnPressed(CKEMUIMessage* message);
-    void OnLoaded();
-    void OnUpdate(float dt);
+    // A frame of the running level, step by step. The steps that answer false end the frame.
+    void UpdatePlay(float dt);
+    // The answer to a click on the board, read one frame after the click.
+    void JudgeBoardClick(FLevel& level);
+    void ResumeAfterFocus(FLevel& level);
+    void ShrinkSpentPanicButton(FLevel& level, float dt);
+    void PulsePanicButton(FLevel& level);
+    void EnableBoardButtons(FLevel& level);
+    void AnswerDangerWithSpace();
+    bool ShowQuestDangerHints(FLevel& level);
     // False when the update ends at a danger hint.
     bool ShowDangerHints();
+    bool ShowPuzzleTargetNotice(FLevel& level);
+#ifdef QUILLMERE_CHEATS
+    bool ApplyDeveloperKeys(FLevel& level);
+#endif
     void EndLevel();
-    // The window went to the background: the options of the mode, or a pause until it returns.
-    void OnAppLostFocus();
     // The options popup of the game mode; null for the modes that have none (arcade, the
     // developer level loader).
     static const char* OptionsFile(int32_t mode);

@@ -3,23 +3,37 @@
 #include "game/Brevant.h"
 #include "game/screens/FScreenUtil.h"
 
-#include <cstring>
 #include <new>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FHelpDlg, "FHelpDlg", CKEMUI_KIND_DIALOG);
 
-int32_t FHelpDlg::OnMessage(CKEMUIMessage* message)
+namespace {
+
+void SetHelpShown(bool shown)
 {
-    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED) {
-        const char* event = SenderEvent(message);
-        if (!std::strcmp(event, "supa_back"))
-            CloseTopScreen();
-        return 1;
-    }
-    if (message->type == CKEMUI_MSG_GAIN_DRAW || message->type == CKEMUI_MSG_LOOSE_DRAW) {
-        if (Brevant* app = Brevant::GetSingletonPtr())
-            app->SetHelpShown(message->type == CKEMUI_MSG_GAIN_DRAW);
-        return 0;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    if (Brevant* app = App())
+        app->SetHelpShown(shown);
+}
+
+} // namespace
+
+int32_t FHelpDlg::OnPressed(CKEMUIMessage* message)
+{
+    const std::string_view event = SenderEvent(message);
+    if (event == "supa_back")
+        CloseScreensTo("");
+    return 1;
+}
+
+int32_t FHelpDlg::OnGainDraw(CKEMUIMessage*)
+{
+    SetHelpShown(true);
+    return 0;
+}
+
+int32_t FHelpDlg::OnLoseDraw(CKEMUIMessage*)
+{
+    SetHelpShown(false);
+    return 0;
 }

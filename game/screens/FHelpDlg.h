@@ -2,11 +2,14 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FHelpDlg : public CKEMUIDialog {
+class FHelpDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FHelpDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FHelpDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 };

@@ -6,10 +6,12 @@
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FProfile.h"
 #include "game/screens/FPercentColumn.h"
+#include "game/screens/FScreenUtil.h"
 
 #include "game/FAnimationSet.h"
 
@@ -26,12 +28,6 @@ constexpr float kColumnRise = 1.5f;
 constexpr int32_t kSparkles = 10;
 constexpr int32_t kMasterLevels = 72;
 
-FProfile* CurrentProfile()
-{
-    Brevant* app = Brevant::GetSingletonPtr();
-    return app ? app->GetProfile() : nullptr;
-}
-
 void SetIconColor(CKEMUIControl* icon, uint32_t color)
 {
     if (icon && icon->GetElementCount() > 0)
@@ -46,7 +42,7 @@ void SetText(CKEMUIControl* label, const std::string& text)
 
 } // namespace
 
-FHighScoresDlg::FHighScoresDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+FHighScoresDlg::FHighScoresDlg(CKEMUIControl* parent) : FScreen(parent) {}
 
 FHighScoresDlg::~FHighScoresDlg()
 {
@@ -54,50 +50,30 @@ FHighScoresDlg::~FHighScoresDlg()
         sparkles->Clear();
 }
 
-int32_t FHighScoresDlg::OnMessage(CKEMUIMessage* message)
+int32_t FHighScoresDlg::OnAfterRedraw(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
-        return 0;
-    case CKEMUI_MSG_REDRAW:
-        return CKEMUIDialog::OnMessage(message);
-    case CKEMUI_MSG_AFTER_REDRAW:
-        if (sparkles)
-            sparkles->Draw();
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        OnGainDraw();
-        return 0;
-    case CKEMUI_MSG_UPDATE: {
-        const int32_t r = CKEMUIDialog::OnMessage(message);
-        OnUpdate(static_cast<CKEMUIUpdate*>(message)->dt);
-        return r;
-    }
-    case CKEMUI_MSG_MOUSE_KEY_DOWN: {
-        FProfile* profile = CurrentProfile();
-        if (hoveredAward && profile && profile->HasAchievement(hoveredAward->GetId()))
-            ShowDescription(hoveredAward);
-        return 0;
-    }
-    case CKEMUI_MSG_NOTIFY:
-        return OnNotify(message);
-    default:
-        return CKEMUIDialog::OnMessage(message);
-    }
+    if (sparkles)
+        sparkles->Draw();
+    return 0;
+}
+
+int32_t FHighScoresDlg::OnMouseKeyDown(CKEMUIMessage*)
+{
+    FProfile* profile = CurrentProfile();
+    if (hoveredAward && profile && profile->HasAchievement(hoveredAward->GetId()))
+        ShowDescription(hoveredAward);
+    return 0;
 }
 
 void FHighScoresDlg::ShowDescription(FAchievement* award)
 {
-    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-        ui->ShowDialog("achiev_desc.xml", this, 1, award, nullptr);
+    OpenScreen(FDialogFiles::kAchievDesc, {.owner = this, .userData = award});
 }
 
-int32_t FHighScoresDlg::OnNotify(CKEMUIMessage* message)
+int32_t FHighScoresDlg::OnOtherMessage(CKEMUIMessage* message)
 {
-    auto* notify = static_cast<CKEMUINotify*>(message);
-    CKEMUIControl* sender = notify->sender;
-    switch (notify->code) {
+    CKEMUIControl* sender = message->sender;
+    switch (NotifyCode(message)) {
     case CKEMUI_NOTIFY_MOUSE_ENTER:
         if (!sender)
             return 0;
@@ -113,21 +89,24 @@ int32_t FHighScoresDlg::OnNotify(CKEMUIMessage* message)
         hoveredAward = nullptr;
         SetText(awardDesc, "");
         return 0;
-    case CKEMUI_NOTIFY_PRESSED:
-        // "back" is compared by its control name; no other press leaves this screen.
-        if (sender && name == "HighScoresDlg" && std::strcmp(sender->GetName(), "back") == 0) {
-            if (FProfile* profile = CurrentProfile())
-                profile->ClearNewAchievements();
-            if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-                ui->CloseTo("");
-        }
-        return 0;
     default:
-        return CKEMUIDialog::OnMessage(message);
+        return PassOn(message);
     }
 }
 
-void FHighScoresDlg::OnLoaded()
+int32_t FHighScoresDlg::OnPressed(CKEMUIMessage* message)
+{
+    CKEMUIControl* sender = message->sender;
+    // "back" is compared by its control name; no other press leaves this screen.
+    if (sender && name == "HighScoresDlg" && std::strcmp(sender->GetName(), "back") == 0) {
+        if (FProfile* profile = CurrentProfile())
+            profile->ClearNewAchievements();
+        CloseScreensTo("");
+    }
+    return 0;
+}
+
+int32_t FHighScoresDlg::OnLoaded(CKEMUIMessage*)
 {
     back = FindChild("back");
     awardDesc = static_cast<CKEMUIStatic*>(FindChild("award_desc"));
@@ -141,6 +120,7 @@ void FHighScoresDlg::OnLoaded()
         clouds[i] = FindChild(FormatText("cloud%d", i).c_str());
     BuildAwardGrid();
     FillTexts();
+    return 0;
 }
 
 void FHighScoresDlg::BuildAwardGrid()
@@ -266,7 +246,7 @@ void FHighScoresDlg::Sparkle(CKEMUIControl* icon, int32_t count)
     }
 }
 
-void FHighScoresDlg::OnGainDraw()
+int32_t FHighScoresDlg::OnGainDraw(CKEMUIMessage*)
 {
     FProfile* profile = CurrentProfile();
     if (profile && profile->GetNewAchievementCount() > 0) {
@@ -279,6 +259,7 @@ void FHighScoresDlg::OnGainDraw()
     for (FPercentColumn* column : columns)
         if (column)
             column->Start(kColumnRise);
+    return 0;
 }
 
 void FHighScoresDlg::StartReveal(int32_t index)
@@ -300,8 +281,10 @@ void FHighScoresDlg::StartReveal(int32_t index)
     PlayGameSound("award");
 }
 
-void FHighScoresDlg::OnUpdate(float dt)
+int32_t FHighScoresDlg::OnUpdate(CKEMUIMessage* message)
 {
+    const int32_t r = PassOn(message);
+    const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
     FProfile* profile = CurrentProfile();
     CKEMUI* ui = CKEMUI::GetSingletonPtr();
     const bool active = ui && ui->IsActiveDialog(this);
@@ -354,4 +337,5 @@ void FHighScoresDlg::OnUpdate(float dt)
             cx = -cloud->GetWidth();
         cloud->SetPosition(cx, cloud->GetY());
     }
+    return r;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ class FAnimationSet;
 class FPercentColumn;
 class FAchievement;
 
-class FHighScoresDlg : public CKEMUIDialog {
+class FHighScoresDlg : public FScreen<CKEMUIDialog> {
 public:
     static constexpr int32_t kColumns = 6;
 
@@ -23,7 +24,15 @@ public:
     ~FHighScoresDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // A click on an earned award opens its description.
+    int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // The mouse entering and leaving an award icon.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
 
     // Whole percentages of the six colours; the first largest takes what integer division left over.
     static void Percentages(const int32_t cubes[kColumns], int32_t percent[kColumns]);
@@ -34,15 +43,11 @@ public:
     const std::vector<std::string>& GetIconNames() const { return iconNames; }
 
 private:
-    void OnLoaded();
     void BuildAwardGrid();
     void FillTexts();
-    void OnGainDraw();
-    void OnUpdate(float dt);
     void StartReveal(int32_t index);
     void Sparkle(CKEMUIControl* icon, int32_t count);
     void LoadSparkle();
-    int32_t OnNotify(CKEMUIMessage* message);
     void ShowDescription(FAchievement* award);
 
     CKEMUIControl* back = nullptr;

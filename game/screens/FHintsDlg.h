@@ -2,11 +2,13 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FHintsDlg : public CKEMUIDialog {
+class FHintsDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FHintsDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FHintsDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage*) override { return 1; }
+    int32_t OnRedraw(CKEMUIMessage* message) override;
 };

@@ -24,13 +24,6 @@ uint8_t Channel(float v)
 
 } // namespace
 
-int32_t FLevelButton::OnMessage(CKEMUIMessage* message)
-{
-    if (message->type == CKEMUI_MSG_REDRAW)
-        return Draw();
-    return CKEMUIButton::OnMessage(message);
-}
-
 uint32_t FLevelButton::Highlight(float drawnTime) const
 {
     float level = 0.0f, alpha = 0.0f;

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/ui/CKEMUIButton.h"
+#include "game/screens/FScreen.h"
 
-class FLevelButton : public CKEMUIButton {
+class FLevelButton : public FScreen<CKEMUIButton> {
 public:
-    explicit FLevelButton(CKEMUIControl* parent) : CKEMUIButton(parent) {}
+    explicit FLevelButton(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage*) override { return Draw(); }
 
     void SetLevelImage(int32_t texture) { levelImage = texture; }
     void SetSelectionImage(int32_t texture) { selectionImage = texture; }

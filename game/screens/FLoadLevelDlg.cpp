@@ -4,6 +4,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIListBox.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameText.h"
 #include "game/FModelParams.h"
 #include "game/FShapeTable.h"
@@ -14,6 +15,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FLoadLevelDlg, "FLoadLevelDlg", CKEMUI_KIND_DIALOG);
 
@@ -24,24 +26,12 @@ constexpr uint64_t kMaxListBytes = 1u << 20;
 
 } // namespace
 
-FLoadLevelDlg::FLoadLevelDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), levelList(nullptr), unused(-1) {}
+FLoadLevelDlg::FLoadLevelDlg(CKEMUIControl* parent) : FScreen(parent), levelList(nullptr), unused(-1) {}
 
-int32_t FLoadLevelDlg::OnMessage(CKEMUIMessage* message)
+int32_t FLoadLevelDlg::OnLoaded(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_NOTIFY:
-        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        break;
-    case CKEMUI_MSG_REDRAW:
-        return OnRedraw(message);
-    case CKEMUI_MSG_LOADED:
-        FillList();
-        return 0;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    FillList();
+    return 0;
 }
 
 void FLoadLevelDlg::FillList()
@@ -65,7 +55,7 @@ void FLoadLevelDlg::FillList()
 
 int32_t FLoadLevelDlg::OnPressed(CKEMUIMessage* message)
 {
-    const std::string event = SenderEvent(message);
+    const std::string_view event = SenderEvent(message);
     if (event == "ok") {
         if (const CKEMUIListBoxItem* row = levelList ? levelList->GetSelectedItem() : nullptr)
             StartLevel(row->text);
@@ -77,14 +67,14 @@ int32_t FLoadLevelDlg::OnPressed(CKEMUIMessage* message)
 
 void FLoadLevelDlg::StartLevel(const char* name)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!app)
         return;
     FLevelSettings* settings = app->GetLevelSettings();
     const int32_t boards = settings->GetModelCount();
     if (settings->Load(name, app->GetColorGroups())) {
         app->StartLevel();
-        ShowScreen("game_dialog.xml");
+        OpenScreen(FDialogFiles::kGameDialog);
         return;
     }
     // A playable default in place of the level that did not load: one time task, the boards as before.
@@ -107,7 +97,7 @@ int32_t FLoadLevelDlg::OnRedraw(CKEMUIMessage* message)
     g_pResourceManager->LoadFont("arial_black_16.fnt", &fontId);
     if (CKEMFont* font = g_pResourceManager->GetFont(fontId)) {
         font->SetAlignment(1);
-        Brevant* app = Brevant::GetSingletonPtr();
+        Brevant* app = App();
         std::string text;
         FormatGameString(&text, "last_score_p", std::to_string(app ? app->GetShared().lastScore : 0).c_str());
         font->DrawText(250, 450, 0xFFFF0000, 0, 1.0f, "%s", text.c_str());

@@ -5,17 +5,18 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
 class CKEMUIListBox;
 
-class FLoadLevelDlg : public CKEMUIDialog {
+class FLoadLevelDlg : public FScreen<CKEMUIDialog> {
 public:
     explicit FLoadLevelDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
-    int32_t OnPressed(CKEMUIMessage* message);
-    int32_t OnRedraw(CKEMUIMessage* message);
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
     // The list from "levelsToLoad.txt", blanks around each line removed and empty lines
     // skipped; the first row selected.
     void FillList();

@@ -4,12 +4,13 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/screens/FScreenUtil.h"
 
 #include <algorithm>
 #include <new>
-#include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FLoadingDlg, "FLoadingDlg", CKEMUI_KIND_DIALOG);
 
@@ -20,36 +21,17 @@ const float kBarX = 270, kBarY = 463;
 
 } // namespace
 
-FLoadingDlg::FLoadingDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), barTexture(-1), menuOpened(0), age(0)
+FLoadingDlg::FLoadingDlg(CKEMUIControl* parent) : FScreen(parent), barTexture(-1), menuOpened(0), age(0)
 {
     if (g_pResourceManager)
         g_pResourceManager->LoadTexture("loading_bar", &barTexture);
 }
 
-int32_t FLoadingDlg::OnMessage(CKEMUIMessage* message)
-{
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return OnRedraw(message);
-    case CKEMUI_MSG_UPDATE:
-        return OnUpdate(message);
-    case CKEMUI_MSG_NOTIFY:
-        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        break;
-    case CKEMUI_MSG_AFTER_REDRAW:
-        return OnAfterRedraw(message);
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
-}
-
 int32_t FLoadingDlg::OnUpdate(CKEMUIMessage* message)
 {
-    CKEMUIDialog::OnMessage(message);
+    PassOn(message);
     age += static_cast<CKEMUIUpdate*>(message)->dt;
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     const bool loaded = app && app->IsLoaded();
     if (loaded && !menuOpened && age >= kMenuTime) {
         OpenMenu();
@@ -63,12 +45,13 @@ void FLoadingDlg::OpenMenu()
     if (menuOpened)
         return;
     menuOpened = 1;
-    ShowScreen("main_dialog.xml");
+    OpenScreen(FDialogFiles::kMainDialog);
 }
 
 int32_t FLoadingDlg::OnPressed(CKEMUIMessage* message)
 {
-    if (std::string(SenderEvent(message)) == "continue")
+    const std::string_view event = SenderEvent(message);
+    if (event == "continue")
         OpenMenu();
     return 1;
 }
@@ -81,7 +64,7 @@ int32_t FLoadingDlg::OnRedraw(CKEMUIMessage* message)
         return 0;
     const float w = (float)bar->imageWidth, h = (float)bar->imageHeight;
     if (age <= 0.001f) {
-        Brevant* app = Brevant::GetSingletonPtr();
+        Brevant* app = App();
         const float p = app ? std::clamp(app->GetLoadingProgress(), 0.0f, 1.0f) : 0.0f;
         const float src[4] = {0, 0, w * p, h};
         const float dst[4] = {kBarX, kBarY, kBarX + w * p, kBarY + h};

@@ -5,14 +5,11 @@
 
 CKEMUI_IMPLEMENT_CLASS(FNotifNoTasks, "FNotifNoTasks", CKEMUI_KIND_DIALOG);
 
-int32_t FNotifNoTasks::OnMessage(CKEMUIMessage* message)
+int32_t FNotifNoTasks::OnRedraw(CKEMUIMessage*)
 {
-    if (message->type == CKEMUI_MSG_REDRAW) {
-        float x, y;
-        GetScreenPosition(x, y);
-        const float rect[4] = {x, y, x + width, y + height};
-        DrawDialogFrame(rect, nullptr, -1, 1);
-        return 1;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    float x, y;
+    GetScreenPosition(x, y);
+    const float rect[4] = {x, y, x + width, y + height};
+    DrawDialogFrame(rect, nullptr, -1, 1);
+    return 1;
 }

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FNotifNoTasks : public CKEMUIDialog {
+class FNotifNoTasks : public FScreen<CKEMUIDialog> {
 public:
-    explicit FNotifNoTasks(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FNotifNoTasks(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
 };

@@ -3,23 +3,20 @@
 #include "game/Brevant.h"
 #include "game/screens/FScreenUtil.h"
 
-#include <cstring>
 #include <new>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FOneCubeClickDialog, "FOneCubeClickDialog", CKEMUI_KIND_DIALOG);
 
-int32_t FOneCubeClickDialog::OnMessage(CKEMUIMessage* message)
+int32_t FOneCubeClickDialog::OnPressed(CKEMUIMessage* message)
 {
-    if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED) {
-        const char* event = SenderEvent(message);
-        if (std::strcmp(event, "back"))
-            return 0;
-        if (Brevant* app = Brevant::GetSingletonPtr())
-            app->SetPaused(0);
-        CloseTopScreen();
-        return 1;
-    }
-    if (message->type == CKEMUI_MSG_REDRAW)
-        return RedrawDialogFrame(this);
-    return CKEMUIDialog::OnMessage(message);
+    const std::string_view event = SenderEvent(message);
+    if (event != "back")
+        return 0;
+    if (Brevant* app = App())
+        app->SetPaused(0);
+    CloseScreensTo("");
+    return 1;
 }
+
+int32_t FOneCubeClickDialog::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }

@@ -3,13 +3,18 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FOptionsDlg : public CKEMUIDialog {
+class FOptionsDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FOptionsDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FOptionsDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage* message) override;
 
     int32_t IsVolumesReady() const { return volumesReady; }
 

@@ -45,16 +45,11 @@ void FPercentColumn::LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node)
     }
 }
 
-int32_t FPercentColumn::OnMessage(CKEMUIMessage* message)
+int32_t FPercentColumn::OnUpdate(CKEMUIMessage* message)
 {
-    if (message->type == CKEMUI_MSG_REDRAW)
-        return Draw();
-    if (message->type == CKEMUI_MSG_UPDATE) {
-        const int32_t r = CKEMUIPlane::OnMessage(message);
-        time += static_cast<CKEMUIUpdate*>(message)->dt;
-        return r;
-    }
-    return CKEMUIPlane::OnMessage(message);
+    const int32_t r = PassOn(message);
+    time += static_cast<CKEMUIUpdate*>(message)->dt;
+    return r;
 }
 
 void FPercentColumn::SetValue(float newFraction, int32_t newPercent)

@@ -4,20 +4,22 @@
 #pragma once
 
 #include "engine/ui/CKEMUIPlane.h"
+#include "game/screens/FScreen.h"
 
-class FPercentColumn : public CKEMUIPlane {
+class FPercentColumn : public FScreen<CKEMUIPlane> {
 public:
     struct Layer {
         int32_t texture = -1;
         float left = 0, top = 0, right = 0, bottom = 0;
     };
 
-    explicit FPercentColumn(CKEMUIControl* parent) : CKEMUIPlane(parent) {}
+    explicit FPercentColumn(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
     // The control's attributes, then "font", "cubetex", and the layers "layer0" and "layer1".
     void LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node) override;
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage*) override { return Draw(); }
+    int32_t OnUpdate(CKEMUIMessage* message) override;
 
     void SetValue(float fraction, int32_t percent);
     // Restarts the rise; a duration of 0 or less is 0.1 s.

@@ -12,22 +12,20 @@
 
 CKEMUI_IMPLEMENT_CLASS(FPlane, "FPlane", CKEMUI_KIND_PLANE);
 
-int32_t FPlane::OnMessage(CKEMUIMessage* message)
+int32_t FPlane::OnRedraw(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        OnRedraw();
-        return 0;
-    case CKEMUI_MSG_LOADED:
-        if (g_pResourceManager)
-            g_pResourceManager->LoadTexture("cubic.png", &cubeTexture);
-        return 0;
-    default:
-        return CKEMUIControl::OnMessage(message);
-    }
+    Draw();
+    return 0;
 }
 
-void FPlane::OnRedraw()
+int32_t FPlane::OnLoaded(CKEMUIMessage*)
+{
+    if (g_pResourceManager)
+        g_pResourceManager->LoadTexture("cubic.png", &cubeTexture);
+    return 0;
+}
+
+void FPlane::Draw()
 {
     if (!levelSettings || !g_pRenderer || !g_pResourceManager || levelSettings->GetModelCount() < 1)
         return;

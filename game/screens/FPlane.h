@@ -3,20 +3,22 @@
 #pragma once
 
 #include "engine/ui/CKEMUIPlane.h"
+#include "game/screens/FScreen.h"
 
 class FLevelSettings;
 
-class FPlane : public CKEMUIPlane {
+class FPlane : public FScreen<CKEMUIPlane> {
 public:
-    explicit FPlane(CKEMUIControl* parent) : CKEMUIPlane(parent) {}
+    explicit FPlane(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
     void SetLevelSettings(FLevelSettings* settings) { levelSettings = settings; }
     FLevelSettings* GetLevelSettings() const { return levelSettings; }
 
 private:
-    void OnRedraw();
+    void Draw();
 
     int32_t cubeTexture = 0;
     FLevelSettings* levelSettings = nullptr;

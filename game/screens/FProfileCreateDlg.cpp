@@ -1,15 +1,16 @@
 #include "game/screens/FProfileCreateDlg.h"
 
-#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIEditBox.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FProfile.h"
 #include "game/screens/FScreenUtil.h"
 
 #include <cctype>
 #include <new>
 #include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FProfileCreateDlg, "FProfileCreateDlg", CKEMUI_KIND_DIALOG);
 
@@ -21,7 +22,7 @@ const int32_t kEscapeKey = 1;
 
 bool HasNoProfiles()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     return !app || app->GetProfiles().empty();
 }
 
@@ -36,33 +37,18 @@ bool SameNameIgnoringCase(const std::string& a, const char* b)
 
 } // namespace
 
-FProfileCreateDlg::FProfileCreateDlg(CKEMUIControl* parent) : CKEMUIDialog(parent), nameBox(nullptr), shiftOn(0) {}
+FProfileCreateDlg::FProfileCreateDlg(CKEMUIControl* parent) : FScreen(parent), nameBox(nullptr), shiftOn(0) {}
 
 FProfileCreateDlg::~FProfileCreateDlg() {}
 
-int32_t FProfileCreateDlg::OnMessage(CKEMUIMessage* message)
+int32_t FProfileCreateDlg::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }
+
+int32_t FProfileCreateDlg::OnOtherMessage(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return RedrawDialogFrame(this);
-    case CKEMUI_MSG_NOTIFY:
-        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        if (NotifyCode(message) == CKEMUI_NOTIFY_EDIT_STR_CONFIRM) {
-            ConfirmName();
-            return 1;
-        }
-        break;
-    case CKEMUI_MSG_LOADED:
-        return OnLoaded(message);
-    case CKEMUI_MSG_UPDATE:
-        return OnUpdate(message);
-    case CKEMUI_MSG_KEYBOARD_KEY_DOWN:
-        return OnKeyDown(message);
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    if (NotifyCode(message) != CKEMUI_NOTIFY_EDIT_STR_CONFIRM)
+        return PassOn(message);
+    ConfirmName();
+    return 1;
 }
 
 int32_t FProfileCreateDlg::OnLoaded(CKEMUIMessage*)
@@ -102,14 +88,14 @@ int32_t FProfileCreateDlg::OnKeyDown(CKEMUIMessage* message)
 void FProfileCreateDlg::Leave()
 {
     if (HasNoProfiles())
-        ShowScreen("notification_invalid_name.xml");
+        OpenScreen(FDialogFiles::kNotificationInvalidName);
     else
-        CloseTopScreen();
+        CloseScreensTo("");
 }
 
 int32_t FProfileCreateDlg::OnPressed(CKEMUIMessage* message)
 {
-    const std::string event = SenderEvent(message);
+    const std::string_view event = SenderEvent(message);
     if (event == "ok") {
         ConfirmName();
     } else if (event == "cancel") {
@@ -139,22 +125,22 @@ int32_t FProfileCreateDlg::OnPressed(CKEMUIMessage* message)
 
 void FProfileCreateDlg::ConfirmName()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (!nameBox || !app) {
-        CloseTopScreen();
+        CloseScreensTo("");
         return;
     }
     std::string name = nameBox->GetText();
     TrimSpaces(name);
     if (name.empty()) {
-        ShowScreen("notification_invalid_name.xml");
+        OpenScreen(FDialogFiles::kNotificationInvalidName);
         return;
     }
     for (const FProfile* profile : app->GetProfiles())
         if (profile && SameNameIgnoringCase(name, profile->GetName())) {
-            ShowScreen("notification_dublicate_name.xml");
+            OpenScreen(FDialogFiles::kNotificationDublicateName);
             return;
         }
     app->CreateProfile(name.c_str());
-    ShowScreen("main_dialog.xml");
+    OpenScreen(FDialogFiles::kMainDialog);
 }

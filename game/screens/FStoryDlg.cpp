@@ -8,6 +8,7 @@
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
+#include "game/FDialogFiles.h"
 #include "game/FProfile.h"
 
 #include <cstdio>
@@ -31,7 +32,7 @@ int32_t Texture(const char* name)
 } // namespace
 
 FStoryDlg::FStoryDlg(CKEMUIControl* parent)
-    : CKEMUIDialog(parent), isles{}, isleAnims{}, sunAnim(0), cloudAnims{}, lightAnim(0), cubesAnim(0),
+    : FScreen(parent), isles{}, isleAnims{}, sunAnim(0), cloudAnims{}, lightAnim(0), cubesAnim(0),
       desc(nullptr), capt(nullptr), continueButton(nullptr), sunTexture(-1), cloudTexture(-1),
       lightningTexture(-1), cometTexture(-1), time(0.0f)
 {
@@ -51,50 +52,43 @@ int32_t FStoryDlg::FlashAlpha(float at)
     return alpha < 1 ? 1 : alpha > 255 ? 255 : alpha;
 }
 
-int32_t FStoryDlg::OnMessage(CKEMUIMessage* message)
+int32_t FStoryDlg::OnRedraw(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        CKEMUIDialog::OnRedraw(message);
-        return 1;
-    case CKEMUI_MSG_AFTER_REDRAW: {
-        animations.Draw();
-        const int32_t alpha = FlashAlpha(time);
-        if (alpha && g_pRenderer) {
-            const float screen[4] = {0, 0, 800, 600};
-            g_pRenderer->FillRect(screen, (uint32_t(alpha) << 24) | 0x00FFFFFF);
-        }
-        return 1;
-    }
-    case CKEMUI_MSG_NOTIFY:
-        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED) {
-            if (Brevant* app = Brevant::GetSingletonPtr())
-                app->PlayMusic("intro_music");
-            if (CKEMUI* ui = CKEMUI::GetSingletonPtr()) {
-                ui->CloseTo("");
-                FBackgroundCache::Unload("introback.xml");
-                ui->ShowDialog("map_dialog.xml", nullptr, 1, nullptr, nullptr);
-            }
-            return 1;
-        }
-        break;
-    case CKEMUI_MSG_LOADED:
-        return OnLoaded();
-    case CKEMUI_MSG_UPDATE:
-        return OnUpdate(message);
-    case CKEMUI_MSG_LOOSE_DRAW:
-        return 0;
-    case CKEMUI_MSG_GAIN_DRAW:
-        FBackgroundCache::DeactivateAll();
-        FBackgroundCache::Activate("introback.xml");
-        return 0;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    CKEMUIDialog::OnRedraw(message);
+    return 1;
 }
 
-int32_t FStoryDlg::OnLoaded()
+int32_t FStoryDlg::OnAfterRedraw(CKEMUIMessage*)
+{
+    animations.Draw();
+    const int32_t alpha = FlashAlpha(time);
+    if (alpha && g_pRenderer) {
+        const float screen[4] = {0, 0, 800, 600};
+        g_pRenderer->FillRect(screen, (uint32_t(alpha) << 24) | 0x00FFFFFF);
+    }
+    return 1;
+}
+
+int32_t FStoryDlg::OnPressed(CKEMUIMessage*)
+{
+    if (Brevant* app = App())
+        app->PlayMusic("intro_music");
+    if (CKEMUI::GetSingletonPtr()) {
+        CloseScreensTo("");
+        FBackgroundCache::Unload(FDialogFiles::kIntroback);
+        OpenScreen(FDialogFiles::kMapDialog);
+    }
+    return 1;
+}
+
+int32_t FStoryDlg::OnGainDraw(CKEMUIMessage*)
+{
+    FBackgroundCache::DeactivateAll();
+    FBackgroundCache::Activate(FDialogFiles::kIntroback);
+    return 0;
+}
+
+int32_t FStoryDlg::OnLoaded(CKEMUIMessage*)
 {
     desc = FindChild("desc");
     capt = FindChild("capt");
@@ -164,9 +158,9 @@ int32_t FStoryDlg::OnLoaded()
         animations.Play(state, s.texture, s.definition, s.delay, 1.0f, 1.0f, 0.0f);
     }
 
-    if (Brevant* app = Brevant::GetSingletonPtr()) {
+    if (Brevant* app = App()) {
         if (FProfile* profile = app->GetProfile()) {
-            profile->SetFlag(24, 0);
+            profile->SetFlag(kFlagStoryNotSeen, 0);
             profile->Save();
         }
         if (app->GetSoundManager())
@@ -183,7 +177,7 @@ int32_t FStoryDlg::OnLoaded()
 int32_t FStoryDlg::OnUpdate(CKEMUIMessage* message)
 {
     const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
-    CKEMUIDialog::OnMessage(message);
+    PassOn(message);
     animations.Update(dt);
     time += dt;
     for (int32_t k = 0; k < 4; ++k)

@@ -1,14 +1,15 @@
-// The intro story ("story_dialog.xml"): islands rise, clouds drift in from
+// The intro story (FDialogFiles::kStoryDialog): islands rise, clouds drift in from
 // the corners, a comet crosses, lightning flashes the screen white, and after
 // 17 s the story text and a continue button appear. Any press goes on to the
-// world map. The story counts as seen once built: profile flag 24 = 0.
+// world map. The story counts as seen once built (kFlagStoryNotSeen = 0).
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "game/FAnimationSet.h"
+#include "game/screens/FScreen.h"
 #include "game/screens/FTimedSound.h"
 
-class FStoryDlg : public CKEMUIDialog {
+class FStoryDlg : public FScreen<CKEMUIDialog> {
 public:
     static constexpr int32_t kSoundCount = 12;
 
@@ -16,7 +17,13 @@ public:
     ~FStoryDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw(CKEMUIMessage*) override { return 0; }
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
 
     float GetTime() const { return time; }
     const FTimedSound* GetSounds() const { return sounds; }
@@ -24,9 +31,6 @@ public:
     static int32_t FlashAlpha(float time);
 
 private:
-    int32_t OnLoaded();
-    int32_t OnUpdate(CKEMUIMessage* message);
-
     FAnimationSet animations;
     FAnimationState isleStates[4];
     CKEMUIControl* isles[4];

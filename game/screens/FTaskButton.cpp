@@ -54,7 +54,7 @@ void DrawCentred(int32_t texture, float cx, float cy, uint32_t colour)
 } // namespace
 
 FTaskButton::FTaskButton(CKEMUIControl* parent)
-    : CKEMUIImageButton(parent), difficultyImage(-1), completedImage(LoadMapTexture("task_completed")),
+    : FScreen(parent), difficultyImage(-1), completedImage(LoadMapTexture("task_completed")),
       lockedImage(LoadMapTexture("task_locked")), difficultyOffset{0, 0}, task(nullptr), best(nullptr), done(0),
       locked(0), taskOffset{0, 0}, nameOffset{0, 0}, bestOffset{0, 0}, targetOffset{0, 0}, difOffset{0, 0},
       taskIcon(-1), iconColor(0xFFFFFFFF), focusTime(0)
@@ -110,21 +110,13 @@ void FTaskButton::LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node)
     }
 }
 
-int32_t FTaskButton::OnMessage(CKEMUIMessage* message)
+int32_t FTaskButton::OnOtherMessage(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return OnTaskRedraw(message);
-    case CKEMUI_MSG_FOCUS_GAINED: {
-        const int32_t result = OnFocusGained(message);
-        focusTime = DrawnTime();
-        return result;
-    }
-    case CKEMUI_MSG_FOCUS_LOST:
-        return OnFocusLost(message);
-    default:
-        return CKEMUIButton::OnMessage(message);
-    }
+    if (message->type != CKEMUI_MSG_FOCUS_GAINED)
+        return PassOn(message);
+    const int32_t result = OnFocusGained(message);
+    focusTime = DrawnTime();
+    return result;
 }
 
 float FTaskButton::GlowAt(float now) const
@@ -134,7 +126,7 @@ float FTaskButton::GlowAt(float now) const
     return 0.15f * (1.0f + std::sin(std::fmod(5.0f * (now - focusTime) + 4.71239f, 6.28319f)));
 }
 
-int32_t FTaskButton::OnTaskRedraw(CKEMUIMessage* message)
+int32_t FTaskButton::OnRedraw(CKEMUIMessage* message)
 {
     const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
     float dx, dy;

@@ -10,10 +10,11 @@
 #pragma once
 
 #include "engine/ui/CKEMUIButton.h"
+#include "game/screens/FScreen.h"
 
 class FTaskBase;
 
-class FTaskButton : public CKEMUIImageButton {
+class FTaskButton : public FScreen<CKEMUIImageButton> {
 public:
     explicit FTaskButton(CKEMUIControl* parent);
     ~FTaskButton() override;
@@ -21,7 +22,9 @@ public:
 
     CKEMUIControl* Clone() override { return CKEMUIImageButton::Clone(); }
     void LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node) override;
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    // Focus gained starts the glow.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
 
     // The task shown (not owned), the player's best value of it, and its done and locked marks.
     void SetTask(FTaskBase* task, int32_t* best, int32_t done, int32_t locked);
@@ -37,8 +40,6 @@ public:
     static const char* IconName(int32_t type, bool coloured);
 
 protected:
-    int32_t OnTaskRedraw(CKEMUIMessage* message);
-
     int32_t difficultyImage;
     int32_t completedImage;
     int32_t lockedImage;

@@ -4,13 +4,17 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
-class FTaskDlg : public CKEMUIDialog {
+class FTaskDlg : public FScreen<CKEMUIDialog> {
 public:
     explicit FTaskDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
 
 protected:
     CKEMUIControl* valLevel;

@@ -3,19 +3,22 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "game/screens/FScreen.h"
 
 class CKEMUIListBox;
 class CKEMUIStatic;
 
-class FZenDlg : public CKEMUIDialog {
+class FZenDlg : public FScreen<CKEMUIDialog> {
 public:
-    explicit FZenDlg(CKEMUIControl* parent) : CKEMUIDialog(parent) {}
+    explicit FZenDlg(CKEMUIControl* parent) : FScreen(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    int32_t OnSelChanged(CKEMUIMessage*) override { return 0; }
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
 
 private:
-    void OnLoaded();
     void StartSelected();
 
     CKEMUIListBox* levels = nullptr;

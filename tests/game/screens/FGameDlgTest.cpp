@@ -468,4 +468,120 @@ TEST_F(GameDialog, TheLevelsBackgroundShowsWhileTheGameDialogIsDrawnAndGoesWithI
     EXPECT_EQ(FBackgroundCache::GetOrLoad(name.c_str())->active, 0);
 }
 
+
+// The panic button's rectangle, for telling its centre and size.
+struct Rect {
+    float x, y, w, h;
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+Rect RectOf(const CKEMUIControl* c) { return {c->GetX(), c->GetY(), c->GetWidth(), c->GetHeight()}; }
+
+TEST_F(GameDialog, WithNoPanicLeftThePanicButtonShrinksAboutItsCentreAndGoes)
+{
+    FGameDlg* dlg = Start(2, 1);
+    PlayUntilIdle();
+    CKEMUIControl* panic = dlg->FindChild("use_panic");
+    ASSERT_TRUE(panic->IsVisible());
+    const Rect home = RectOf(panic);
+    Level()->SetPanicCount(0);
+    Step();
+    const Rect shrunk = RectOf(panic);
+    EXPECT_LT(shrunk.w, home.w);
+    EXPECT_LT(shrunk.h, home.h);
+    EXPECT_NEAR(shrunk.cx(), home.cx(), 0.01f);
+    EXPECT_NEAR(shrunk.cy(), home.cy(), 0.01f);
+    EXPECT_FALSE(panic->IsEnabled());
+    for (int32_t i = 0; i < 100 && panic->IsVisible(); ++i)
+        Step();
+    EXPECT_FALSE(panic->IsVisible());
+}
+
+TEST_F(GameDialog, ThePanicButtonPulsesAboutItsCentreWhileAPanicWouldHelpAndSettlesAfter)
+{
+    FGameDlg* dlg = Start(2, 1);
+    PlayUntilIdle();
+    CKEMUIControl* panic = dlg->FindChild("use_panic");
+    const Rect home = RectOf(panic);
+    FillRows(9);
+    ASSERT_TRUE(BoardOf()->CanPanic());
+    bool moved = false;
+    for (int32_t i = 0; i < 20; ++i) {
+        Step();
+        const Rect now = RectOf(panic);
+        moved = moved || now.w != home.w;
+        EXPECT_NEAR(now.cx(), home.cx(), 0.01f) << i;
+        EXPECT_NEAR(now.cy(), home.cy(), 0.01f) << i;
+    }
+    EXPECT_TRUE(moved);
+    // Out of danger: back to its own place and size.
+    BoardOf()->container.Clear();
+    ASSERT_FALSE(BoardOf()->CanPanic());
+    Step();
+    const Rect after = RectOf(panic);
+    EXPECT_FLOAT_EQ(after.x, home.x);
+    EXPECT_FLOAT_EQ(after.y, home.y);
+    EXPECT_FLOAT_EQ(after.w, home.w);
+    EXPECT_FLOAT_EQ(after.h, home.h);
+}
+
+// A puzzle attempt against the player's best of 500.
+struct PuzzleTarget : GameDialog {
+    FGameDlg* StartPuzzle()
+    {
+        FProfile* p = Player(1, 1);
+        app->SetGameMode(Brevant::MODE_PUZZLE);
+        int32_t world, levelId;
+        app->GetPuzzleLevel(&world, &levelId);
+        p->AddPuzzleRecord(world, levelId, 0);
+        p->FindPuzzleRecord(world, levelId)->bestScore = 500;
+        QuietLevel();
+        auto* dlg = dynamic_cast<FGameDlg*>(StartUnderGameDialog());
+        EXPECT_NE(dlg, nullptr);
+        return dlg;
+    }
+    void Score(int32_t points) { Level()->GetStatistics()->AddScore(points); }
+};
+
+TEST_F(PuzzleTarget, TheNoticeComesOnceWhenTheScoreReachesTheBestAndPausesTheGame)
+{
+    FGameDlg* dlg = StartPuzzle();
+    PlayUntilIdle();
+    Score(499);
+    Steps(3);
+    EXPECT_EQ(Top(), dlg);
+    EXPECT_FALSE(app->IsPaused());
+
+    Score(1);
+    Step();
+    EXPECT_EQ(TopName(), "arcade_nf_target");
+    EXPECT_TRUE(app->IsPaused());
+
+    UI().CloseTo("");
+    app->SetPaused(0);
+    Steps(2);
+    Score(1000);
+    Steps(3);
+    EXPECT_EQ(Top(), dlg) << "once per attempt";
+    EXPECT_FALSE(app->IsPaused());
+}
+
+TEST_F(PuzzleTarget, AScoreReachedUnderAPopupIsToldOnceThePopupCloses)
+{
+    StandIn("test_popup.xml", "Popup");
+    FGameDlg* dlg = StartPuzzle();
+    PlayUntilIdle();
+    UI().ShowDialog("test_popup.xml", nullptr, 0, nullptr, nullptr);
+    Score(500);
+    Steps(3);
+    EXPECT_EQ(TopName(), "Popup");
+    EXPECT_FALSE(OnStack("arcade_nf_target"));
+
+    UI().CloseTo("");
+    Steps(2);
+    EXPECT_EQ(TopName(), "arcade_nf_target");
+    EXPECT_NE(Top(), dlg);
+}
+
 } // namespace
