@@ -24,6 +24,7 @@
 #include "game/FRandom.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/WindowMessages.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
 
@@ -142,9 +143,7 @@ struct BoardScene {
         board.Render(0.0f, 0.0f);
         board.RenderDebris(0.0f, 0.0f);
         d->EndFrame();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        testsupport::Pump();
     }
 };
 
@@ -165,15 +164,7 @@ void BM_BoardFrame(benchmark::State& state)
     FBoardModel& board = scene.Board((int)state.range(0));
     for (auto _ : state)
         scene.Frame(board);
-    if (BenchShotsWanted()) {
-        D3D7Hook_CapturePresents(true);
-        scene.Frame(board);
-        D3D7Hook_CapturePresents(false);
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        if (D3D7Hook_LastPresent(&pixels, &w, &h))
-            SaveBenchShot(std::string("board-") + std::to_string(state.range(0)) + "-plugin", pixels, w, h);
-    }
+    SavePresentedShot(std::string("board-") + std::to_string(state.range(0)) + "-plugin", [&] { scene.Frame(board); });
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cubes"] = (double)board.container.liveCubes.size();
 }

@@ -8,6 +8,7 @@
 #include "bench/BenchRatioReporter.h"
 #include "devices/CKEMDevices.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/WindowMessages.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlWindow.h"
 
@@ -161,9 +162,7 @@ struct PluginScene {
             device->Render(desc);
         }
         device->EndFrame();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        testsupport::Pump();
     }
 };
 

@@ -76,6 +76,18 @@ inline void SetDrawingStates()
     d->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG2, CKEM_TA_DIFFUSE);
 }
 
+// The real render plug-in bound through the renderer in a new window, 800 x 600 as the game
+// starts it. The window is the caller's to destroy, also after a failure; call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void StartRealDevice(CKEMRenderer& renderer, HWND& window)
+{
+    window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
+    ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
+    ASSERT_GE(renderer.RestoreDevice(), 0);
+}
+
 class RealDevice : public testing::Test {
 protected:
     void SetUp() override
@@ -83,11 +95,7 @@ protected:
         std::filesystem::copy(std::string(getenv("QUILLMERE_SOURCE_DIR")) + "/tests/data/resources", ".",
                               std::filesystem::copy_options::recursive);
         log.Init(1);
-        window = MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
+        ASSERT_NO_FATAL_FAILURE(StartRealDevice(renderer, window));
         SetDrawingStates();
         manager = new CKEMResourceManager(nullptr);
         manager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");

@@ -18,7 +18,7 @@ const char* const kHardwareError =
     "[HARDWARE ERROR] Your video card does not meet the minimum requirements for this game:\n32MB Video Memory, "
     "DirectX 7\n\nHINT: If you have other programs (like NetMeeting(tm)) or games running, close them and try again.";
 
-std::string GameExe() { return BinaryDir() + "/bin/Quillmere"; }
+std::string GameExe() { return BuiltProgram("Quillmere"); }
 
 // A copy of the program with its libraries beside it, but without the render plug-in;
 // `standIn`, when given, takes the plug-in's file name.
@@ -61,12 +61,7 @@ TEST(RenderPlugInDisplay, TheProgramBindsThePlugInAndDrawsFrames)
     ASSERT_FALSE(window.empty()) << game.Stderr();
 
     // Every frame clears to the application's white; the window starts black.
-    uint32_t centre = 0;
-    for (int tries = 0; tries < 50 && centre != 0xFFFFFF; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        centre = WindowPixel(window, 400, 300);
-    }
-    EXPECT_EQ(centre, 0xFFFFFFu);
+    EXPECT_EQ(ReadUntil([&] { return WindowPixel(window, 400, 300); }, 0xFFFFFFu), 0xFFFFFFu);
     EXPECT_EQ(WindowPixel(window, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(WindowPixel(window, 799, 599), 0xFFFFFFu);
     EXPECT_TRUE(game.Running());

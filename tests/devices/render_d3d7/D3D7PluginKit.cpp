@@ -43,13 +43,6 @@ HWND MakeGameWindow(int width, int height)
                            nullptr, nullptr, nullptr, nullptr);
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 CKEMRenderDevice* CreateDevice()
 {
     HMODULE plugin = LoadLibraryA("CKEMRenderDeviceD3D7.dll");

@@ -7,6 +7,7 @@
 #include "devices/imageloader/CKEMImageLoader.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ namespace d3d7plugin {
 
 // A window like the game's: "CKEMWindowClass" style, popup with caption.
 HWND MakeGameWindow(int width = 800, int height = 600);
-void Pump();
+using testsupport::Pump;
+using testsupport::PushWindowEvent;
 
 // CreateRenderDevice of "CKEMRenderDeviceD3D7.dll", found as the game finds it.
 CKEMRenderDevice* CreateDevice();

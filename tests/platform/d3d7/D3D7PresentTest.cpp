@@ -3,6 +3,7 @@
 // same either way; what keeps the copy; the GL driver's threads start with
 // every processor of the process, whatever the main thread is pinned to.
 #include "tests/platform/d3d7/D3D7TestKit.h"
+#include "tests/support/PresentedPicture.h"
 
 #include <dirent.h>
 #include <pthread.h>
@@ -87,16 +88,6 @@ void DrawScene(Rig& rig, IDirectDrawSurface7* texture)
     ASSERT_EQ(dev->EndScene(), D3D_OK);
 }
 
-std::vector<uint32_t> Shown()
-{
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(D3D7Hook_LastPresent(&pixels, &w, &h));
-    for (uint32_t& p : pixels)
-        p &= 0xFFFFFF;
-    return pixels;
-}
-
 TEST_F(D3D7PresentDisplay, AWholeBackBufferIsDrawnInItsWindowAfterTheFirstPresentWithTheSamePicture)
 {
     Rig rig(64, 64);
@@ -109,7 +100,7 @@ TEST_F(D3D7PresentDisplay, AWholeBackBufferIsDrawnInItsWindowAfterTheFirstPresen
     for (int f = 0; f < 3; ++f) {
         DrawScene(rig, texture);
         ASSERT_EQ(rig.Present(), DD_OK);
-        frames.push_back(Shown());
+        frames.push_back(testsupport::LastPresentedRgb());
     }
     // Only the first frame, drawn before the window was known, is copied into it.
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 1);
@@ -138,12 +129,12 @@ TEST_F(D3D7PresentDisplay, AReadBackKeepsLaterFramesOffScreen)
     for (uint32_t& p : read)
         p &= 0xFFFFFF;
     rig.Present();
-    EXPECT_EQ(read, Shown());
+    EXPECT_EQ(read, testsupport::LastPresentedRgb());
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies);
     for (int f = 0; f < 2; ++f) {
         DrawScene(rig, texture);
         rig.Present();
-        EXPECT_EQ(Shown(), read);
+        EXPECT_EQ(testsupport::LastPresentedRgb(), read);
     }
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 2);
     texture->Release();
@@ -182,10 +173,10 @@ TEST_F(D3D7PresentDisplay, ThePresentCopiesWhereTheWindowCannotHoldThePicture)
     D3D7Hook_CapturePresents(true);
     DrawScene(rig, texture);
     rig.Present();
-    const std::vector<uint32_t> whole = Shown();
+    const std::vector<uint32_t> whole = testsupport::LastPresentedRgb();
     DrawScene(rig, texture); // in the window
     ASSERT_EQ(rig.Present(40, 30), DD_OK);
-    const std::vector<uint32_t> part = Shown();
+    const std::vector<uint32_t> part = testsupport::LastPresentedRgb();
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)

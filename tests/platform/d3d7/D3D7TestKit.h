@@ -5,6 +5,8 @@
 #include "platform/d3d7/D3D.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/platform/d3d7/D3D7PixelFormats.h"
+#include "tests/support/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -33,35 +35,8 @@ inline HWND MakeWindow(int width = 320, int height = 240)
                            nullptr, nullptr, nullptr, nullptr);
 }
 
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
-inline DDPIXELFORMAT Format(DWORD bits, DWORD a, DWORD r, DWORD g, DWORD b)
-{
-    DDPIXELFORMAT pf = {};
-    pf.dwSize = sizeof(pf);
-    pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-    pf.dwRGBBitCount = bits;
-    pf.dwRBitMask = r;
-    pf.dwGBitMask = g;
-    pf.dwBBitMask = b;
-    pf.dwRGBAlphaBitMask = a;
-    return pf;
-}
-
-inline DDPIXELFORMAT DepthFormat(DWORD bits)
-{
-    DDPIXELFORMAT pf = {};
-    pf.dwSize = sizeof(pf);
-    pf.dwFlags = DDPF_ZBUFFER;
-    pf.dwZBufferBitDepth = bits;
-    pf.dwZBitMask = bits == 16 ? 0xFFFF : 0xFFFFFF;
-    return pf;
-}
+using testsupport::Pump;
+using testsupport::PushWindowEvent;
 
 // The screen vertex of the game: XYZRHW | DIFFUSE | SPECULAR | TEX2.
 struct ScreenVertex {
