@@ -7,6 +7,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ColourNear.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +44,11 @@ inline HWND MakeWindow()
 // Each channel within tolerance; the target's alpha is not compared.
 inline ::testing::AssertionResult Near(uint32_t pixel, uint32_t rgb, int tolerance)
 {
-    for (int shift : {16, 8, 0}) {
-        int got = (pixel >> shift) & 0xFF, want = (rgb >> shift) & 0xFF;
-        if (std::abs(got - want) > tolerance) {
-            char text[64];
-            snprintf(text, sizeof text, "pixel %06X, expected %06X", pixel & 0xFFFFFF, rgb);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    if (testsupport::ColourNear(pixel, rgb, tolerance))
+        return ::testing::AssertionSuccess();
+    char text[64];
+    snprintf(text, sizeof text, "pixel %06X, expected %06X", pixel & 0xFFFFFF, rgb);
+    return ::testing::AssertionFailure() << text;
 }
 
 // One pixel to check and its colour (0xRRGGBB).

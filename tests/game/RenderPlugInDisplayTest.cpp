@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -60,10 +61,16 @@ TEST(RenderPlugInDisplay, TheProgramBindsThePlugInAndDrawsFrames)
     std::string window = game.WaitForWindow();
     ASSERT_FALSE(window.empty()) << game.Stderr();
 
-    // Every frame clears to the application's white; the window starts black.
-    EXPECT_EQ(ReadUntil([&] { return WindowPixel(window, 400, 300); }, 0xFFFFFFu), 0xFFFFFFu);
-    EXPECT_EQ(WindowPixel(window, 0, 0), 0xFFFFFFu);
-    EXPECT_EQ(WindowPixel(window, 799, 599), 0xFFFFFFu);
+    // Every frame clears to the application's white; the window starts black. The centre and
+    // two corners are read until the window has its size and a frame covers it.
+    const std::array<uint32_t, 3> white = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    const std::array<uint32_t, 3> seen = ReadUntil(
+        [&] {
+            return std::array<uint32_t, 3>{WindowPixel(window, 400, 300), WindowPixel(window, 0, 0),
+                                           WindowPixel(window, 799, 599)};
+        },
+        white);
+    EXPECT_EQ(seen, white) << "centre, top left, bottom right";
     EXPECT_TRUE(game.Running());
 
     ASSERT_TRUE(SendCloseRequest(window));

@@ -7,6 +7,7 @@
 #include "devices/imageloader/CKEMImageLoader.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ColourNear.h"
 #include "tests/support/WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ struct Frame {
 };
 Frame ReadFrame();
 
-bool Near(uint32_t a, uint32_t b, int tolerance);
+// Channels of two colours differ by at most `tolerance`; alpha is not compared.
+inline constexpr auto& Near = testsupport::ColourNear;
 
 // A quad as the renderer draws it: corners moved by -0.5 so texels land on pixels.
 std::vector<CKEMScreenVertex> ImageQuad(float x1, float y1, float x2, float y2, float u, float v, uint32_t color);

@@ -6,6 +6,7 @@
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/platform/d3d7/D3D7PixelFormats.h"
+#include "tests/support/ColourNear.h"
 #include "tests/support/WindowMessages.h"
 
 #include <gtest/gtest.h>
@@ -235,16 +236,8 @@ inline uint32_t Pack4444(uint32_t c)
     return ((c >> 24) >> 4) << 12 | (((c >> 16) & 0xFF) >> 4) << 8 | (((c >> 8) & 0xFF) >> 4) << 4 | ((c & 0xFF) >> 4);
 }
 
-// Channels of two colours differ by at most `tolerance`.
-inline bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int d = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
-        if (d > tolerance || d < -tolerance)
-            return false;
-    }
-    return true;
-}
+// Channels of two colours differ by at most `tolerance`; alpha is not compared.
+inline constexpr auto& Near = testsupport::ColourNear;
 
 // A 64 x 64 texture with every mip level: a checker at the top level, each level below a colour
 // of its own, so that any level but the top shows in the picture.
