@@ -24,7 +24,7 @@
 #include "game/FRandom.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "tests/support/WindowMessages.h"
+#include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
 
@@ -49,8 +49,6 @@ const BoardSize kBoards[] = {{"empty 8 x 12 x 8 board", 8, 12, 8, 0},
                              {"8 x 12 x 8 board (768 cubes)", 8, 12, 8, 12},
                              {"50 x 50 x 50 board (125000 cubes)", 50, 50, 50, 50}};
 constexpr uint32_t kClear = 0xFF203040;
-
-LRESULT WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 FModelParams FullParams(int32_t size[3])
 {
@@ -82,11 +80,7 @@ struct BoardScene {
     {
         // The board reads "cubetextures.ini" and its images from the working directory.
         std::filesystem::current_path(BenchGameData());
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "CKEMWindowClass";
-        RegisterClassExA(&wc);
+        testsupport::RegisterPlainWindowClass("CKEMWindowClass");
         window = CreateWindowExA(0, "CKEMWindowClass", "Quillmere", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
                                  nullptr, nullptr, nullptr, nullptr);
         if (!window || renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll") != 0 ||

@@ -32,7 +32,7 @@
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "tests/support/WindowMessages.h"
+#include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
 

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32.h"
 #include "tests/support/ColourNear.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -25,18 +26,9 @@ enum : uint32_t {
     kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF,
 };
 
-inline LRESULT TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 inline HWND MakeWindow()
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = "RendererTestWindow";
-        registered = RegisterClassExA(&wc) != 0;
-    }
+    testsupport::RegisterPlainWindowClass("RendererTestWindow");
     return CreateWindowExA(0, "RendererTestWindow", "renderer", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0,
                            0, 100, 100, nullptr, nullptr, nullptr, nullptr);
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/Win32.h"
 #include "tests/support/ColourNear.h"
 #include "tests/support/PpmFile.h"
+#include "tests/support/TestWindow.h"
 
 #include <cstdio>
 
@@ -27,11 +28,7 @@ void CopyInto(const std::filesystem::path& from, const std::filesystem::path& to
 
 void StepFrame(CKEMGame& game, int32_t& redraw, float seconds)
 {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    testsupport::Pump();
     Win32Hook_AdvanceClock(seconds);
     redraw = 1;
     game.Frame();

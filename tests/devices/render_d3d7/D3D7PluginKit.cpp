@@ -11,8 +11,6 @@ namespace d3d7plugin {
 
 namespace {
 
-LRESULT GameWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 const std::string& ScratchFolder()
 {
     static std::string folder;
@@ -25,23 +23,6 @@ const std::string& ScratchFolder()
 }
 
 } // namespace
-
-HWND MakeGameWindow(int width, int height)
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = GameWindowProc;
-        wc.lpszClassName = "CKEMWindowClass";
-        registered = RegisterClassExA(&wc) != 0;
-    }
-    RECT r = {0, 0, width, height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExA(0, "CKEMWindowClass", "Quillmere", 0x90C80000, 0, 0, r.right - r.left, r.bottom - r.top,
-                           nullptr, nullptr, nullptr, nullptr);
-}
 
 CKEMRenderDevice* CreateDevice()
 {

@@ -8,7 +8,7 @@
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/ColourNear.h"
-#include "tests/support/WindowMessages.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@
 namespace d3d7plugin {
 
 // A window like the game's: "CKEMWindowClass" style, popup with caption.
-HWND MakeGameWindow(int width = 800, int height = 600);
+using testsupport::MakeGameWindow;
 using testsupport::Pump;
 using testsupport::PushWindowEvent;
 

@@ -7,7 +7,7 @@
 #include "platform/win32/Win32.h"
 #include "tests/platform/d3d7/D3D7PixelFormats.h"
 #include "tests/support/ColourNear.h"
-#include "tests/support/WindowMessages.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,9 @@
 
 namespace d3d7test {
 
-inline LRESULT TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 inline HWND MakeWindow(int width = 320, int height = 240)
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = "D3D7TestWindow";
-        registered = RegisterClassExA(&wc) != 0;
-    }
+    testsupport::RegisterPlainWindowClass("D3D7TestWindow");
     RECT r = {0, 0, width, height};
     DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRect(&r, style, FALSE);
