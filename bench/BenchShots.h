@@ -3,8 +3,10 @@
 // drew. Without the variable nothing is read back.
 #pragma once
 
+#include "platform/d3d7/TestHooks.h"
+#include "tests/support/PpmFile.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,16 +16,22 @@ inline bool BenchShotsWanted() { return getenv("CKEM_BENCH_SHOTS") != nullptr; }
 // pixels: 0xAARRGGBB, top row first.
 inline void SaveBenchShot(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height)
 {
-    const char* folder = getenv("CKEM_BENCH_SHOTS");
-    if (!folder || pixels.size() != (size_t)width * (size_t)height)
+    if (const char* folder = getenv("CKEM_BENCH_SHOTS"))
+        testsupport::WritePpm(std::string(folder) + "/" + name + ".ppm", pixels, width, height);
+}
+
+// The plug-in's side: one more frame (frame()) drawn with its present captured, the
+// picture shown in the window kept as name.ppm. Nothing without the variable.
+template <class Frame>
+void SavePresentedShot(const std::string& name, Frame frame)
+{
+    if (!BenchShotsWanted())
         return;
-    FILE* f = fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
-    if (!f)
-        return;
-    fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (uint32_t p : pixels) {
-        const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
-        fwrite(rgb, 1, 3, f);
-    }
-    fclose(f);
+    D3D7Hook_CapturePresents(true);
+    frame();
+    D3D7Hook_CapturePresents(false);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (D3D7Hook_LastPresent(&pixels, &w, &h))
+        SaveBenchShot(name, pixels, w, h);
 }

@@ -24,6 +24,7 @@
 #include "game/FRandom.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
 
@@ -48,8 +49,6 @@ const BoardSize kBoards[] = {{"empty 8 x 12 x 8 board", 8, 12, 8, 0},
                              {"8 x 12 x 8 board (768 cubes)", 8, 12, 8, 12},
                              {"50 x 50 x 50 board (125000 cubes)", 50, 50, 50, 50}};
 constexpr uint32_t kClear = 0xFF203040;
-
-LRESULT WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
 
 FModelParams FullParams(int32_t size[3])
 {
@@ -81,11 +80,7 @@ struct BoardScene {
     {
         // The board reads "cubetextures.ini" and its images from the working directory.
         std::filesystem::current_path(BenchGameData());
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "CKEMWindowClass";
-        RegisterClassExA(&wc);
+        testsupport::RegisterPlainWindowClass("CKEMWindowClass");
         window = CreateWindowExA(0, "CKEMWindowClass", "Quillmere", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
                                  nullptr, nullptr, nullptr, nullptr);
         if (!window || renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll") != 0 ||
@@ -142,9 +137,7 @@ struct BoardScene {
         board.Render(0.0f, 0.0f);
         board.RenderDebris(0.0f, 0.0f);
         d->EndFrame();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        testsupport::Pump();
     }
 };
 
@@ -165,15 +158,7 @@ void BM_BoardFrame(benchmark::State& state)
     FBoardModel& board = scene.Board((int)state.range(0));
     for (auto _ : state)
         scene.Frame(board);
-    if (BenchShotsWanted()) {
-        D3D7Hook_CapturePresents(true);
-        scene.Frame(board);
-        D3D7Hook_CapturePresents(false);
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        if (D3D7Hook_LastPresent(&pixels, &w, &h))
-            SaveBenchShot(std::string("board-") + std::to_string(state.range(0)) + "-plugin", pixels, w, h);
-    }
+    SavePresentedShot(std::string("board-") + std::to_string(state.range(0)) + "-plugin", [&] { scene.Frame(board); });
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["cubes"] = (double)board.container.liveCubes.size();
 }

@@ -32,6 +32,7 @@
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
 
@@ -106,9 +107,7 @@ public:
     // One pass of the main loop, drawing.
     void Step(float seconds)
     {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        testsupport::Pump();
         Win32Hook_AdvanceClock(seconds);
         redraw = 1;
         Frame();
@@ -226,15 +225,7 @@ void BM_GameFrame(benchmark::State& state)
     PinLikeTheGame();
     for (auto _ : state)
         game.Step(kFrame);
-    if (BenchShotsWanted()) {
-        D3D7Hook_CapturePresents(true);
-        game.Step(kFrame);
-        D3D7Hook_CapturePresents(false);
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        if (D3D7Hook_LastPresent(&pixels, &w, &h))
-            SaveBenchShot(std::string("frame-") + std::to_string(state.range(0)) + "-plugin", pixels, w, h);
-    }
+    SavePresentedShot(std::string("frame-") + std::to_string(state.range(0)) + "-plugin", [&] { game.Step(kFrame); });
     // The whole process: measured alone (one scene, no plain GL program) it is the game's.
     state.counters["rss_mb"] = ResidentMegabytes();
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);

@@ -8,6 +8,7 @@
 #include "bench/BenchRatioReporter.h"
 #include "devices/CKEMDevices.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlWindow.h"
 
@@ -83,8 +84,6 @@ CKEMMatrix44 Placement(int i, int n, float turn)
 
 // ---- The plug-in ----------------------------------------------------------------
 
-LRESULT WindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 struct PluginScene {
     HWND window = nullptr;
     CKEMRenderDevice* device = nullptr;
@@ -94,15 +93,7 @@ struct PluginScene {
 
     PluginScene()
     {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "CKEMWindowClass";
-        RegisterClassExA(&wc);
-        RECT r = {0, 0, kWidth, kHeight};
-        AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-        window = CreateWindowExA(0, "CKEMWindowClass", "Quillmere", 0x90C80000, 0, 0, r.right - r.left,
-                                 r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        window = testsupport::MakeGameWindow(kWidth, kHeight);
         HMODULE plugin = LoadLibraryA("CKEMRenderDeviceD3D7.dll");
         auto create = plugin ? reinterpret_cast<CKEMCreateRenderDeviceFunc>(reinterpret_cast<void (*)()>(
                                    GetProcAddress(plugin, "CreateRenderDevice")))
@@ -161,9 +152,7 @@ struct PluginScene {
             device->Render(desc);
         }
         device->EndFrame();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
+        testsupport::Pump();
     }
 };
 

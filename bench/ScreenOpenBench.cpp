@@ -18,6 +18,7 @@
 #include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
 #include "game/FProfile.h"
+#include "tests/support/TestWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,11 +97,7 @@ double LongestFrame(Brevant& app)
     for (const Clock::time_point end = Clock::now() + std::chrono::milliseconds(500); Clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(11));
         const Clock::time_point start = Clock::now();
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        testsupport::Pump();
         app.Frame();
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
     }

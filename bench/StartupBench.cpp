@@ -32,8 +32,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,14 +50,6 @@ fs::path BinFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); 
 fs::path GameFolder() { return BinFolder().parent_path() / "game"; }
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // ---- The window as X holds it ----
 
@@ -137,36 +127,6 @@ private:
 
 // ---- The frame trace of the check run ----
 
-std::string StemOf(const std::string& path)
-{
-    const std::string base = path.substr(path.find_last_of("\\/") + 1);
-    return base.substr(0, base.find('.'));
-}
-
-// The file stems of the preload list's items ("media\sounds\combo0.ogg" is "combo0").
-std::vector<std::string> PreloadStems(const fs::path& work)
-{
-    std::vector<std::string> stems;
-    const std::string xml = ReadAll(work / "media/preload/preload.xml");
-    const std::regex item("<resource type=\"[a-z]+\" name=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), item); it != std::sregex_iterator(); ++it)
-        stems.push_back(StemOf((*it)[1]));
-    return stems;
-}
-
-// The trace's hash of an 800 x 600 picture of plain white (FNV-1a over its pixels).
-std::string PlainWhite()
-{
-    uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < 800 * 600; ++i) {
-        h ^= 0xFFFFFFFFu;
-        h *= 1099511628211ull;
-    }
-    char text[24];
-    snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
-    return text;
-}
-
 struct Check {
     double loop = 0, loading = 0, white = 0;
     std::string error;
@@ -177,13 +137,13 @@ struct Check {
 Check ReadCheck(const std::vector<TraceFrame>& trace, const std::vector<std::string>& stems)
 {
     Check check;
-    const std::string white = PlainWhite();
+    const std::string white = testsupport::PlainPicture();
     int dataStep = -1, firstWhite = -1, menu = -1;
     std::map<std::string, int> named;
     for (int i = 0; i < (int)trace.size() && menu < 0; ++i) {
         for (const std::string& path : trace[i].paths) {
-            named.emplace(StemOf(path), i);
-            if (dataStep < 0 && StemOf(path) == "1quest")
+            named.emplace(testsupport::FileStem(path), i);
+            if (dataStep < 0 && testsupport::FileStem(path) == "1quest")
                 dataStep = i;
         }
         if (dataStep < 0)
@@ -267,7 +227,7 @@ public:
         testsupport::Program game(Program(), dir_);
         Prepare(game);
         game.SetEnv("CKEM_FRAME_TRACE", tracePath.string());
-        const std::vector<std::string> stems = PreloadStems(dir_.Work());
+        const std::vector<std::string> stems = testsupport::PreloadStems(dir_.Work());
         Check check;
         if (!game.Start()) {
             check.error = "the program does not start";

@@ -2,23 +2,15 @@
 // owned and on a borrowed state, with a delay and a linger, for 40 seconds of
 // steps, the owned one drawn on a recording device.
 #include "FuzzInput.h"
+#include "FuzzRenderer.h"
 
-#include "engine/CKEMRenderer.h"
 #include "game/FAnimationSet.h"
-#include "tests/engine/CKEMRendererTestDevice.h"
 
-#include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CKEMRenderer* renderer = [] {
-        setenv("CKEM_HEADLESS", "1", 1);
-        auto* device = new RecordingDevice;  // owned by the renderer
-        device->Init(nullptr, 800, 600, 0);
-        g_pRenderDevice = device;
-        return new CKEMRenderer;
-    }();
-    (void)renderer;
+    FuzzRecordingRenderer();
     const std::string path = FuzzWrite("animation.xml", data, size);
     FAnimationSet set;
     const int32_t id = set.LoadDefinition(path.c_str());

@@ -2,14 +2,12 @@
 // layers revealed, moved and drawn on a recording device of 800 x 600, images
 // and animation files found from the game's working directory.
 #include "FuzzInput.h"
+#include "FuzzRenderer.h"
 
-#include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "game/FBackground.h"
 #include "game/FBackgroundHost.h"
-#include "tests/engine/CKEMRendererTestDevice.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -39,14 +37,7 @@ void Play(const std::string& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CKEMRenderer* renderer = [] {
-        setenv("CKEM_HEADLESS", "1", 1);
-        auto* device = new RecordingDevice;  // owned by the renderer
-        device->Init(nullptr, 800, 600, 0);
-        g_pRenderDevice = device;
-        return new CKEMRenderer;
-    }();
-    (void)renderer;
+    FuzzRecordingRenderer();
     // Backgrounds are named below "media\\backgrounds\\" of the working directory: climb out to the scratch file.
     std::string name;
     for (int i = 0; i < 24; ++i)

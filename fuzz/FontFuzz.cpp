@@ -3,21 +3,16 @@
 // table, so the records the input does hold are read. The glyph pages load
 // on a recording device from the game's working directory.
 #include "FuzzInput.h"
+#include "FuzzRenderer.h"
 
 #include "engine/CKEMFont.h"
-#include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
-#include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CKEMRenderer* renderer = [] {
-        g_pRenderDevice = new RecordingDevice;  // owned by the renderer
-        return new CKEMRenderer;
-    }();
-    (void)renderer;
+    FuzzRecordingRenderer();
     std::vector<uint8_t> padded(data, data + size);
     if (padded.size() < CKEMFont::kFileSize)
         padded.resize(CKEMFont::kFileSize);

@@ -4,22 +4,17 @@
 #pragma once
 
 #include "FuzzInput.h"
+#include "FuzzRenderer.h"
 
 #include "engine/CKEMFrame.h"
-#include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/CKEMSceneLoaderBase.h"
-#include "tests/engine/CKEMRendererTestDevice.h"
 
 #include <memory>
 
 inline void FuzzLoadModel(const char* fileName, const uint8_t* data, size_t size)
 {
-    static CKEMRenderer* renderer = [] {
-        g_pRenderDevice = new RecordingDevice;  // owned by the renderer
-        return new CKEMRenderer;
-    }();
-    (void)renderer;
+    FuzzRecordingRenderer();
     const std::string path = FuzzWrite(fileName, data, size);
     CKEMResourceManager manager(nullptr);
     manager.AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");

@@ -7,7 +7,9 @@
 #include "engine/CKEMResourceManager.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ColourNear.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +26,9 @@ enum : uint32_t {
     kYellow = 0xFFFF00, kCyan = 0x00FFFF, kMagenta = 0xFF00FF,
 };
 
-inline LRESULT TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 inline HWND MakeWindow()
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = "RendererTestWindow";
-        registered = RegisterClassExA(&wc) != 0;
-    }
+    testsupport::RegisterPlainWindowClass("RendererTestWindow");
     return CreateWindowExA(0, "RendererTestWindow", "renderer", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0,
                            0, 100, 100, nullptr, nullptr, nullptr, nullptr);
 }
@@ -43,15 +36,11 @@ inline HWND MakeWindow()
 // Each channel within tolerance; the target's alpha is not compared.
 inline ::testing::AssertionResult Near(uint32_t pixel, uint32_t rgb, int tolerance)
 {
-    for (int shift : {16, 8, 0}) {
-        int got = (pixel >> shift) & 0xFF, want = (rgb >> shift) & 0xFF;
-        if (std::abs(got - want) > tolerance) {
-            char text[64];
-            snprintf(text, sizeof text, "pixel %06X, expected %06X", pixel & 0xFFFFFF, rgb);
-            return ::testing::AssertionFailure() << text;
-        }
-    }
-    return ::testing::AssertionSuccess();
+    if (testsupport::ColourNear(pixel, rgb, tolerance))
+        return ::testing::AssertionSuccess();
+    char text[64];
+    snprintf(text, sizeof text, "pixel %06X, expected %06X", pixel & 0xFFFFFF, rgb);
+    return ::testing::AssertionFailure() << text;
 }
 
 // One pixel to check and its colour (0xRRGGBB).
@@ -76,6 +65,18 @@ inline void SetDrawingStates()
     d->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG2, CKEM_TA_DIFFUSE);
 }
 
+// The real render plug-in bound through the renderer in a new window, 800 x 600 as the game
+// starts it. The window is the caller's to destroy, also after a failure; call under
+// ASSERT_NO_FATAL_FAILURE.
+inline void StartRealDevice(CKEMRenderer& renderer, HWND& window)
+{
+    window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
+    ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
+    ASSERT_GE(renderer.RestoreDevice(), 0);
+}
+
 class RealDevice : public testing::Test {
 protected:
     void SetUp() override
@@ -83,11 +84,7 @@ protected:
         std::filesystem::copy(std::string(getenv("QUILLMERE_SOURCE_DIR")) + "/tests/data/resources", ".",
                               std::filesystem::copy_options::recursive);
         log.Init(1);
-        window = MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
+        ASSERT_NO_FATAL_FAILURE(StartRealDevice(renderer, window));
         SetDrawingStates();
         manager = new CKEMResourceManager(nullptr);
         manager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");

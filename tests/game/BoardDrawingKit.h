@@ -42,15 +42,21 @@ struct DrawServices : RecordingLevel {
     int32_t drawnCubes = 0, opaqueParticles = 0, translucentParticles = 0;
 };
 
+// A folder of the game's data ("media/fonts") copied to the same place in the working directory.
+inline void CopyDataFolder(const std::string& relative)
+{
+    const std::filesystem::path data = std::filesystem::path(std::getenv("QUILLMERE_SOURCE_DIR")) / "data";
+    std::filesystem::create_directories(relative);
+    std::filesystem::copy(data / relative, relative, std::filesystem::copy_options::recursive);
+}
+
 // The game's own cube texture table, images and models, as the game finds them in its working directory.
 inline void CopyBoardData()
 {
-    const std::filesystem::path data = std::filesystem::path(std::getenv("QUILLMERE_SOURCE_DIR")) / "data";
-    std::filesystem::copy(data / "cubetextures.ini", "cubetextures.ini");
-    std::filesystem::create_directories("media/images");
-    std::filesystem::copy(data / "media" / "images", "media/images", std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories("media/models");
-    std::filesystem::copy(data / "media" / "models", "media/models", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(std::filesystem::path(std::getenv("QUILLMERE_SOURCE_DIR")) / "data" / "cubetextures.ini",
+                          "cubetextures.ini");
+    CopyDataFolder("media/images");
+    CopyDataFolder("media/models");
 }
 
 // The running level's camera and lights with a level's default camera settings.

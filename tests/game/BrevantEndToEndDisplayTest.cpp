@@ -14,9 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 
 using namespace testsupport;
 
@@ -27,15 +24,9 @@ namespace fs = std::filesystem;
 // 50 frames a second of the game's time, however slow the machine.
 constexpr double kStep = 0.02;
 
-fs::path DataFile(const std::string& relative) { return fs::path(QUILLMERE_SOURCE_DIR) / "data" / relative; }
+const fs::path kData = fs::path(QUILLMERE_SOURCE_DIR) / "data";
 
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+fs::path DataFile(const std::string& relative) { return kData / relative; }
 
 // A bundled image as a picture.
 Shot ReadImage(const fs::path& file)
@@ -63,34 +54,12 @@ double Likeness(const Shot& frame, const Shot& image)
     return (double)alike / points;
 }
 
-// The stems of the preload list's "init" items in order ("controls", "base", "award"): the
-// part of each file name the program names when it loads the item.
-std::vector<std::string> PreloadStems()
-{
-    std::vector<std::string> stems;
-    const std::string xml = ReadFile(DataFile("media/preload/preload.xml"));
-    const std::regex item("<resource type=\"[a-z]+\" name=\"([^\"]+)\"");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), item); it != std::sregex_iterator(); ++it) {
-        std::string name = (*it)[1];
-        name = name.substr(name.find_last_of("\\/") + 1);
-        stems.push_back(name.substr(0, name.find('.')));
-    }
-    return stems;
-}
-
-// True when a path names the file of that stem (".png", ".WAV" and the like after it).
-bool Names(const std::string& path, const std::string& stem)
-{
-    const std::string base = path.substr(path.find_last_of('/') + 1);
-    return base.substr(0, base.find('.')) == stem;
-}
-
 // The first frame from `from` on whose paths name the stem; -1 when none does.
 int FirstNaming(const std::vector<TraceFrame>& trace, size_t from, const std::string& stem)
 {
     for (size_t i = from; i < trace.size(); ++i)
         for (const std::string& path : trace[i].paths)
-            if (Names(path, stem))
+            if (FileStem(path) == stem)
                 return (int)i;
     return -1;
 }
@@ -120,7 +89,7 @@ TEST(StartupEndToEndDisplay, LogosThenPreloadingOneItemPerFrameAfterTheLogoSeque
     game.ShootAt({1.0, 4.0});
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitReady()) << game.Describe();
-    const std::vector<std::string> stems = PreloadStems();
+    const std::vector<std::string> stems = PreloadStems(kData);
     ASSERT_GT(stems.size(), 50u);
     // The logos' 8 s, then the data step and one frame per item.
     ASSERT_TRUE(game.WaitClock(8.0 + kStep * (double)(stems.size() + 20))) << game.Stderr();
@@ -160,23 +129,6 @@ TEST(StartupEndToEndDisplay, LogosThenPreloadingOneItemPerFrameAfterTheLogoSeque
     EXPECT_EQ(game.WaitForExit(), 0) << game.Stderr();
 }
 
-namespace {
-
-// The trace's hash of a plain white 800 x 600 picture (FNV-1a over its pixels).
-std::string PlainWhite()
-{
-    uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < 800 * 600; ++i) {
-        h ^= 0xFFFFFFFFu;
-        h *= 1099511628211ull;
-    }
-    char text[24];
-    snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
-    return text;
-}
-
-} // namespace
-
 // A hundred frames a second of the game's time, one preload item per frame: the list is
 // loaded before the menu's time, so the loading screen fades to white at 9 s and the menu's
 // first frame comes at 9.25 s of the loading screen's clock, with every item loaded by then.
@@ -192,7 +144,7 @@ TEST(StartupEndToEndDisplay, TheMenuOpensOnItsTimeWithEveryPreloadItemLoaded)
     const std::vector<TraceFrame> trace = game.Trace();
     const int dataStep = FirstNaming(trace, 1, "1quest");
     ASSERT_GE(dataStep, 2);
-    const std::string white = PlainWhite();
+    const std::string white = PlainPicture();
     int firstWhite = -1, menu = -1;
     for (int i = dataStep; i < (int)trace.size() && menu < 0; ++i) {
         if (trace[i].picture == white)
@@ -205,7 +157,7 @@ TEST(StartupEndToEndDisplay, TheMenuOpensOnItsTimeWithEveryPreloadItemLoaded)
     EXPECT_NEAR(trace[menu].seconds - start, 9.25, 0.03);
     // White from about 9.17 s (the fade's end) to the menu: no longer than the fade's own gap.
     EXPECT_LE(trace[menu].seconds - trace[firstWhite].seconds, 0.1);
-    for (const std::string& stem : PreloadStems()) {
+    for (const std::string& stem : PreloadStems(kData)) {
         const int named = FirstNaming(trace, 0, stem);
         EXPECT_TRUE(named >= 0 && named < menu) << stem << " is loaded in frame " << named << ", the menu's is " << menu;
     }
@@ -298,7 +250,7 @@ TEST_P(DeveloperKeysEndToEndDisplay, F4AndJChangeTheProfileOnlyInTheCheatsBuild)
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitReady()) << game.Describe();
     // The keys count once loading is done: the logos' 8 s and a frame per queued item.
-    ASSERT_TRUE(game.WaitClock(8.0 + kStep * (double)(PreloadStems().size() + 20))) << game.Stderr();
+    ASSERT_TRUE(game.WaitClock(8.0 + kStep * (double)(PreloadStems(kData).size() + 20))) << game.Stderr();
 
     for (const char* key : {"F4", "j", "a"})
         ASSERT_TRUE(game.Key(key)) << key << "\n" << game.Stderr();

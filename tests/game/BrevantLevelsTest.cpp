@@ -4,6 +4,7 @@
 // keeps in its save folder.
 #include "tests/game/LevelTestSupport.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TestBrevant.h"
 
 #include "game/Brevant.h"
 #include "game/FAchievements.h"
@@ -42,13 +43,7 @@ struct AppTest : LevelTest {
     {
         app.reset();
         app = std::make_unique<Brevant>(nullptr);
-        auto* quest = new FQuest();
-        ASSERT_TRUE(quest->Load("media\\quest\\1quest.xml"));
-        app->SetQuest(quest);
-        auto* list = new FArcadeList();
-        list->Load("arcade.ini");
-        app->SetArcadeList(list);
-        FAchievements::Load();
+        ASSERT_TRUE(LoadQuestListAndAwards(*app));
     }
     // A quest player with a new profile.
     FProfile* MakePlayer()

@@ -345,14 +345,11 @@ TEST_F(BrevantTest, ReleaseBuildHasNoDeveloperKeys)
     app->SetGameMode(Brevant::MODE_QUEST);
     FProfile* profile = app->CreateProfile("Player");
     app->SetLogosCompleted(1);
-    for (int code : {0x3E, 0x24, 0x1E}) { // F4, J, A
-        input.SetKey(code, true);
-        input.Update();
-        app->Update(0.02f);
-        input.SetKey(code, false);
-        input.Update();
-        app->Update(0.02f);
-    }
+    for (int code : {0x3E, 0x24, 0x1E}) // F4, J, A
+        input.TapKey(code, [&] {
+            input.Update();
+            app->Update(0.02f);
+        });
     g_pInputDevice = nullptr;
     std::filesystem::current_path(scratch.Path());
     ASSERT_GT(FAchievements::GetAchievementCount(), 0);

@@ -13,7 +13,7 @@ using namespace testsupport;
 
 namespace {
 
-std::string GameExe() { return BinaryDir() + "/bin/Quillmere"; }
+std::string GameExe() { return BuiltProgram("Quillmere"); }
 
 } // namespace
 
@@ -25,11 +25,7 @@ TEST(EntryPointDisplay, OpensItsWindowAndEndsWithZeroOnTheCloseButton)
     std::string window = game.WaitForWindow();
     ASSERT_FALSE(window.empty()) << game.Stderr();
     // The window appears at its frame's size; the render device then gives it the screen's.
-    std::pair<int, int> size = WindowSize(window);
-    for (int tries = 0; tries < 50 && size != std::pair{800, 600}; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        size = WindowSize(window);
-    }
+    const std::pair<int, int> size = ReadUntil([&] { return WindowSize(window); }, std::pair{800, 600});
     EXPECT_EQ(size.first, 800);
     EXPECT_EQ(size.second, 600);
     EXPECT_EQ(Capture("xdotool getwindowname " + window), "Quillmere");

@@ -7,6 +7,7 @@
 #include "core/CKEMLog.h"
 #include "core/CKEMXMLLoader.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SourceText.h"
 #include "engine/CKEMStringTable.h"
 #include "engine/FIniFile.h"
 
@@ -17,12 +18,15 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::WithoutComments;
 
 const fs::path kSource = QUILLMERE_SOURCE_DIR;
 const fs::path kData = kSource / "data";
@@ -75,31 +79,6 @@ std::vector<PreloadItem> PreloadItems()
 // ---- Source scanning ----
 
 std::string ReadText(const fs::path& path) { return ScratchFolder::Read(path.string()); }
-
-// The text with comments blanked out; string and character literals kept.
-std::string WithoutComments(const std::string& text)
-{
-    std::string out = text;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '"' || out[i] == '\'') {
-            const char quote = out[i];
-            for (++i; i < out.size() && out[i] != quote; ++i)
-                if (out[i] == '\\')
-                    ++i;
-        } else if (out.compare(i, 2, "//") == 0) {
-            for (; i < out.size() && out[i] != '\n'; ++i)
-                out[i] = ' ';
-        } else if (out.compare(i, 2, "/*") == 0) {
-            const size_t end = out.find("*/", i + 2);
-            const size_t stop = end == std::string::npos ? out.size() : end + 2;
-            for (; i < stop; ++i)
-                if (out[i] != '\n')
-                    out[i] = ' ';
-            --i;
-        }
-    }
-    return out;
-}
 
 // The program's sources: every .cpp and .h under engine/ and game/.
 std::map<std::string, std::string> Sources()
@@ -303,6 +282,51 @@ TEST(BundledData, TaskHelpTableNamesADialogForEveryTaskType)
 }
 
 // ---- Names the code uses ----
+
+// The scans below read the code without its comments: a name in a comment is
+// not used, a "//" inside a literal starts no comment, and line breaks stay.
+TEST(BundledData, SourceScanBlanksCommentsOnly)
+{
+    // The source, then what the scans read.
+    const std::pair<const char*, const char*> cases[] = {
+        {"a; // b\nc;", "a;     \nc;"},
+        {"a /* b\n c */ d", "a     \n      d"},
+        {"Open(\"x//y.xml\"); // z", "Open(\"x//y.xml\");     "},
+        {"f(\"a\\\"/*\", '\\''); /*q*/", "f(\"a\\\"/*\", '\\'');      "},
+        {"x /* never closed\ny", "x                \n "},
+        {"c = '/'; d = '*';", "c = '/'; d = '*';"},
+    };
+    for (const auto& [text, scanned] : cases)
+        EXPECT_EQ(WithoutComments(text), scanned) << text;
+}
+
+// Every dialog file and backdrop the code opens by its constant is bundled: the
+// header's comment over each group names the group's folder.
+TEST(BundledData, EveryDialogFileTheCodeNamesExists)
+{
+    const std::string header = ReadText(kSource / "game/FDialogFiles.h");
+    ASSERT_FALSE(header.empty());
+    static const std::regex folderComment("^\\s*//.*\\((media/[a-z]+)\\)");
+    std::string folder;
+    std::map<std::string, std::set<std::string>> named; // folder -> names
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch group;
+        if (std::regex_search(line, group, folderComment)) {
+            folder = group[1];
+            continue;
+        }
+        for (const std::string& name : Literals(WithoutComments(line))) {
+            EXPECT_FALSE(folder.empty()) << "\"" << name << "\" stands before any folder comment";
+            named[folder].insert(name);
+        }
+    }
+    EXPECT_FALSE(named["media/dialogs"].empty());
+    EXPECT_FALSE(named["media/backgrounds"].empty());
+    for (const auto& [where, names] : named)
+        for (const std::string& name : names)
+            EXPECT_TRUE(fs::is_regular_file(kData / where / name)) << "data/" << where << "/" << name;
+}
 
 TEST(BundledData, EverySoundAndMusicTheCodePlaysIsAPreloadId)
 {

@@ -17,13 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
 using namespace boarddraw;
-namespace fs = std::filesystem;
 
 struct Frame {
     std::vector<uint32_t> pixels;
@@ -40,16 +38,10 @@ class FLevelHudDisplay : public testing::Test, public BoardDrawing {
 protected:
     void SetUp() override
     {
-        const fs::path media = fs::path(QUILLMERE_SOURCE_DIR) / "data" / "media";
-        fs::create_directories("media/text");
-        fs::copy(media / "text", "media/text", fs::copy_options::recursive);
+        CopyDataFolder("media/text");
         table.Load("media\\text\\text.xml");
         manager.AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
-        window = rendertest::MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
+        ASSERT_NO_FATAL_FAILURE(rendertest::StartRealDevice(renderer, window));
         rendertest::SetDrawingStates();
         g_pRenderDevice->SetDefaultColor(0xFFFFFFFF);  // as the application sets it at start-up
     }
@@ -58,12 +50,7 @@ protected:
         if (window)
             DestroyWindow(window);
     }
-    static void AddFonts()
-    {
-        fs::create_directories("media/fonts");
-        fs::copy(fs::path(QUILLMERE_SOURCE_DIR) / "data" / "media" / "fonts", "media/fonts",
-                 fs::copy_options::recursive);
-    }
+    static void AddFonts() { CopyDataFolder("media/fonts"); }
 
     // One quiet board (it starts empty) and a time task, ready for an attempt.
     static void Prepare(FLevelSettings& settings, uint32_t seed)

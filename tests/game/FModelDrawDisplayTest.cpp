@@ -42,11 +42,7 @@ class FModelDrawDisplay : public testing::Test, public BoardDrawing {
 protected:
     void SetUp() override
     {
-        window = rendertest::MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
+        ASSERT_NO_FATAL_FAILURE(rendertest::StartRealDevice(renderer, window));
     }
     void TearDown() override
     {

@@ -141,17 +141,11 @@ struct LevelTest : ::testing::Test {
     }
     void Key(int code)
     {
-        input.SetKey(code, true);
-        Frame();
-        input.SetKey(code, false);
-        Frame();
+        input.TapKey(code, [&] { Frame(); });
     }
     void Button(int button)
     {
-        input.SetButton(button, true);
-        Frame();
-        input.SetButton(button, false);
-        Frame();
+        input.TapButton(button, [&] { Frame(); });
     }
     void AimAtCell(int32_t board, int32_t x, int32_t y, int32_t z)
     {

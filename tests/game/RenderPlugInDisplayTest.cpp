@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,7 +19,7 @@ const char* const kHardwareError =
     "[HARDWARE ERROR] Your video card does not meet the minimum requirements for this game:\n32MB Video Memory, "
     "DirectX 7\n\nHINT: If you have other programs (like NetMeeting(tm)) or games running, close them and try again.";
 
-std::string GameExe() { return BinaryDir() + "/bin/Quillmere"; }
+std::string GameExe() { return BuiltProgram("Quillmere"); }
 
 // A copy of the program with its libraries beside it, but without the render plug-in;
 // `standIn`, when given, takes the plug-in's file name.
@@ -60,15 +61,16 @@ TEST(RenderPlugInDisplay, TheProgramBindsThePlugInAndDrawsFrames)
     std::string window = game.WaitForWindow();
     ASSERT_FALSE(window.empty()) << game.Stderr();
 
-    // Every frame clears to the application's white; the window starts black.
-    uint32_t centre = 0;
-    for (int tries = 0; tries < 50 && centre != 0xFFFFFF; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        centre = WindowPixel(window, 400, 300);
-    }
-    EXPECT_EQ(centre, 0xFFFFFFu);
-    EXPECT_EQ(WindowPixel(window, 0, 0), 0xFFFFFFu);
-    EXPECT_EQ(WindowPixel(window, 799, 599), 0xFFFFFFu);
+    // Every frame clears to the application's white; the window starts black. The centre and
+    // two corners are read until the window has its size and a frame covers it.
+    const std::array<uint32_t, 3> white = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    const std::array<uint32_t, 3> seen = ReadUntil(
+        [&] {
+            return std::array<uint32_t, 3>{WindowPixel(window, 400, 300), WindowPixel(window, 0, 0),
+                                           WindowPixel(window, 799, 599)};
+        },
+        white);
+    EXPECT_EQ(seen, white) << "centre, top left, bottom right";
     EXPECT_TRUE(game.Running());
 
     ASSERT_TRUE(SendCloseRequest(window));

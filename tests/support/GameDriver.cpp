@@ -131,6 +131,35 @@ std::vector<TraceFrame> ReadTrace(const fs::path& file)
     return frames;
 }
 
+std::string FileStem(const std::string& path)
+{
+    const std::string base = path.substr(path.find_last_of("\\/") + 1);
+    return base.substr(0, base.find('.'));
+}
+
+std::vector<std::string> PreloadStems(const fs::path& dataFolder)
+{
+    std::vector<std::string> stems;
+    pugi::xml_document doc;
+    if (!doc.load_file((dataFolder / "media/preload/preload.xml").c_str()))
+        return stems;
+    for (const pugi::xpath_node& item : doc.select_nodes("//resource"))
+        stems.push_back(FileStem(item.node().attribute("name").value()));
+    return stems;
+}
+
+std::string PlainPicture(uint32_t pixel, int width, int height)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < width * height; ++i) {
+        h ^= pixel;
+        h *= 1099511628211ull;
+    }
+    char text[24];
+    snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
+    return text;
+}
+
 std::optional<ScreenRect> DialogControlRect(const fs::path& dialogFile, const std::string& path)
 {
     pugi::xml_document doc;
@@ -184,7 +213,7 @@ std::string GamePath(const fs::path& folder, const std::string& name)
 }
 
 GameDriver::GameDriver(const std::string& program, const std::string& tag)
-    : exe_(BinaryDir() + "/bin/" + program), dir_(tag), process_(exe_, dir_)
+    : exe_(BuiltProgram(program)), dir_(tag), process_(exe_, dir_)
 {
     const char* source = getenv("QUILLMERE_SOURCE_DIR");
     CopyIntoWork(fs::path(source ? source : ".") / "data", ".");

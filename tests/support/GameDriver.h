@@ -61,6 +61,17 @@ struct TraceFrame {
 
 std::vector<TraceFrame> ReadTrace(const std::filesystem::path& file);
 
+// A file name's stem, the part the program names when it loads a preload item: folders
+// (either slash) and every extension off, "media\\sounds\\combo0.ogg" is "combo0".
+std::string FileStem(const std::string& path);
+// The stems of a preload list's items ("media/preload/preload.xml" below dataFolder), in order.
+std::vector<std::string> PreloadStems(const std::filesystem::path& dataFolder);
+
+// The trace's picture of a frame of one colour (0xAARRGGBB), as the frame trace
+// writes it: FNV-1a over the pixels, 16 hex digits. PlainPicture() is the plain
+// white 800 x 600 frame the loading screen fades to before the menu.
+std::string PlainPicture(uint32_t pixel = 0xFFFFFFFFu, int width = 800, int height = 600);
+
 // A control's rectangle on the 800 x 600 screen as the dialog loader places it:
 // the positions of the control and its parents added up, the hit rectangle
 // ("bbrect") or else the size. Path: names from the dialog down, "panel/ok".

@@ -10,6 +10,8 @@
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/ColourNear.h"
+#include "tests/support/PpmFile.h"
+#include "tests/support/TestWindow.h"
 
 #include <cstdio>
 
@@ -26,11 +28,7 @@ void CopyInto(const std::filesystem::path& from, const std::filesystem::path& to
 
 void StepFrame(CKEMGame& game, int32_t& redraw, float seconds)
 {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    testsupport::Pump();
     Win32Hook_AdvanceClock(seconds);
     redraw = 1;
     game.Frame();
@@ -147,15 +145,7 @@ bool FramePicture::PixelNear(int x, int y, uint32_t rgb, int tolerance) const
 void FramePicture::SavePpm(const std::string& path) const
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    fprintf(f, "P6\n%d %d\n255\n", width_, height_);
-    for (uint32_t p : pixels_) {
-        const unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
-        fwrite(rgb, 1, 3, f);
-    }
-    fclose(f);
+    testsupport::WritePpm(path, pixels_, width_, height_);
 }
 
 } // namespace harness

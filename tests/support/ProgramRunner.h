@@ -31,6 +31,22 @@ inline std::string BinaryDir()
     return d ? d : ".";
 }
 
+// A program of the build (build/bin): "Quillmere", "DialogTestApp".
+inline std::string BuiltProgram(const std::string& name) { return BinaryDir() + "/bin/" + name; }
+
+// Reads (read()) again every 100 ms while the reading is not `wanted`, at most `tries`
+// times more; returns the last reading. For what the program changes in its own time.
+template <class Read, class T>
+auto ReadUntil(Read read, const T& wanted, int tries = 50) -> decltype(read())
+{
+    auto got = read();
+    for (int i = 0; i < tries && !(got == wanted); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        got = read();
+    }
+    return got;
+}
+
 // Runs a command through /bin/sh and returns its standard output (test-side tooling only).
 inline std::string Capture(const std::string& command)
 {

@@ -9,6 +9,9 @@
 #include "engine/CKEMSoundManagerBase.h"
 #include "core/CKEMTimer.h"
 #include "game/Brevant.h"
+#include "game/FAchievements.h"
+#include "game/FArcadeList.h"
+#include "game/FQuest.h"
 #include "platform/win32/TestHooks.h"
 #include "tests/support/HarnessKit.h"
 
@@ -44,6 +47,20 @@ public:
         Brevant::OnUpdate();
     }
 };
+
+// The bundled quest, puzzle list and awards, read from the working directory (data/
+// or a copy of it) into the application. False when the quest did not load.
+inline bool LoadQuestListAndAwards(Brevant& app)
+{
+    auto* quest = new FQuest();
+    const bool loaded = quest->Load("media\\quest\\1quest.xml");
+    app.SetQuest(quest);
+    auto* list = new FArcadeList();
+    list->Load("arcade.ini");
+    app.SetArcadeList(list);
+    FAchievements::Load();
+    return loaded;
+}
 
 // A kit's application (made by the kit, one at a time) with Top, Press and Step over it.
 class TestBrevantDriver : public harness::AppDriver {

@@ -14,6 +14,21 @@ public:
     // What the test sets; seen by the device at its next Update.
     void SetKey(int code, bool down) { nextKeys[code] = down ? 0x80 : 0; }
     void SetButton(int button, bool down) { nextButtons[button] = down ? 0x80 : 0; }
+    // Down for one frame, up for the next: frame() runs each, and the device must be updated in it.
+    template <class Frame>
+    void TapKey(int code, Frame frame) {
+        SetKey(code, true);
+        frame();
+        SetKey(code, false);
+        frame();
+    }
+    template <class Frame>
+    void TapButton(int button, Frame frame) {
+        SetButton(button, true);
+        frame();
+        SetButton(button, false);
+        frame();
+    }
     void SetMouse(float x, float y) {
         nextX = x;
         nextY = y;

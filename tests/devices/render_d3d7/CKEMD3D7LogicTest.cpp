@@ -6,6 +6,7 @@
 #include "devices/render_d3d7/CKEMD3D7States.h"
 #include "devices/render_d3d7/CKEMDataFormat.h"
 #include "devices/render_d3d7/CKEMDynamicVertexBuffer.h"
+#include "tests/platform/d3d7/D3D7PixelFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -361,27 +362,18 @@ TEST(CKEMDataFormat, ConvertersPackAndReadTheirFormats)
 
 TEST(CKEMDataFormat, ConverterIsChosenByExactMasks)
 {
-    auto format = [](DWORD bits, DWORD a, DWORD r, DWORD g, DWORD b) {
-        DDPIXELFORMAT f = {};
-        f.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-        f.dwRGBBitCount = bits;
-        f.dwRGBAlphaBitMask = a;
-        f.dwRBitMask = r;
-        f.dwGBitMask = g;
-        f.dwBBitMask = b;
-        return f;
-    };
+    using d3d7test::Format;
     EXPECT_NE(dynamic_cast<const CKEMDataFormat_A4R4G4B4*>(
-                  CKEMDataFormat::For(format(16, 0xF000, 0x0F00, 0x00F0, 0x000F))),
+                  CKEMDataFormat::For(Format(16, 0xF000, 0x0F00, 0x00F0, 0x000F))),
               nullptr);
-    EXPECT_NE(dynamic_cast<const CKEMDataFormat_R5G6B5*>(CKEMDataFormat::For(format(16, 0, 0xF800, 0x07E0, 0x001F))),
+    EXPECT_NE(dynamic_cast<const CKEMDataFormat_R5G6B5*>(CKEMDataFormat::For(Format(16, 0, 0xF800, 0x07E0, 0x001F))),
               nullptr);
     EXPECT_NE(dynamic_cast<const CKEMDataFormat_A8R8G8B8*>(
-                  CKEMDataFormat::For(format(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF))),
+                  CKEMDataFormat::For(Format(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF))),
               nullptr);
-    EXPECT_NE(dynamic_cast<const CKEMDataFormat_X8R8G8B8*>(CKEMDataFormat::For(format(32, 0, 0xFF0000, 0xFF00, 0xFF))),
+    EXPECT_NE(dynamic_cast<const CKEMDataFormat_X8R8G8B8*>(CKEMDataFormat::For(Format(32, 0, 0xFF0000, 0xFF00, 0xFF))),
               nullptr);
-    EXPECT_EQ(CKEMDataFormat::For(format(16, 0x8000, 0x7C00, 0x03E0, 0x001F)), nullptr); // 1555
-    EXPECT_EQ(CKEMDataFormat::For(format(16, 0, 0x7C00, 0x03E0, 0x001F)), nullptr);      // 555
-    EXPECT_EQ(CKEMDataFormat::For(format(32, 0, 0xFF, 0xFF00, 0xFF0000)), nullptr);      // BGR order
+    EXPECT_EQ(CKEMDataFormat::For(Format(16, 0x8000, 0x7C00, 0x03E0, 0x001F)), nullptr); // 1555
+    EXPECT_EQ(CKEMDataFormat::For(Format(16, 0, 0x7C00, 0x03E0, 0x001F)), nullptr);      // 555
+    EXPECT_EQ(CKEMDataFormat::For(Format(32, 0, 0xFF, 0xFF00, 0xFF0000)), nullptr);      // BGR order
 }

@@ -235,18 +235,10 @@ TEST_F(CKEMRenderDeviceD3D7FrameDisplay, MinimisedFullScreenLosesTheDeviceUntilI
     ASSERT_EQ(ChangeMode(800, 600, 1, {}), 0);
     ASSERT_EQ(device->BeginFrame(), 0);
     ASSERT_EQ(device->EndFrame(), 0);
-    auto windowEvent = [&](Uint8 event) {
-        SDL_Event e = {};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(Win32_GetSDLWindow(window));
-        e.window.event = event;
-        SDL_PushEvent(&e);
-        Pump();
-    };
-    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(window, SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_EQ(device->BeginFrame(), 0); // the display is given away: frames are skipped
     device->EndFrame();
-    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    PushWindowEvent(window, SDL_WINDOWEVENT_RESTORED);
     EXPECT_EQ(device->BeginFrame(), CKEM_3DDEVICE_LOST);
     ASSERT_EQ(ChangeMode(800, 600, 1, {}), 0);
     EXPECT_EQ(device->BeginFrame(), 0);

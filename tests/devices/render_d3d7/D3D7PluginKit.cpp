@@ -11,8 +11,6 @@ namespace d3d7plugin {
 
 namespace {
 
-LRESULT GameWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 const std::string& ScratchFolder()
 {
     static std::string folder;
@@ -25,30 +23,6 @@ const std::string& ScratchFolder()
 }
 
 } // namespace
-
-HWND MakeGameWindow(int width, int height)
-{
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = GameWindowProc;
-        wc.lpszClassName = "CKEMWindowClass";
-        registered = RegisterClassExA(&wc) != 0;
-    }
-    RECT r = {0, 0, width, height};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
-    return CreateWindowExA(0, "CKEMWindowClass", "Quillmere", 0x90C80000, 0, 0, r.right - r.left, r.bottom - r.top,
-                           nullptr, nullptr, nullptr, nullptr);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
 
 CKEMRenderDevice* CreateDevice()
 {
@@ -96,16 +70,6 @@ Frame ReadFrame()
         stbi_write_png(path.c_str(), f.width, f.height, 4, rgba.data(), f.width * 4);
     }
     return f;
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int d = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
-        if (d > tolerance || d < -tolerance)
-            return false;
-    }
-    return true;
 }
 
 std::vector<CKEMScreenVertex> ImageQuad(float x1, float y1, float x2, float y2, float u, float v, uint32_t color)

@@ -7,6 +7,8 @@
 #include "devices/imageloader/CKEMImageLoader.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ColourNear.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,9 @@
 namespace d3d7plugin {
 
 // A window like the game's: "CKEMWindowClass" style, popup with caption.
-HWND MakeGameWindow(int width = 800, int height = 600);
-void Pump();
+using testsupport::MakeGameWindow;
+using testsupport::Pump;
+using testsupport::PushWindowEvent;
 
 // CreateRenderDevice of "CKEMRenderDeviceD3D7.dll", found as the game finds it.
 CKEMRenderDevice* CreateDevice();
@@ -36,7 +39,8 @@ struct Frame {
 };
 Frame ReadFrame();
 
-bool Near(uint32_t a, uint32_t b, int tolerance);
+// Channels of two colours differ by at most `tolerance`; alpha is not compared.
+inline constexpr auto& Near = testsupport::ColourNear;
 
 // A quad as the renderer draws it: corners moved by -0.5 so texels land on pixels.
 std::vector<CKEMScreenVertex> ImageQuad(float x1, float y1, float x2, float y2, float u, float v, uint32_t color);

@@ -95,7 +95,7 @@ TEST(CKEMUIClassRegistry, EveryRecordCreatesAnObjectThatAnswersItAndClonesToItsC
 
 TEST(CKEMUIClassRegistry, ALinkedProgramHasEveryEngineClassRegisteredBeforeItsEntryPoint)
 {
-    const std::string listing = testsupport::Capture(testsupport::BinaryDir() + "/bin/ui_registry_probe");
+    const std::string listing = testsupport::Capture(testsupport::BuiltProgram("ui_registry_probe"));
     std::map<std::string, int32_t> registered;
     std::istringstream lines(listing);
     std::string name;

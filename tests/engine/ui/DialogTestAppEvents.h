@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-inline std::string DialogTestAppExe() { return BinaryDir() + "/bin/DialogTestApp"; }
+inline std::string DialogTestAppExe() { return BuiltProgram("DialogTestApp"); }
 
 inline std::string Events(const ScratchDir& dir)
 {

@@ -47,12 +47,10 @@ struct BrevantCheatsTest : ::testing::Test {
     }
     void Key(int code)
     {
-        input.SetKey(code, true);
-        input.Update();
-        app->Update(0.02f);
-        input.SetKey(code, false);
-        input.Update();
-        app->Update(0.02f);
+        input.TapKey(code, [&] {
+            input.Update();
+            app->Update(0.02f);
+        });
     }
 };
 

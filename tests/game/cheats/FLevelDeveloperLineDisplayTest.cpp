@@ -14,12 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
 using namespace boarddraw;
-namespace fs = std::filesystem;
 
 class DeveloperHost : public FLevelHost {
 public:
@@ -45,15 +42,9 @@ class FLevelDeveloperLineDisplay : public testing::Test, public BoardDrawing {
 protected:
     void SetUp() override
     {
-        fs::create_directories("media/fonts");
-        fs::copy(fs::path(QUILLMERE_SOURCE_DIR) / "data" / "media" / "fonts", "media/fonts",
-                 fs::copy_options::recursive);
+        CopyDataFolder("media/fonts");
         manager.AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
-        window = rendertest::MakeWindow();
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(renderer.LoadRenderDevice("CKEMRenderDeviceD3D7.dll"), 0);
-        ASSERT_GE(renderer.InitDevice(window, 800, 600, 0), 0);
-        ASSERT_GE(renderer.RestoreDevice(), 0);
+        ASSERT_NO_FATAL_FAILURE(rendertest::StartRealDevice(renderer, window));
         rendertest::SetDrawingStates();
         g_pRenderDevice->SetDefaultColor(0xFFFFFFFF);
     }

@@ -3,6 +3,7 @@
 // and a locked puzzle page that shows the locked picture and no scores.
 // Screenshots under build/screenshots/.
 #include "tests/game/screens/GameHarness.h"
+#include "tests/game/screens/PuzzleListKit.h"
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIStatic.h"
@@ -76,17 +77,8 @@ TEST(EndScreensDisplay, TheGameCompleteSunRisesFromBehindTheMountain)
 TEST(EndScreensDisplay, ALockedPuzzlePageShowsTheLockedPictureAndNoScores)
 {
     GameHarness game;
-    ASSERT_TRUE(game.SkipStartup());
-    game.SetGameMode(Brevant::MODE_PUZZLE);
-    FProfile* profile = game.CreateProfile("Player");
-    ASSERT_NE(profile, nullptr);
-    profile->SetFlag(15, 0);
-    profile->AddPuzzleRecord(1, 4, 800);
-    profile->FindPuzzleRecord(1, 4)->bestScore = 350;
-    CKEMUIDialog* list = game.Open("arcade_dialog2.xml");
+    CKEMUIDialog* list = OpenPuzzleListWithLevel4Solved(game);
     ASSERT_NE(list, nullptr);
-    for (int32_t i = 0; i < 5; ++i)
-        game.Step(0.05f);
     CKEMRect r;
     list->FindChild("level0")->GetScreenRect(r);
     // The padlock's body in the locked picture (tools/make-lists-art.py draws it at 88..168, 120..190).

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using namespace testsupport;
@@ -35,17 +33,7 @@ int Differences(const Shot& a, const Shot& b, int left, int top, int right, int 
 }
 
 // Items of the bundled preload list: one is loaded per drawn frame once the logos are over.
-int PreloadItems()
-{
-    std::ifstream in(std::string(QUILLMERE_SOURCE_DIR) + "/data/media/preload/preload.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
-    int n = 0;
-    for (size_t at = xml.find("<resource"); at != std::string::npos; at = xml.find("<resource", at + 1))
-        ++n;
-    return n;
-}
+int PreloadItems() { return int(PreloadStems(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data").size()); }
 
 // profile_create_dialog.xml: the dialog at 150, 90; without profiles "ok" stands midway
 // between its place (80) and cancel's (270), 150 wide, at y 350, 44 high.

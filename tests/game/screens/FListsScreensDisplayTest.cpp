@@ -2,6 +2,7 @@
 // window: what must be on the screen, and a screenshot of each under
 // build/screenshots/ for a person to look at.
 #include "tests/game/screens/GameHarness.h"
+#include "tests/game/screens/PuzzleListKit.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"
@@ -70,15 +71,8 @@ TEST(ListsScreensDisplay, QuestSummaryFillsItsBarAndShowsTheMedal)
 TEST(ListsScreensDisplay, PuzzleListShowsTheOpenLevelsPicture)
 {
     GameHarness game;
-    FProfile* profile = Player(game, Brevant::MODE_PUZZLE);
-    ASSERT_NE(profile, nullptr);
-    profile->SetFlag(15, 0);
-    profile->AddPuzzleRecord(1, 4, 800);
-    profile->FindPuzzleRecord(1, 4)->bestScore = 350;
-    CKEMUIDialog* list = game.Open("arcade_dialog2.xml");
+    CKEMUIDialog* list = OpenPuzzleListWithLevel4Solved(game);
     ASSERT_NE(list, nullptr);
-    for (int32_t i = 0; i < 5; ++i)
-        game.Step(0.05f);
     game.SaveFrame("puzzle_list");
     EXPECT_EQ(std::string(static_cast<CKEMUIStatic*>(list->FindChild("scores0"))->GetText()), "Best score: 350");
     // The picture's frame is drawn where the level button is; outside it the screen's own background.

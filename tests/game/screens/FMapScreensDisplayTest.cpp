@@ -6,6 +6,7 @@
 #include "tests/game/screens/MapTestKit.h"
 
 #include "tests/devices/ScriptedInputDevice/ScriptedInputDevice.h"
+#include "tests/support/PresentedPicture.h"
 #include "engine/CKEMInput.h"
 #include "game/FLevel.h"
 #include "game/FModel.h"
@@ -319,12 +320,7 @@ TEST_F(FMapScreensDisplay, TheMenuAndTheMapDrawnInTheWindowAreThePicturesDrawnOf
         D3D7Hook_CapturePresents(true);
         auto shown = [&](Frame* readBack) {
             Draw(0.0f, readBack);
-            std::vector<uint32_t> pixels;
-            int w = 0, h = 0;
-            EXPECT_TRUE(D3D7Hook_LastPresent(&pixels, &w, &h));
-            for (uint32_t& p : pixels)
-                p &= 0xFFFFFF;
-            return pixels;
+            return testsupport::LastPresentedRgb();
         };
         shown(nullptr);
         const int copies = D3D7Hook_PresentCopyCount();

@@ -11,10 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 
 using namespace testsupport;
@@ -31,14 +29,7 @@ fs::path Dialog(const std::string& file) { return fs::path(QUILLMERE_SOURCE_DIR)
 // The clock time at which the logos are over and every preload item has had its frame.
 double LoadedTime()
 {
-    std::ifstream in(fs::path(QUILLMERE_SOURCE_DIR) / "data/media/preload/preload.xml");
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string xml = text.str();
-    int n = 0;
-    for (size_t at = xml.find("<resource"); at != std::string::npos; at = xml.find("<resource", at + 1))
-        ++n;
-    return 8.0 + kStep * double(n + 20);
+    return 8.0 + kStep * double(PreloadStems(fs::path(QUILLMERE_SOURCE_DIR) / "data").size() + 20);
 }
 
 // A profile file as the program writes one: every notice and hint already seen.

@@ -37,13 +37,7 @@ struct ListsTest : LevelTest, TestBrevantDriver {
         std::filesystem::current_path(std::filesystem::path(QUILLMERE_SOURCE_DIR) / "data");
         app = std::make_unique<TestBrevant>();
         app->ReadyForFrames();
-        auto* quest = new FQuest();
-        EXPECT_TRUE(quest->Load("media\\quest\\1quest.xml"));
-        app->SetQuest(quest);
-        auto* list = new FArcadeList();
-        list->Load("arcade.ini");
-        app->SetArcadeList(list);
-        FAchievements::Load();
+        EXPECT_TRUE(LoadQuestListAndAwards(*app));
         if (CKEMStringTable* table = CKEMStringTable::GetSingletonPtr())
             table->Load("media\\text\\text.xml");
         // Parsed files are kept for the run: other tests may have read stand-ins under the same names.

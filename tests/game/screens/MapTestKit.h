@@ -78,13 +78,7 @@ protected:
             Step();
         ASSERT_TRUE(!display || app->IsLoaded());
         CKEMStringTable::GetSingletonPtr()->Load("media\\text\\text.xml");
-        auto* quest = new FQuest();
-        ASSERT_TRUE(quest->Load("media\\quest\\1quest.xml"));
-        app->SetQuest(quest);
-        auto* list = new FArcadeList();
-        list->Load("arcade.ini");
-        app->SetArcadeList(list);
-        FAchievements::Load();
+        ASSERT_TRUE(LoadQuestListAndAwards(*app));
         app->SetGameMode(Brevant::MODE_QUEST);
         profile = app->CreateProfile("Player");
         ASSERT_NE(profile, nullptr);

@@ -1,6 +1,7 @@
 #include "tests/game/screens/ScreenLookups.h"
 
 #include "core/CKEMXMLLoader.h"
+#include "tests/support/SourceText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,31 +42,6 @@ std::string Trim(const std::string& s)
 }
 
 bool IsIdentChar(char c) { return std::isalnum((unsigned char)c) || c == '_'; }
-
-// The source with comments blanked out (line breaks kept), string literals untouched.
-std::string StripComments(const std::string& text)
-{
-    std::string out = text;
-    for (size_t i = 0; i < out.size(); ++i) {
-        if (out[i] == '"' || out[i] == '\'') {
-            const char quote = out[i];
-            for (++i; i < out.size() && out[i] != quote; ++i)
-                if (out[i] == '\\')
-                    ++i;
-        } else if (out.compare(i, 2, "//") == 0) {
-            for (; i < out.size() && out[i] != '\n'; ++i)
-                out[i] = ' ';
-        } else if (out.compare(i, 2, "/*") == 0) {
-            const size_t end = out.find("*/", i + 2);
-            const size_t stop = end == std::string::npos ? out.size() : end + 2;
-            for (; i < stop; ++i)
-                if (out[i] != '\n')
-                    out[i] = ' ';
-            --i;
-        }
-    }
-    return out;
-}
 
 // The index just past the literal or bracket that starts at i.
 size_t SkipLiteral(const std::string& text, size_t i)
@@ -240,7 +216,7 @@ public:
         for (const fs::path& file : files) {
             if (file.extension() != ".h")
                 continue;
-            const std::string text = StripComments(ReadFile(file));
+            const std::string text = testsupport::WithoutComments(ReadFile(file));
             headers[file.stem().string()] = text;
             for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
                 bases[(*it)[1].str()] = (*it)[2].str();
@@ -252,7 +228,7 @@ public:
             source.file = file.filename().string();
             const std::string stem = file.stem().string();
             source.cls = bases.count(stem) ? stem : "";
-            source.text = StripComments(ReadFile(file));
+            source.text = testsupport::WithoutComments(ReadFile(file));
             source.header = headers[stem];
             sources.push_back(std::move(source));
         }

@@ -3,6 +3,7 @@
 // same either way; what keeps the copy; the GL driver's threads start with
 // every processor of the process, whatever the main thread is pinned to.
 #include "tests/platform/d3d7/D3D7TestKit.h"
+#include "tests/support/PresentedPicture.h"
 
 #include <dirent.h>
 #include <pthread.h>
@@ -87,29 +88,37 @@ void DrawScene(Rig& rig, IDirectDrawSurface7* texture)
     ASSERT_EQ(dev->EndScene(), D3D_OK);
 }
 
-std::vector<uint32_t> Shown()
-{
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(D3D7Hook_LastPresent(&pixels, &w, &h));
-    for (uint32_t& p : pixels)
-        p &= 0xFFFFFF;
-    return pixels;
-}
+// A 64 x 64 back buffer (depth of the given bits) that draws the scene with the levelled
+// texture, its presents captured from the start.
+struct PresentRig {
+    explicit PresentRig(DWORD depthBits = 24) : rig(64, 64, true, depthBits)
+    {
+        if (rig.Ready())
+            texture = LevelledTexture(rig);
+        D3D7Hook_CapturePresents(true);
+    }
+    ~PresentRig()
+    {
+        if (texture)
+            texture->Release();
+    }
+    bool Ready() const { return texture != nullptr; }
+    void Draw() { DrawScene(rig, texture); }
+
+    Rig rig;
+    IDirectDrawSurface7* texture = nullptr;
+};
 
 TEST_F(D3D7PresentDisplay, AWholeBackBufferIsDrawnInItsWindowAfterTheFirstPresentWithTheSamePicture)
 {
-    Rig rig(64, 64);
-    ASSERT_TRUE(rig.Ready());
-    IDirectDrawSurface7* texture = LevelledTexture(rig);
-    ASSERT_NE(texture, nullptr);
-    D3D7Hook_CapturePresents(true);
+    PresentRig scene;
+    ASSERT_TRUE(scene.Ready());
     const int copies = D3D7Hook_PresentCopyCount();
     std::vector<std::vector<uint32_t>> frames;
     for (int f = 0; f < 3; ++f) {
-        DrawScene(rig, texture);
-        ASSERT_EQ(rig.Present(), DD_OK);
-        frames.push_back(Shown());
+        scene.Draw();
+        ASSERT_EQ(scene.rig.Present(), DD_OK);
+        frames.push_back(testsupport::LastPresentedRgb());
     }
     // Only the first frame, drawn before the window was known, is copied into it.
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 1);
@@ -118,35 +127,30 @@ TEST_F(D3D7PresentDisplay, AWholeBackBufferIsDrawnInItsWindowAfterTheFirstPresen
     // Something of each part of the scene is there.
     std::set<uint32_t> colours(frames[0].begin(), frames[0].end());
     EXPECT_GT(colours.size(), 20u);
-    texture->Release();
 }
 
 // A picture read back stays readable after it is shown: frames after the next one are kept off
 // screen. The frame read while it was in the window is the one shown.
 TEST_F(D3D7PresentDisplay, AReadBackKeepsLaterFramesOffScreen)
 {
-    Rig rig(64, 64);
-    ASSERT_TRUE(rig.Ready());
-    IDirectDrawSurface7* texture = LevelledTexture(rig);
-    ASSERT_NE(texture, nullptr);
-    D3D7Hook_CapturePresents(true);
-    DrawScene(rig, texture);
-    rig.Present();
+    PresentRig scene;
+    ASSERT_TRUE(scene.Ready());
+    scene.Draw();
+    scene.rig.Present();
     const int copies = D3D7Hook_PresentCopyCount();
-    DrawScene(rig, texture); // in the window
-    std::vector<uint32_t> read = rig.Read();
+    scene.Draw(); // in the window
+    std::vector<uint32_t> read = scene.rig.Read();
     for (uint32_t& p : read)
         p &= 0xFFFFFF;
-    rig.Present();
-    EXPECT_EQ(read, Shown());
+    scene.rig.Present();
+    EXPECT_EQ(read, testsupport::LastPresentedRgb());
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies);
     for (int f = 0; f < 2; ++f) {
-        DrawScene(rig, texture);
-        rig.Present();
-        EXPECT_EQ(Shown(), read);
+        scene.Draw();
+        scene.rig.Present();
+        EXPECT_EQ(testsupport::LastPresentedRgb(), read);
     }
     EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 2);
-    texture->Release();
 }
 
 // What keeps every present a copy: a depth buffer of another precision than the window's, or a
@@ -161,37 +165,29 @@ TEST_F(D3D7PresentDisplay, ThePresentCopiesWhereTheWindowCannotHoldThePicture)
     } cases[] = {{"16-bit depth", 16, 64, 64}, {"shown in part", 24, 40, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig(64, 64, true, c.depthBits);
-        ASSERT_TRUE(rig.Ready());
-        IDirectDrawSurface7* texture = LevelledTexture(rig);
-        ASSERT_NE(texture, nullptr);
-        D3D7Hook_CapturePresents(true);
+        PresentRig scene(c.depthBits);
+        ASSERT_TRUE(scene.Ready());
         const int copies = D3D7Hook_PresentCopyCount();
         for (int f = 0; f < 3; ++f) {
-            DrawScene(rig, texture);
-            ASSERT_EQ(rig.Present(c.shownWidth, c.shownHeight), DD_OK);
+            scene.Draw();
+            ASSERT_EQ(scene.rig.Present(c.shownWidth, c.shownHeight), DD_OK);
         }
         EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 3);
-        texture->Release();
     }
 
-    Rig rig(64, 64);
-    ASSERT_TRUE(rig.Ready());
-    IDirectDrawSurface7* texture = LevelledTexture(rig);
-    ASSERT_NE(texture, nullptr);
-    D3D7Hook_CapturePresents(true);
-    DrawScene(rig, texture);
-    rig.Present();
-    const std::vector<uint32_t> whole = Shown();
-    DrawScene(rig, texture); // in the window
-    ASSERT_EQ(rig.Present(40, 30), DD_OK);
-    const std::vector<uint32_t> part = Shown();
+    PresentRig scene;
+    ASSERT_TRUE(scene.Ready());
+    scene.Draw();
+    scene.rig.Present();
+    const std::vector<uint32_t> whole = testsupport::LastPresentedRgb();
+    scene.Draw(); // in the window
+    ASSERT_EQ(scene.rig.Present(40, 30), DD_OK);
+    const std::vector<uint32_t> part = testsupport::LastPresentedRgb();
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
             wrong += part[(size_t)y * 64 + x] != whole[(size_t)y * 64 + x];
     EXPECT_EQ(wrong, 0);
-    texture->Release();
 }
 
 // ---- The driver's threads ---------------------------------------------------------

@@ -67,16 +67,6 @@ DDSURFACEDESC2 FlipChainDesc()
     return desc;
 }
 
-void PushWindowEvent(HWND window, Uint8 event)
-{
-    SDL_Event e = {};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(Win32_GetSDLWindow(window));
-    e.window.event = event;
-    SDL_PushEvent(&e);
-    Pump();
-}
-
 // Full screen as the render plug-in sets it up: exclusive level, 800 x 600 x 32, flip chain, device.
 struct FullScreenRig {
     explicit FullScreenRig(HWND w) : window(w)

@@ -5,6 +5,9 @@
 #include "platform/d3d7/D3D.h"
 #include "platform/d3d7/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/platform/d3d7/D3D7PixelFormats.h"
+#include "tests/support/ColourNear.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +17,9 @@
 
 namespace d3d7test {
 
-inline LRESULT TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, m, wp, lp); }
-
 inline HWND MakeWindow(int width = 320, int height = 240)
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = TestWindowProc;
-        wc.lpszClassName = "D3D7TestWindow";
-        registered = RegisterClassExA(&wc) != 0;
-    }
+    testsupport::RegisterPlainWindowClass("D3D7TestWindow");
     RECT r = {0, 0, width, height};
     DWORD style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRect(&r, style, FALSE);
@@ -33,35 +27,8 @@ inline HWND MakeWindow(int width = 320, int height = 240)
                            nullptr, nullptr, nullptr, nullptr);
 }
 
-inline void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
-inline DDPIXELFORMAT Format(DWORD bits, DWORD a, DWORD r, DWORD g, DWORD b)
-{
-    DDPIXELFORMAT pf = {};
-    pf.dwSize = sizeof(pf);
-    pf.dwFlags = DDPF_RGB | (a ? DDPF_ALPHAPIXELS : 0);
-    pf.dwRGBBitCount = bits;
-    pf.dwRBitMask = r;
-    pf.dwGBitMask = g;
-    pf.dwBBitMask = b;
-    pf.dwRGBAlphaBitMask = a;
-    return pf;
-}
-
-inline DDPIXELFORMAT DepthFormat(DWORD bits)
-{
-    DDPIXELFORMAT pf = {};
-    pf.dwSize = sizeof(pf);
-    pf.dwFlags = DDPF_ZBUFFER;
-    pf.dwZBufferBitDepth = bits;
-    pf.dwZBitMask = bits == 16 ? 0xFFFF : 0xFFFFFF;
-    return pf;
-}
+using testsupport::Pump;
+using testsupport::PushWindowEvent;
 
 // The screen vertex of the game: XYZRHW | DIFFUSE | SPECULAR | TEX2.
 struct ScreenVertex {
@@ -260,16 +227,8 @@ inline uint32_t Pack4444(uint32_t c)
     return ((c >> 24) >> 4) << 12 | (((c >> 16) & 0xFF) >> 4) << 8 | (((c >> 8) & 0xFF) >> 4) << 4 | ((c & 0xFF) >> 4);
 }
 
-// Channels of two colours differ by at most `tolerance`.
-inline bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int d = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
-        if (d > tolerance || d < -tolerance)
-            return false;
-    }
-    return true;
-}
+// Channels of two colours differ by at most `tolerance`; alpha is not compared.
+inline constexpr auto& Near = testsupport::ColourNear;
 
 // A 64 x 64 texture with every mip level: a checker at the top level, each level below a colour
 // of its own, so that any level but the top shows in the picture.

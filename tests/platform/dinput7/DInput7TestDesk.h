@@ -7,6 +7,7 @@
 #include "platform/win32/EventHub.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32Sdl.h"
+#include "tests/support/TestWindow.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -31,11 +32,7 @@ public:
 
     DInput7TestDesk()
     {
-        WNDCLASSEXA wc = {};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "DInput7TestDesk";
-        RegisterClassExA(&wc); // a second desk finds the class already there
+        testsupport::RegisterPlainWindowClass("DInput7TestDesk");
         RECT r = {0, 0, kWidth, kHeight};
         AdjustWindowRect(&r, WS_POPUP, FALSE);
         window_ = CreateWindowExA(0, "DInput7TestDesk", "input test", WS_POPUP, kLeft, kTop, r.right - r.left,
@@ -64,14 +61,7 @@ public:
     HWND Window() const { return window_; }
     const std::string& XId() const { return xid_; }
 
-    static void Pump()
-    {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-    }
+    static void Pump() { testsupport::Pump(); }
 
     // Pumps until `done` holds or `ms` pass; X events arrive a moment after xdotool returns.
     static bool PumpUntil(const std::function<bool()>& done, int ms = 3000)

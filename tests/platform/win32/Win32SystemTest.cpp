@@ -202,16 +202,31 @@ TEST(Win32Messages, PostedMessagesComeBackInOrderAndQuitLast)
 
 namespace {
 
-std::vector<int> ThreadProcessors()
+std::vector<int> Processors(const cpu_set_t& set)
 {
     std::vector<int> list;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    pthread_getaffinity_np(pthread_self(), sizeof(set), &set);
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
         if (CPU_ISSET(cpu, &set))
             list.push_back(cpu);
     return list;
+}
+
+// The processors this thread may run on.
+std::vector<int> ThreadProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(pthread_getaffinity_np(pthread_self(), sizeof(set), &set), 0);
+    return Processors(set);
+}
+
+// The processors the process was given (taskset).
+std::vector<int> GivenProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
+    return Processors(set);
 }
 
 } // namespace
@@ -220,13 +235,7 @@ std::vector<int> ThreadProcessors()
 // few processors (taskset) stays on them when it pins itself to "the first processor".
 TEST(Win32Affinity, MaskBitsCountTheProcessorsTheProcessWasGiven)
 {
-    std::vector<int> given;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set))
-            given.push_back(cpu);
+    const std::vector<int> given = GivenProcessors();
     if (given.size() < 2)
         GTEST_SKIP() << "needs two processors";
     std::thread([&] {
@@ -248,13 +257,7 @@ TEST(Win32Affinity, MaskBitsCountTheProcessorsTheProcessWasGiven)
 // thread is pinned again.
 TEST(Win32Affinity, AllProcessorsLendsThePinnedThreadEveryProcessorForItsScope)
 {
-    std::vector<int> given;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(set), &set), 0);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set))
-            given.push_back(cpu);
+    const std::vector<int> given = GivenProcessors();
     if (given.size() < 2)
         GTEST_SKIP() << "needs two processors";
     std::thread([&] {

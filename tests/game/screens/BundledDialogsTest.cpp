@@ -36,9 +36,9 @@ std::string RootElement(const std::filesystem::path& file)
 
 } // namespace
 
-using FDialogFiles = FrontScreens;
+using BundledDialogs = FrontScreens;
 
-TEST_F(FDialogFiles, EveryBundledDialogFileOpens)
+TEST_F(BundledDialogs, EveryBundledDialogFileOpens)
 {
     std::vector<std::string> dialogs;
     for (const auto& entry : std::filesystem::directory_iterator("media/dialogs"))
