@@ -17,20 +17,6 @@ constexpr float kPopScale = 5.0f;
 
 } // namespace
 
-int32_t FArcadeSummaryDlg::OnMessage(CKEMUIMessage* message)
-{
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
-        return 0;
-    case CKEMUI_MSG_UPDATE:
-        OnUpdate(static_cast<CKEMUIUpdate*>(message)->dt);
-        return 1;
-    default:
-        return FConfirmDlg::OnMessage(message);
-    }
-}
-
 const char* FArcadeSummaryDlg::Verdict(int32_t* completed, int32_t best, int32_t reference, int32_t score)
 {
     const uint32_t s = uint32_t(score), ref = uint32_t(reference);
@@ -46,10 +32,10 @@ const char* FArcadeSummaryDlg::Verdict(int32_t* completed, int32_t best, int32_t
     return s > uint32_t(best) ? "arcade_completed_2" : "arcade_completed_1";
 }
 
-void FArcadeSummaryDlg::OnLoaded()
+int32_t FArcadeSummaryDlg::OnLoaded(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    Brevant* app = App();
+    FProfile* profile = CurrentProfile();
     int32_t world = -1, levelId = -1;
     if (app)
         app->GetPuzzleLevel(&world, &levelId);
@@ -73,15 +59,17 @@ void FArcadeSummaryDlg::OnLoaded()
             label->SetVisible(0);
     }
     if (!record)
-        return;
+        return 0;
     // The record is marked completed whether or not the layout shows the verdict.
     const char* key = Verdict(&record->completed, record->bestScore, record->referenceScore, score);
     if (auto* verdict = static_cast<CKEMUIStatic*>(FindChild("arcade_fin_str")))
         verdict->SetText(GetGameString(key));
+    return 0;
 }
 
-void FArcadeSummaryDlg::OnUpdate(float dt)
+int32_t FArcadeSummaryDlg::OnUpdate(CKEMUIMessage* message)
 {
+    const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
     for (Reveal& reveal : reveals) {
         if (reveal.delay > 0) {
             reveal.delay -= 3.0f * dt;
@@ -93,4 +81,5 @@ void FArcadeSummaryDlg::OnUpdate(float dt)
         if (reveal.label->GetTextScale() > 1.0f)
             reveal.label->SetTextScale(reveal.label->GetTextScale() - 5.0f * dt);
     }
+    return 1;
 }

@@ -17,15 +17,15 @@ public:
     explicit FArcadeSummaryDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Fills the three scores and the verdict, the best and target hidden until they pop in; 0.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // Pops the scores in one after the other; 1.
+    int32_t OnUpdate(CKEMUIMessage* message) override;
 
     // The verdict's text key for a record (completed, best, reference) and a score; marks completion.
     static const char* Verdict(int32_t* completed, int32_t best, int32_t reference, int32_t score);
     const Reveal& GetReveal(int32_t i) const { return reveals[i]; }
 
 private:
-    void OnLoaded();
-    void OnUpdate(float dt);
-
     Reveal reveals[3];
 };

@@ -4,15 +4,18 @@
 #pragma once
 
 #include "engine/ui/CKEMUIDialogConfirm.h"
+#include "game/screens/FScreen.h"
 
-class FConfirmDlg : public CKEMUIDialogConfirm {
+class FConfirmDlg : public FScreen<CKEMUIDialogConfirm> {
 public:
     explicit FConfirmDlg(CKEMUIControl* parent);
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    int32_t OnRedraw(CKEMUIMessage* message) override;
     // Handled, nothing done: the keyboard stays with the popup.
-    int32_t OnKeyDown(CKEMUIMessage* message);
+    int32_t OnKeyDown(CKEMUIMessage* message) override;
+    // Closes the popup and hands the press to its owner; handled.
+    int32_t OnPressed(CKEMUIMessage* message) override;
 
 protected:
     int32_t reserved;

@@ -2,7 +2,6 @@
 
 #include "engine/CKEMGame.h"
 #include "engine/CKEMRenderer.h"
-#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FGameText.h"
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FLevelDescDlg, "FLevelDescDlg", CKEMUI_KIND_DIALOG);
 
@@ -28,22 +28,16 @@ float DrawnTime()
     return game ? game->GetDrawnTime() : 0.0f;
 }
 
-bool IsTaskWord(const std::string& word)
+bool IsTaskWord(std::string_view event)
 {
-    return word == "easy" || word == "medium" || word == "hard";
-}
-
-FProfile* Profile()
-{
-    Brevant* app = Brevant::GetSingletonPtr();
-    return app ? app->GetProfile() : nullptr;
+    return event == "easy" || event == "medium" || event == "hard";
 }
 
 FQuestLevel* PositionLevel(int32_t* world, int32_t* level)
 {
     *world = *level = 0;
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = Profile();
+    Brevant* app = App();
+    FProfile* profile = CurrentProfile();
     if (!profile || !app || !app->GetQuest())
         return nullptr;
     profile->GetPosition(world, level, nullptr);
@@ -65,46 +59,35 @@ FLevelDescDlg::~FLevelDescDlg()
         currentTransition = nullptr;
 }
 
-int32_t FLevelDescDlg::OnMessage(CKEMUIMessage* message)
+int32_t FLevelDescDlg::OnRedraw(CKEMUIMessage*) { return 1; }
+
+int32_t FLevelDescDlg::OnGainDraw(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_REDRAW:
-        return 1;
-    case CKEMUI_MSG_AFTER_REDRAW:
-        return OnDescAfterRedraw();
-    case CKEMUI_MSG_UPDATE:
-        return OnDescUpdate();
-    case CKEMUI_MSG_LOADED:
-        return OnLoaded();
-    case CKEMUI_MSG_GAIN_DRAW:
-        SelectDefaultTask();
-        return 1;
-    case CKEMUI_MSG_ACTIVATE:
-        // Pushed without a transition over the map, the popup is told it is on top but not that it is
-        // drawn: the first activation chooses the task then.
-        if (!selected)
-            SelectDefaultTask();
-        return FConfirmDlg::OnMessage(message);
-    case CKEMUI_MSG_NOTIFY:
-        if (NotifyCode(message) == CKEMUI_NOTIFY_PRESSED)
-            return OnDescPressed(message);
-        if (NotifyCode(message) == CKEMUI_NOTIFY_DOUBLE_CLICK)
-            return OnDescDoubleClick(message);
-        break;
-    case CKEMUI_MSG_TRANS_START:
-        if (flyMode) {
-            currentTransition = &flyTransition;
-            flyTransition.Start(this);
-            return 1;
-        }
-        return OnTransStart(message);
-    default:
-        break;
-    }
-    return FConfirmDlg::OnMessage(message);
+    SelectDefaultTask();
+    return 1;
 }
 
-int32_t FLevelDescDlg::OnLoaded()
+int32_t FLevelDescDlg::OnActivate(CKEMUIMessage* message)
+{
+    // Pushed without a transition over the map, the popup is told it is on top but not that it is
+    // drawn: the first activation chooses the task then.
+    if (!selected)
+        SelectDefaultTask();
+    return FConfirmDlg::OnActivate(message);
+}
+
+int32_t FLevelDescDlg::OnOtherMessage(CKEMUIMessage* message)
+{
+    if (message->type != CKEMUI_MSG_TRANS_START)
+        return FConfirmDlg::OnOtherMessage(message);
+    if (!flyMode)
+        return OnTransStart(message);
+    currentTransition = &flyTransition;
+    flyTransition.Start(this);
+    return 1;
+}
+
+int32_t FLevelDescDlg::OnLoaded(CKEMUIMessage*)
 {
     const auto* record = static_cast<const FMapCubeRecord*>(GetUserData());
     if (record && record->flyMode) {
@@ -136,7 +119,7 @@ int32_t FLevelDescDlg::OnLoaded()
     // The popup draws no frame of its own: a "caption" label of the layout shows the level's name.
     if (auto* label = dynamic_cast<CKEMUIStatic*>(FindChild("caption")))
         label->SetText(caption.c_str());
-    FProfile* profile = Profile();
+    FProfile* profile = CurrentProfile();
     FProfileLevelRecord* record2 = profile ? profile->FindLevelRecord(w, l) : nullptr;
     if (!level || !record2)
         return 1;
@@ -214,13 +197,12 @@ float FLevelDescDlg::DescriptionGlowAt(float now) const
     return 0.15f * f;
 }
 
-int32_t FLevelDescDlg::OnDescUpdate()
+int32_t FLevelDescDlg::OnUpdate(CKEMUIMessage*)
 {
     if (flyMode) {
         if (closeOnce) {
             closeOnce = 0;
-            if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-                ui->CloseTo("");
+            CloseScreensTo("");
         }
         return 1;
     }
@@ -234,41 +216,41 @@ int32_t FLevelDescDlg::OnDescUpdate()
     return 1;
 }
 
-int32_t FLevelDescDlg::OnDescPressed(CKEMUIMessage* message)
+int32_t FLevelDescDlg::OnPressed(CKEMUIMessage* message)
 {
     CKEMUIControl* sender = message->sender;
-    const std::string word = sender ? sender->GetEvent() : "";
-    if (IsTaskWord(word)) {
+    const std::string_view event = SenderEvent(message);
+    if (IsTaskWord(event)) {
         SelectTask(sender);
         if (parent)
             parent->Notify(message);
         RefreshDescription();
         return 1;
     }
-    if (word == "ld_help" || word == "show_help") {
+    if (event == "ld_help" || event == "show_help") {
+        // The event word is rewritten under the view: nothing reads it after this.
         sender->SetEvent("show_help");
         if (parent)
             parent->Notify(message);
         else
-            OnPressed(message);
+            FConfirmDlg::OnPressed(message);
         return 1;
     }
-    return OnPressed(message);
+    return FConfirmDlg::OnPressed(message);
 }
 
-int32_t FLevelDescDlg::OnDescDoubleClick(CKEMUIMessage* message)
+int32_t FLevelDescDlg::OnDoubleClick(CKEMUIMessage* message)
 {
-    const std::string word = message->sender ? message->sender->GetEvent() : "";
-    if (IsTaskWord(word)) {
+    const std::string_view event = SenderEvent(message);
+    if (IsTaskWord(event)) {
         if (parent)
             parent->Notify(message);
-        if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-            ui->CloseTo("");
+        CloseScreensTo("");
     }
     return 1;
 }
 
-int32_t FLevelDescDlg::OnDescAfterRedraw()
+int32_t FLevelDescDlg::OnAfterRedraw(CKEMUIMessage*)
 {
     if (!flyMode || !fade || cubeImage < 0 || !g_pRenderer)
         return 1;

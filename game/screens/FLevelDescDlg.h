@@ -26,7 +26,24 @@ public:
     ~FLevelDescDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // The popup draws no frame of its own; 1.
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    // In fly mode, the carried cube image over the shrinking popup; 1.
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    // Fly mode closes the popup at once; otherwise the description glows. 1.
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // Fly mode set-up, the caption and one task button per task; 1.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // Chooses the default task; 1.
+    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    // A task button becomes the chosen task and the owner hears of it; help goes to the
+    // owner as "show_help"; any other press closes the popup and goes on to the owner.
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // A double click on a task tells the owner and closes the popup; 1.
+    int32_t OnDoubleClick(CKEMUIMessage* message) override;
+    // In fly mode the popup leaves by its own shrinking transition.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
 
     // The button becomes the chosen task: it takes and keeps the focus, and the owner hears of it.
     void SelectTask(CKEMUIControl* button);
@@ -43,12 +60,6 @@ public:
     float DescriptionGlowAt(float now) const;
 
 protected:
-    int32_t OnLoaded();
-    int32_t OnDescUpdate();
-    int32_t OnDescPressed(CKEMUIMessage* message);
-    int32_t OnDescDoubleClick(CKEMUIMessage* message);
-    int32_t OnDescAfterRedraw();
-
     int32_t closeOnce;
     float pulseStart;
     FTaskButton* taskButtons[3];

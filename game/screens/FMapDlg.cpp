@@ -45,11 +45,6 @@ const char* const kPedestalNames[4] = {"pedestal_bronze", "pedestal_silver", "pe
 const char* const kBridgeNames[FMapDlg::kBridgeCount] = {"lava_bridge", "rainbow_bridge", "green_bridge",
                                                          "earth_bridge"};
 
-Brevant* App()
-{
-    return Brevant::GetSingletonPtr();
-}
-
 FProfile* Profile()
 {
     Brevant* app = App();

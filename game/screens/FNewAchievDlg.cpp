@@ -2,52 +2,37 @@
 
 #include "engine/ui/CKEMUIImageHolder.h"
 #include "engine/ui/CKEMUIStatic.h"
-#include "game/Brevant.h"
 #include "game/FAchievements.h"
 #include "game/FGameSound.h"
 #include "game/FProfile.h"
+#include "game/screens/FScreenUtil.h"
 
-#include <cstring>
 #include <new>
+#include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FNewAchievDlg, "FNewAchievDlg", CKEMUI_KIND_DIALOG);
 
-namespace {
-
-FProfile* CurrentProfile()
+int32_t FNewAchievDlg::OnLoaded(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    return app ? app->GetProfile() : nullptr;
+    desc = static_cast<CKEMUIStatic*>(FindChild("desc"));
+    image = FindChild("achiev_image");
+    ShowNext();
+    return 0;
 }
 
-} // namespace
+int32_t FNewAchievDlg::OnActivate(CKEMUIMessage*) { return 0; }
 
-int32_t FNewAchievDlg::OnMessage(CKEMUIMessage* message)
+int32_t FNewAchievDlg::OnPressed(CKEMUIMessage* message)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        desc = static_cast<CKEMUIStatic*>(FindChild("desc"));
-        image = FindChild("achiev_image");
-        ShowNext();
-        return 0;
-    case CKEMUI_MSG_ACTIVATE:
-        return 0;
-    case CKEMUI_MSG_NOTIFY: {
-        auto* notify = static_cast<CKEMUINotify*>(message);
-        if (notify->code != CKEMUI_NOTIFY_PRESSED || !notify->sender ||
-            std::strcmp(notify->sender->GetEvent(), "award_ok") != 0)
-            break;
+    const std::string_view event = SenderEvent(message);
+    if (event == "award_ok") {
         FProfile* profile = CurrentProfile();
         if (profile && nextIndex < profile->GetNewAchievementCount()) {
             ShowNext();
             return 0;
         }
-        return OnPressed(message);
     }
-    default:
-        break;
-    }
-    return FConfirmDlg::OnMessage(message);
+    return FConfirmDlg::OnPressed(message);
 }
 
 void FNewAchievDlg::ShowNext()

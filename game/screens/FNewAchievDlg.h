@@ -11,7 +11,13 @@ public:
     explicit FNewAchievDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Finds "desc" and "achiev_image" and shows the first new award; 0.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // Ignored; 0.
+    int32_t OnActivate(CKEMUIMessage* message) override;
+    // "award_ok" turns to the next award while one remains (0); every other press, and
+    // "award_ok" after the last award, closes the popup and goes on to the owner.
+    int32_t OnPressed(CKEMUIMessage* message) override;
 
     int32_t GetNextIndex() const { return nextIndex; }
 

@@ -1,5 +1,4 @@
 #include "game/screens/FPuzzleSummaryDlg.h"
-#include "game/screens/FScreenUtil.h"
 
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
@@ -13,7 +12,7 @@ CKEMUI_IMPLEMENT_CLASS(FPuzzleSummaryDlg, "FPuzzleSummaryDlg", CKEMUI_KIND_DIALO
 
 int32_t FPuzzleSummaryDlg::AttemptScore()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     FLevel* level = app ? app->GetLevel() : nullptr;
     return level ? level->GetStatistics()->GetScore() : 0;
 }
@@ -27,22 +26,8 @@ void FPuzzleSummaryDlg::SetNumberText(CKEMUIControl* label, const char* key, int
     static_cast<CKEMUIStatic*>(label)->SetText(text.c_str());
 }
 
-int32_t FPuzzleSummaryDlg::OnMessage(CKEMUIMessage* message)
+int32_t FPuzzleSummaryDlg::OnLoaded(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        SetNumberText(FindChild("scores"), "scores_p", AttemptScore());
-        return 0;
-    case CKEMUI_MSG_REDRAW:
-        return RedrawDialogFrame(this);
-    case CKEMUI_MSG_KEYBOARD_KEY_DOWN:
-        return OnKeyDown(message);
-    case CKEMUI_MSG_NOTIFY:
-        if (static_cast<CKEMUINotify*>(message)->code == CKEMUI_NOTIFY_PRESSED)
-            return OnPressed(message);
-        break;
-    default:
-        break;
-    }
-    return CKEMUIDialog::OnMessage(message);
+    SetNumberText(FindChild("scores"), "scores_p", AttemptScore());
+    return 0;
 }

@@ -8,7 +8,8 @@ public:
     explicit FPuzzleSummaryDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Shows the attempt's score; 0.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
 
     // The running level's score; 0 without one.
     static int32_t AttemptScore();

@@ -6,10 +6,10 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/CKEMSoundManagerBase.h"
-#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIImageHolder.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
+#include "game/FDialogFiles.h"
 #include "game/FGameSound.h"
 #include "game/FGameText.h"
 #include "game/FLevel.h"
@@ -46,7 +46,8 @@ const char* const kRowLabelNames[FQuestSummaryDlg::BONUS_COUNT] = {"combo_about"
 const int32_t kBaseOrder[FQuestSummaryDlg::BONUS_COUNT] = {FQuestSummaryDlg::COMBO, FQuestSummaryDlg::PERFECT,
                                                            FQuestSummaryDlg::GROUP, FQuestSummaryDlg::TIME};
 const char* const kExplanations[FQuestSummaryDlg::BONUS_COUNT] = {
-    "confirm_new_task_0202.xml", "confirm_new_task_0203.xml", "confirm_new_task_0205.xml", "confirm_new_task_0204.xml"};
+    FDialogFiles::kConfirmNewTask0202, FDialogFiles::kConfirmNewTask0203, FDialogFiles::kConfirmNewTask0205,
+    FDialogFiles::kConfirmNewTask0204};
 
 uint32_t Rgb(float r, float g, float b)
 {
@@ -98,66 +99,71 @@ CKEMUIStatic* FQuestSummaryDlg::Label(const char* name)
     return static_cast<CKEMUIStatic*>(FindChild(name));
 }
 
-int32_t FQuestSummaryDlg::OnMessage(CKEMUIMessage* message)
+int32_t FQuestSummaryDlg::OnLoaded(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_AFTER_REDRAW:
-        DrawProgress();
-        return 0;
-    case CKEMUI_MSG_NOTIFY:
-        return OnNotify(message);
-    case CKEMUI_MSG_LOADED:
-        Build();
-        return 0;
-    case CKEMUI_MSG_UPDATE:
-        OnUpdate(static_cast<CKEMUIUpdate*>(message)->dt);
-        return 0;
-    case CKEMUI_MSG_REDRAW:
-        RedrawDialogFrame(this);
-        return 0;
-    case CKEMUI_MSG_MOUSE_KEY_DOWN:
-        if (hovered) {
-            for (int32_t b = 0; b < BONUS_COUNT; ++b) {
-                if (icons[b] == hovered) {
-                    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-                        ui->ShowDialog(kExplanations[b], nullptr, 1, nullptr, nullptr);
-                    break;
-                }
-            }
-            EndHover();
-        }
-        return 0;
-    default:
-        return FConfirmDlg::OnMessage(message);
-    }
+    Build();
+    return 0;
 }
 
-int32_t FQuestSummaryDlg::OnNotify(CKEMUIMessage* message)
+int32_t FQuestSummaryDlg::OnRedraw(CKEMUIMessage*)
 {
-    auto* notify = static_cast<CKEMUINotify*>(message);
-    switch (notify->code) {
-    case CKEMUI_NOTIFY_PRESSED:
-        // "why" opens its explanation by its own navigation.
-        if (notify->sender && std::strcmp(notify->sender->GetName(), "why") == 0)
-            return 1;
-        return OnPressed(message);
-    case CKEMUI_NOTIFY_MOUSE_ENTER:
-        for (CKEMUIControl* icon : icons) {
-            if (icon && icon == notify->sender) {
-                EndHover();
-                hovered = icon;
-                hoveredSaved[0] = icon->GetX();
-                hoveredSaved[1] = icon->GetY();
-                hoveredSaved[2] = icon->GetWidth();
-                hoveredSaved[3] = icon->GetHeight();
-            }
+    RedrawDialogFrame(this);
+    return 0;
+}
+
+int32_t FQuestSummaryDlg::OnAfterRedraw(CKEMUIMessage*)
+{
+    DrawProgress();
+    return 0;
+}
+
+int32_t FQuestSummaryDlg::OnPressed(CKEMUIMessage* message)
+{
+    // "why" opens its explanation by its own navigation.
+    if (message->sender && std::strcmp(message->sender->GetName(), "why") == 0)
+        return 1;
+    return FConfirmDlg::OnPressed(message);
+}
+
+int32_t FQuestSummaryDlg::OnMouseKeyDown(CKEMUIMessage*)
+{
+    if (!hovered)
+        return 0;
+    for (int32_t b = 0; b < BONUS_COUNT; ++b) {
+        if (icons[b] == hovered) {
+            OpenScreen(kExplanations[b]);
+            break;
         }
+    }
+    EndHover();
+    return 0;
+}
+
+int32_t FQuestSummaryDlg::OnOtherMessage(CKEMUIMessage* message)
+{
+    switch (NotifyCode(message)) {
+    case CKEMUI_NOTIFY_MOUSE_ENTER:
+        StartHover(message->sender);
         return 0;
     case CKEMUI_NOTIFY_MOUSE_LEAVE:
         EndHover();
         return 0;
     default:
-        return FConfirmDlg::OnMessage(message);
+        return FConfirmDlg::OnOtherMessage(message);
+    }
+}
+
+void FQuestSummaryDlg::StartHover(CKEMUIControl* sender)
+{
+    for (CKEMUIControl* icon : icons) {
+        if (icon && icon == sender) {
+            EndHover();
+            hovered = icon;
+            hoveredSaved[0] = icon->GetX();
+            hoveredSaved[1] = icon->GetY();
+            hoveredSaved[2] = icon->GetWidth();
+            hoveredSaved[3] = icon->GetHeight();
+        }
     }
 }
 
@@ -192,7 +198,7 @@ void FQuestSummaryDlg::FindControls()
 
 void FQuestSummaryDlg::LowerMusic()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     CKEMSoundManagerBase* sound = CKEMSoundManagerBase::GetSingletonPtr();
     if (!app || !sound)
         return;
@@ -206,8 +212,8 @@ void FQuestSummaryDlg::LowerMusic()
 void FQuestSummaryDlg::Build()
 {
     FindControls();
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    Brevant* app = App();
+    FProfile* profile = CurrentProfile();
     if (!profile || !app->GetLevel())
         return;
     int32_t world = 0, levelId = 0, task = 0;
@@ -215,12 +221,7 @@ void FQuestSummaryDlg::Build()
     app->ResetLevelState();
     app->FinishLevel(0);
 
-    for (int32_t r = 0; r < BONUS_COUNT; ++r) {
-        if (CKEMUIControl* icon = icons[kBaseOrder[r]]) {
-            basePos[r][0] = icon->GetX();
-            basePos[r][1] = icon->GetY();
-        }
-    }
+    SaveRowPlaces();
     LowerMusic();
     completed = app->IsTaskCompleted() != 0;
     if (completed)
@@ -228,6 +229,32 @@ void FQuestSummaryDlg::Build()
     else
         LayOutFailed();
 
+    const int32_t seconds = FillTexts(world, levelId);
+    GradeBonuses(seconds);
+    if (CKEMUIStatic* score = Label("score"))
+        score->SetText(FormatText("LEVEL SCORE: %d", profile->GetLastStatistics()->GetScore()).c_str());
+    total = std::min(100.0f, fill[COMBO] + fill[GROUP] + fill[PERFECT] + fill[TIME]);
+    if (completed)
+        BookMedal(world, levelId);
+
+    LoadFlights();
+    if (completed)
+        CloseUpRows();
+}
+
+void FQuestSummaryDlg::SaveRowPlaces()
+{
+    for (int32_t r = 0; r < BONUS_COUNT; ++r) {
+        if (CKEMUIControl* icon = icons[kBaseOrder[r]]) {
+            basePos[r][0] = icon->GetX();
+            basePos[r][1] = icon->GetY();
+        }
+    }
+}
+
+int32_t FQuestSummaryDlg::FillTexts(int32_t world, int32_t levelId)
+{
+    Brevant* app = App();
     if (taskState) {
         taskState->SetText(GetGameString(completed ? "quest_sum_dlg_complete" : "quest_sum_dlg_incomplete"));
         if (taskState->GetElementCount() > 0)
@@ -253,22 +280,20 @@ void FQuestSummaryDlg::Build()
     const int32_t seconds = int32_t(level->GetElapsed());
     if (CKEMUIStatic* timeVal = Label("time_val"))
         timeVal->SetText(FormatText(seconds % 60 < 10 ? "%d:0%d" : "%d:%d", seconds / 60, seconds % 60).c_str());
+    return seconds;
+}
 
-    GradeBonuses(seconds);
-    if (CKEMUIStatic* score = Label("score"))
-        score->SetText(FormatText("LEVEL SCORE: %d", profile->GetLastStatistics()->GetScore()).c_str());
-    total = std::min(100.0f, fill[COMBO] + fill[GROUP] + fill[PERFECT] + fill[TIME]);
-    if (completed)
-        BookMedal(world, levelId);
-
+void FQuestSummaryDlg::LoadFlights()
+{
     t = 0;
     length = total / 10.0f;
     flights = std::make_unique<FAnimationSet>();
     flyDefinition = flights->LoadDefinition("media\\animations\\shadow_move.xml");
     flyDefinitionLong = flights->LoadDefinition("media\\animations\\shadow_move2.xml");
+}
 
-    if (!completed)
-        return;
+void FQuestSummaryDlg::CloseUpRows()
+{
     float shrink = 0;
     switch (usedRows) {
     case 0:
@@ -325,7 +350,7 @@ void FQuestSummaryDlg::LayOutFailed()
 
 void FQuestSummaryDlg::LayOutCompleted()
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (bronze)
         bronze->SetVisible(1);
     if (CKEMGame* game = CKEMGame::GetGame())
@@ -386,7 +411,7 @@ void SetIconPicture(CKEMUIControl* icon, const char* image)
 
 void FQuestSummaryDlg::GradeBonuses(int32_t seconds)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     const FStatistics* stats = app->GetProfile()->GetLastStatistics();
     const FLevelSettings* settings = app->GetLevelSettings();
 
@@ -437,7 +462,7 @@ void FQuestSummaryDlg::GradeBonuses(int32_t seconds)
 
 void FQuestSummaryDlg::BookMedal(int32_t world, int32_t levelId)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     FProfile* profile = app->GetProfile();
     medal = total < kBronzeLimit ? 1 : total < kSilverLimit ? 2 : 3;
     profile->SetPosition(world, levelId, medal);
@@ -555,10 +580,11 @@ void FQuestSummaryDlg::Pulse(CKEMUIControl* control, float amplitude, float spee
     control->SetSize(saved[2] + 2.0f * s, saved[3] + 2.0f * s);
 }
 
-void FQuestSummaryDlg::OnUpdate(float dt)
+int32_t FQuestSummaryDlg::OnUpdate(CKEMUIMessage* message)
 {
+    const float dt = static_cast<CKEMUIUpdate*>(message)->dt;
     t += dt;
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     if (t > 1.0f && completed && app && app->GetGameSettings().skipSummary && g_pInputDevice &&
         g_pInputDevice->IsPressed(CKEM_INPUT_MOUSE, 0))
         Skip();
@@ -570,11 +596,11 @@ void FQuestSummaryDlg::OnUpdate(float dt)
         Pulse(pulsing, 3.0f, 11.0f);
 
     if (!bonusLine || !completed)
-        return;
+        return 0;
     if (t >= length) {
         if (CKEMUIControl* end = FindChild("summary_end"); end && !end->IsVisible())
             end->SetVisible(1);
-        return;
+        return 0;
     }
     const float p = Progress();
     if (fill[COMBO] >= kRowFill)
@@ -589,6 +615,7 @@ void FQuestSummaryDlg::OnUpdate(float dt)
         PlayGameSound("fill0");
         lastFillSound = p;
     }
+    return 0;
 }
 
 void FQuestSummaryDlg::UpdateBarColor(float p)

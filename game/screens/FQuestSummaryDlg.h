@@ -26,7 +26,20 @@ public:
     ~FQuestSummaryDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Books and grades the attempt and lays the popup out for it; 0.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // Runs the bar, the flights and the pulses; a held mouse button skips to the end. 0.
+    int32_t OnUpdate(CKEMUIMessage* message) override;
+    // The popup frame; 0.
+    int32_t OnRedraw(CKEMUIMessage* message) override;
+    // The filling bar and the flying icons; 0.
+    int32_t OnAfterRedraw(CKEMUIMessage* message) override;
+    // "why" acts by its own navigation (1); any other press closes and goes on to the owner.
+    int32_t OnPressed(CKEMUIMessage* message) override;
+    // A click on a hovered bonus icon opens that bonus's explanation; 0.
+    int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
+    // The mouse entering and leaving the bonus icons; 0.
+    int32_t OnOtherMessage(CKEMUIMessage* message) override;
 
     float GetFill(int32_t bonus) const { return fill[bonus]; }
     float GetTotal() const { return total; }
@@ -45,13 +58,18 @@ public:
 private:
     void Build();
     void FindControls();
+    void SaveRowPlaces();
+    // The texts of the task and the time; the seconds the attempt took.
+    int32_t FillTexts(int32_t world, int32_t levelId);
+    void LoadFlights();
+    // Closes the gap the unused bonus rows leave.
+    void CloseUpRows();
     void LayOutFailed();
     void LayOutCompleted();
     void GradeBonuses(int32_t seconds);
     void UseRow(int32_t bonus, const char* textKey, int32_t arg);
     void BookMedal(int32_t world, int32_t levelId);
     void Shrink(float d);
-    void OnUpdate(float dt);
     void Skip();
     void ShowRow(int32_t bonus, bool fly);
     void Fly(int32_t bonus, float p);
@@ -59,7 +77,7 @@ private:
     void SetPulsing(CKEMUIControl* medal);
     void DrawProgress();
     void UpdateBarColor(float p);
-    int32_t OnNotify(CKEMUIMessage* message);
+    void StartHover(CKEMUIControl* sender);
     void EndHover();
     void LowerMusic();
 

@@ -2,9 +2,7 @@
 
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIStatic.h"
-#include "game/Brevant.h"
 #include "game/FProfile.h"
-#include "game/screens/FScreenUtil.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,24 +30,16 @@ void Fill(CKEMUIControl* control, const char* text)
 
 } // namespace
 
-int32_t FWhyDlg::OnMessage(CKEMUIMessage* message)
+int32_t FWhyDlg::OnLoaded(CKEMUIMessage*)
 {
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED: {
-        Brevant* app = Brevant::GetSingletonPtr();
-        FProfile* profile = app ? app->GetProfile() : nullptr;
-        if (!profile)
-            return 1;
-        int32_t w, l, t;
-        profile->GetPosition(&w, &l, &t);
-        char key[64];
-        std::snprintf(key, sizeof key, "world%dlevel%dtask%d", w, l, t);
-        Fill(FindChild("name"), KnownText(key));
-        Fill(FindChild("desc"), KnownText(std::string(key) + "_desc"));
+    FProfile* profile = CurrentProfile();
+    if (!profile)
         return 1;
-    }
-    default:
-        break;
-    }
-    return FConfirmDlg::OnMessage(message);
+    int32_t w, l, t;
+    profile->GetPosition(&w, &l, &t);
+    char key[64];
+    std::snprintf(key, sizeof key, "world%dlevel%dtask%d", w, l, t);
+    Fill(FindChild("name"), KnownText(key));
+    Fill(FindChild("desc"), KnownText(std::string(key) + "_desc"));
+    return 1;
 }

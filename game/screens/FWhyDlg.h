@@ -11,5 +11,6 @@ public:
     explicit FWhyDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Fills "name" and "desc" where the table has the texts; 1.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
 };

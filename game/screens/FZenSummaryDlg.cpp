@@ -10,28 +10,14 @@
 
 CKEMUI_IMPLEMENT_CLASS(FZenSummaryDlg, "FZenSummaryDlg", CKEMUI_KIND_DIALOG);
 
-int32_t FZenSummaryDlg::OnMessage(CKEMUIMessage* message)
-{
-    switch (message->type) {
-    case CKEMUI_MSG_LOADED:
-        OnLoaded();
-        return 0;
-    case CKEMUI_MSG_ACTIVATE:
-        OnActivate();
-        return 0;
-    default:
-        return FConfirmDlg::OnMessage(message);
-    }
-}
-
-void FZenSummaryDlg::OnLoaded()
+int32_t FZenSummaryDlg::OnLoaded(CKEMUIMessage*)
 {
     profileVal = static_cast<CKEMUIStatic*>(FindChild("profileVal"));
     scoresVal = static_cast<CKEMUIStatic*>(FindChild("scoresVal"));
     totalScoresVal = static_cast<CKEMUIStatic*>(FindChild("totalScoresVal"));
-    Brevant* app = Brevant::GetSingletonPtr();
+    Brevant* app = App();
     const bool zen = app && app->GetGameMode() == Brevant::MODE_ZEN;
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    FProfile* profile = CurrentProfile();
     int32_t world = -1, level = -1;
     if (app)
         app->GetZenLevel(&world, &level);
@@ -47,18 +33,19 @@ void FZenSummaryDlg::OnLoaded()
         if (zen)
             next->SetEnabled(profile && profile->GetNextZenRecord(world, level));
     }
+    return 0;
 }
 
-void FZenSummaryDlg::OnActivate()
+int32_t FZenSummaryDlg::OnActivate(CKEMUIMessage*)
 {
-    Brevant* app = Brevant::GetSingletonPtr();
-    FProfile* profile = app ? app->GetProfile() : nullptr;
+    FProfile* profile = CurrentProfile();
     if (!profile)
-        return;
+        return 0;
     if (profileVal)
         profileVal->SetText(profile->GetName());
     if (scoresVal)
         scoresVal->SetText(FormatText("%d", FPuzzleSummaryDlg::AttemptScore()).c_str());
     if (totalScoresVal)
         totalScoresVal->SetText(FormatText("%d", profile->GetZenScoreTotal()).c_str());
+    return 0;
 }

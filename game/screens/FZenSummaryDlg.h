@@ -11,11 +11,12 @@ public:
     explicit FZenSummaryDlg(CKEMUIControl* parent) : FConfirmDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnMessage(CKEMUIMessage* message) override;
+    // Finds the labels and sets up the zen arrows; 0.
+    int32_t OnLoaded(CKEMUIMessage* message) override;
+    // Fills the labels once the attempt is booked; 0.
+    int32_t OnActivate(CKEMUIMessage* message) override;
 
 private:
-    void OnLoaded();
-    void OnActivate();
 
     CKEMUIStatic* profileVal = nullptr;
     CKEMUIStatic* scoresVal = nullptr;
