@@ -68,7 +68,7 @@ public:
     bool IsClosingMap() const { return progress.GetPhase() == FMapProgress::Phase::kClosed; }
 
     void SetPage(int32_t page);
-    // World 9 and on become world 8 level 9; see FMapPieces::SelectLevel.
+    // The level becomes the profile position and its cube the chosen one (FMapPieces).
     void SelectLevel(int32_t world, int32_t level, int32_t task) { pieces.SelectLevel(world, level, task); }
     void PlayLevel(int32_t task);
 

@@ -62,7 +62,9 @@ public:
     // "only_big": no cube, award icon or pedestal at all.
     void HideAll();
 
-    // The chosen level becomes the profile position; see the map's SelectLevel.
+    // The level becomes the profile position with the task (world 9 and on: world 8 level 9);
+    // its cube, when there is one, becomes the chosen cube and names its level in the texts.
+    // Task -1 marks a choice the player made.
     void SelectLevel(int32_t world, int32_t level, int32_t task);
     void UpdateInfo(int32_t world, int32_t level);
     // Rest rectangle of the selection from the cube's place and size, with the pulse restarted.
