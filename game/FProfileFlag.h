@@ -12,6 +12,7 @@ enum FProfileFlag : int32_t {
     kFlagGameCompleteNotice = 13,
     kFlagPuzzleConfirm = 15,    // "arcade_confirm.xml" on the first visit to the puzzle list
     kFlagPuzzleUnlockPage = 17, // the next puzzle unlock moves the list's unlock page
+    kFlagAllTasksNotice = 18,   // every task of every quest level done: "game_complete_dialog.xml" once more
     kFlagHalfLevelHint = 19,
     kFlagWhatToDoHint = 20,     // also pulses the map's "play" button while set
     kFlagRightMouseHint = 21,

@@ -4,6 +4,10 @@
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIControl.h"
+#include "game/Brevant.h"
+#include "game/FQuest.h"
+#include "game/FTaskBase.h"
+#include "game/screens/FScreen.h"
 
 #include <algorithm>
 
@@ -80,4 +84,30 @@ void DrawBridgeWipe(int32_t texture, int32_t bridge, float x, float y, float t)
     // The destination starts at the bridge's place; the uncovered part keeps its size.
     const float dst[4] = {x, y, x + (src[2] - src[0]), y + (src[3] - src[1])};
     g_pRenderer->DrawImageColor(image, src, dst, 0xFFFFFFFF, 0);
+}
+
+FQuest* MapQuest()
+{
+    Brevant* app = App();
+    return app ? app->GetQuest() : nullptr;
+}
+
+FTaskBase* MapQuestTask(int32_t world, int32_t level, int32_t task)
+{
+    FQuest* quest = MapQuest();
+    FQuestLevel* questLevel = quest ? quest->FindLevel(world, level) : nullptr;
+    if (!questLevel || task < 0 || task >= int32_t(questLevel->GetSettings()->GetTasks().size()))
+        return nullptr;
+    return questLevel->GetSettings()->GetTasks()[size_t(task)];
+}
+
+bool MapOnlyBig()
+{
+    return App() && App()->GetGameSettings().onlyBig;
+}
+
+float MapDrawnTime()
+{
+    CKEMGame* game = CKEMGame::GetGame();
+    return game ? game->GetDrawnTime() : 0.0f;
 }
