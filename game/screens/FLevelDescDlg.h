@@ -1,4 +1,4 @@
-// The popup the world map opens over a quest level ("level_desc_dialog.xml"):
+// The popup the world map opens over a quest level (FDialogFiles::kLevelDescDialog):
 // the level's name, one task button per task ("task_btn0".."task_btn2") with
 // the player's records, the description of the chosen task ("task_desc") and
 // help; the map starts the level. Reopened by the map after an attempt that

@@ -1,4 +1,4 @@
-// The main menu ("main_dialog.xml", the dialog named "MainDlg"): starts the
+// The main menu (FDialogFiles::kMainDialog, the dialog named "MainDlg"): starts the
 // quest, the arcade set-up and the puzzle list, opens the awards and the arcade
 // help, hands the survey page to the system shell and quits. It shows the current
 // player's name, asks for a new player when there is none, flashes in from

@@ -7,6 +7,7 @@
 #include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIMessage.h"
+#include "game/screens/FScreen.h"
 
 namespace {
 
@@ -94,21 +95,9 @@ int32_t EscapeCloses(CKEMUIMessage* message)
     if (message && message->type == CKEMUI_MSG_KEYBOARD_KEY_DOWN) {
         auto* key = static_cast<CKEMUIKeyboardMessage*>(message);
         if (key->key == kEscapeKey && key->command == 0)
-            CloseTopScreen();
+            CloseScreensTo("");
     }
     return 1;
-}
-
-void ShowScreen(const char* file)
-{
-    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-        ui->ShowDialog(file, nullptr, 1, nullptr, nullptr);
-}
-
-void CloseTopScreen()
-{
-    if (CKEMUI* ui = CKEMUI::GetSingletonPtr())
-        ui->CloseTo("");
 }
 
 const char* SenderEvent(CKEMUIMessage* message)

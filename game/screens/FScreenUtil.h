@@ -4,11 +4,10 @@
 //
 // A game screen is a dialog or control class of the interface toolkit that
 // joins the class registry like the engine's own classes:
-//   header:  class FMainDlg : public CKEMUIDialog { ... CKEMUI_DECLARE_CLASS(); ... };
+//   header:  class FMainDlg : public FScreen<CKEMUIDialog> { ... CKEMUI_DECLARE_CLASS(); ... };
 //   source:  CKEMUI_IMPLEMENT_CLASS(FMainDlg, "FMainDlg", CKEMUI_KIND_DIALOG);
-// Its OnMessage switches on the message type, handles what concerns it (1 when
-// handled) and passes the rest to its base. Screens open and close dialogs only
-// through CKEMUI::ShowDialog and CKEMUI::CloseTo; they never delete one.
+// It stands on FScreen (game/screens/FScreen.h), which hands each message to a
+// named hook and says how screens open and close one another.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +33,6 @@ int32_t EscapeCloses(CKEMUIMessage* message);
 
 // Removes leading and trailing blanks (character 32 only) in place.
 void TrimSpaces(std::string& text);
-
-// Opens a dialog file with no owner, with its transition and no user data (the usual way
-// screens open one another); nothing without an interface manager.
-void ShowScreen(const char* file);
-// Queues closing the top dialog; nothing without an interface manager.
-void CloseTopScreen();
 
 // The event word of a notification's sender ("" without one).
 const char* SenderEvent(CKEMUIMessage* message);
