@@ -495,6 +495,23 @@ void CKEMUI::AppLostFocus()
 
 // ---- Draw ---------------------------------------------------------------
 
+void CKEMUI::SetDrawStates()
+{
+    if (!g_pRenderDevice)
+        return;
+    g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
+    g_pRenderDevice->SetRenderState(CKEM_RS_SRC_BLEND, CKEM_RSV_BLEND_SRC_ALPHA);
+    g_pRenderDevice->SetRenderState(CKEM_RS_DEST_BLEND, CKEM_RSV_BLEND_INV_SRC_ALPHA);
+    g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_TEST_ENABLE, CKEM_RSV_FALSE);
+    g_pRenderDevice->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_OP, CKEM_TOP_MODULATE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_OP, CKEM_TOP_MODULATE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG1, CKEM_TA_TEXTURE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG1, CKEM_TA_TEXTURE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG2, CKEM_TA_DIFFUSE);
+    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG2, CKEM_TA_DIFFUSE);
+}
+
 void CKEMUI::Draw(float dt)
 {
     if (stack.empty())
@@ -503,19 +520,7 @@ void CKEMUI::Draw(float dt)
     if (stack.empty())
         return;
 
-    if (g_pRenderDevice) {
-        g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
-        g_pRenderDevice->SetRenderState(CKEM_RS_SRC_BLEND, CKEM_RSV_BLEND_SRC_ALPHA);
-        g_pRenderDevice->SetRenderState(CKEM_RS_DEST_BLEND, CKEM_RSV_BLEND_INV_SRC_ALPHA);
-        g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_TEST_ENABLE, CKEM_RSV_FALSE);
-        g_pRenderDevice->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_OP, CKEM_TOP_MODULATE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_OP, CKEM_TOP_MODULATE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG1, CKEM_TA_TEXTURE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG1, CKEM_TA_TEXTURE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG2, CKEM_TA_DIFFUSE);
-        g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG2, CKEM_TA_DIFFUSE);
-    }
+    SetDrawStates();
 
     const bool moving = !stackTransitions.empty();
     const int32_t from = moving ? stackTransitions.front().from : -1;

@@ -50,6 +50,8 @@ public:
     void Update(float dt);
     // Once per drawn frame after the application's own drawing.
     void Draw(float dt);
+    // The render states every dialog is drawn with (blending on, no depth, texture times colour).
+    static void SetDrawStates();
     // Input events become messages offered from the top dialog down; dropped while a move is queued.
     void OnInput(CKEMInputEvent* event) override;
     // Every frame while the application is inactive: queued closings first, then the top dialog is told.

@@ -216,16 +216,21 @@ int32_t CKEMUIImageButton::OnMessage(CKEMUIMessage* message)
     return CKEMUIButton::OnMessage(message);
 }
 
-int32_t CKEMUIImageButton::OnImageRedraw(CKEMUIMessage* message)
+int32_t CKEMUIImageButton::AdvanceDrawState(CKEMUIMessage* redraw, float& dx, float& dy)
 {
-    const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
-    float dx, dy;
     const int32_t state = DrawState(dx, dy);
     if (state != lastState) {
         lastState = state;
         stateTime = 0;
     }
-    stateTime += dt;
+    stateTime += static_cast<CKEMUIRedrawMsg*>(redraw)->dt;
+    return state;
+}
+
+int32_t CKEMUIImageButton::OnImageRedraw(CKEMUIMessage* message)
+{
+    float dx, dy;
+    const int32_t state = AdvanceDrawState(message, dx, dy);
     const int32_t slot = state == CKEMUI_STATE_MOUSEOVER ? 1
                          : state == CKEMUI_STATE_PRESSED ? 2
                          : (state == CKEMUI_STATE_DISABLED || state == CKEMUI_STATE_HIDDEN) ? 3

@@ -58,6 +58,9 @@ public:
 
 protected:
     int32_t OnImageRedraw(CKEMUIMessage* message);
+    // The draw state and its shift, with the time the button has spent in that state
+    // advanced by this frame's dt (0 again when the state changes).
+    int32_t AdvanceDrawState(CKEMUIMessage* redraw, float& dx, float& dy);
 
     int32_t lastState;
     float stateTime;

@@ -19,7 +19,7 @@ int32_t FAllDlg::OnPressed(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FAllDlg::OnActivate(CKEMUIMessage*)
+int32_t FAllDlg::OnActivate()
 {
     if (!list)
         return 0;

@@ -13,7 +13,7 @@ public:
     // "ok" closes the browser.
     int32_t OnPressed(CKEMUIMessage* message) override;
     // Fills the list from the dialog folder.
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
 
 protected:
     void ChooseRow() override;

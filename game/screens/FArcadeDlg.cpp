@@ -143,7 +143,7 @@ int32_t FArcadeDlg::OnRedraw(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FArcadeDlg::OnActivate(CKEMUIMessage*) { return 0; }
+int32_t FArcadeDlg::OnActivate() { return 0; }
 
 int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
 {
@@ -209,7 +209,7 @@ int32_t FArcadeDlg::OnPressed(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FArcadeDlg::OnLoaded(CKEMUIMessage*)
+int32_t FArcadeDlg::OnLoaded()
 {
     for (int32_t i = 0; i < LABEL_COUNT; ++i)
         labels[size_t(i)] = dynamic_cast<CKEMUIStatic*>(FindChild(kLabelNames[i]));

@@ -22,10 +22,10 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     int32_t OnPressed(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
     // Notifications of codes 0 and 1 are answered handled.
     int32_t OnOtherMessage(CKEMUIMessage* message) override;
 

@@ -10,7 +10,7 @@
 
 CKEMUI_IMPLEMENT_CLASS(FArcadeDlg2, "FArcadeDlg2", CKEMUI_KIND_DIALOG);
 
-int32_t FArcadeDlg2::OnGainDraw(CKEMUIMessage*)
+int32_t FArcadeDlg2::OnGainDraw()
 {
     Refresh();
     FBackgroundCache::DeactivateAll();
@@ -18,13 +18,13 @@ int32_t FArcadeDlg2::OnGainDraw(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FArcadeDlg2::OnLoseDraw(CKEMUIMessage*)
+int32_t FArcadeDlg2::OnLoseDraw()
 {
     FBackgroundCache::Unload(FDialogFiles::kArcadeback);
     return 0;
 }
 
-int32_t FArcadeDlg2::OnActivate(CKEMUIMessage*)
+int32_t FArcadeDlg2::OnActivate()
 {
     Brevant* app = App();
     FProfile* profile = CurrentProfile();

@@ -10,9 +10,9 @@ public:
     explicit FArcadeDlg2(CKEMUIControl* parent) : FArcadePuzzleDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnActivate(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 
     void StartLevel(int32_t world, int32_t level) override;
     std::map<FProfile::Key, FProfilePuzzleRecord>* GetPuzzleRecords() override;

@@ -78,7 +78,7 @@ int32_t FArcadePuzzleDlg::OnDoubleClick(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FArcadePuzzleDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FArcadePuzzleDlg::OnGainDraw()
 {
     Refresh();
     return 0;
@@ -115,7 +115,7 @@ void FArcadePuzzleDlg::Select(FLevelButton* button)
         selectedButton->SetSelected(1);
 }
 
-int32_t FArcadePuzzleDlg::OnLoaded(CKEMUIMessage*)
+int32_t FArcadePuzzleDlg::OnLoaded()
 {
     nextButton = FindChild("next");
     prevButton = FindChild("prev");

@@ -37,8 +37,8 @@ public:
     int32_t OnPressed(CKEMUIMessage* message) override;
     // A double click on the level button starts its level.
     int32_t OnDoubleClick(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
+    int32_t OnGainDraw() override;
     void Refresh();
     void StartSelected();
 

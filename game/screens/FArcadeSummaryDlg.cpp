@@ -32,7 +32,7 @@ const char* FArcadeSummaryDlg::Verdict(int32_t* completed, int32_t best, int32_t
     return s > uint32_t(best) ? "arcade_completed_2" : "arcade_completed_1";
 }
 
-int32_t FArcadeSummaryDlg::OnLoaded(CKEMUIMessage*)
+int32_t FArcadeSummaryDlg::OnLoaded()
 {
     Brevant* app = App();
     FProfile* profile = CurrentProfile();

@@ -18,7 +18,7 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Fills the three scores and the verdict, the best and target hidden until they pop in; 0.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // Pops the scores in one after the other; 1.
     int32_t OnUpdate(CKEMUIMessage* message) override;
 

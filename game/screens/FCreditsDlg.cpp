@@ -74,22 +74,22 @@ int32_t FCreditsDlg::OnUpdate(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FCreditsDlg::OnActivate(CKEMUIMessage* message)
+int32_t FCreditsDlg::OnActivate()
 {
-    PassOn(message);
+    PassOn();
     scroll = 300.0f;
     lastTime = DrawnTime();
     ColourTitles(this);
     return 1;
 }
 
-int32_t FCreditsDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FCreditsDlg::OnGainDraw()
 {
     ShowBackdrop();
     return 0;
 }
 
-int32_t FCreditsDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FCreditsDlg::OnLoseDraw()
 {
     DropBackdrop();
     return 0;

@@ -17,9 +17,9 @@ public:
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // The column starts again from its first place.
-    int32_t OnActivate(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 
     // The titles one under another from base in index order, each keeping its x; the offset
     // is truncated after each title. The column ends at the first missing index.

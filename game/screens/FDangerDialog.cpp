@@ -118,7 +118,7 @@ void FDangerDialog::DrawArrow(float angle, float x, float y)
     g_pRenderer->SetTransform(CKEMMatrix44::one);
 }
 
-int32_t FDangerDialog::OnLoaded(CKEMUIMessage*)
+int32_t FDangerDialog::OnLoaded()
 {
     for (const char* name : {"desc", "ok"})
         if (CKEMUIControl* child = FindChild(name))
@@ -164,13 +164,13 @@ int32_t FDangerDialog::OnPressed(CKEMUIMessage* message)
 
 int32_t FDangerDialog::OnMouseKeyDown(CKEMUIMessage*) { return 1; }
 
-int32_t FDangerDialog::OnAppLostFocus(CKEMUIMessage*)
+int32_t FDangerDialog::OnAppLostFocus()
 {
     GoToOptions();
     return 0;
 }
 
-int32_t FDangerDialog::OnGainDraw(CKEMUIMessage*)
+int32_t FDangerDialog::OnGainDraw()
 {
     PlayGameSound("summ_fly");
     return 0;

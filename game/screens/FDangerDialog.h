@@ -15,15 +15,15 @@ public:
     // "arrow2_x", "arrow2_y", "arrow_type" and "arrow2_type".
     void LoadFromXML(CKEMXMLLoader* loader, pug::xml_node node) override;
     // "desc" and "ok" move by the dialog's offset.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // The frame and the arrows while the game or the board is paused; otherwise the popup closes.
     int32_t OnRedraw(CKEMUIMessage* message) override;
     // "back" resumes the game.
     int32_t OnPressed(CKEMUIMessage* message) override;
     // Clicks do not reach the board below.
     int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
-    int32_t OnAppLostFocus(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnAppLostFocus() override;
+    int32_t OnGainDraw() override;
 
     // Losing the focus trades the hint for the options; the hint comes again.
     void GoToOptions();

@@ -22,9 +22,9 @@ int32_t FDizzyDlg::OnPressed(CKEMUIMessage* message)
 
 int32_t FDizzyDlg::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }
 
-int32_t FDizzyDlg::OnActivate(CKEMUIMessage*) { return 1; }
+int32_t FDizzyDlg::OnActivate() { return 1; }
 
-int32_t FDizzyDlg::OnLoseDraw(CKEMUIMessage*) { return 1; }
+int32_t FDizzyDlg::OnLoseDraw() { return 1; }
 
 int32_t FDizzyDlg::OnUpdate(CKEMUIMessage* message)
 {

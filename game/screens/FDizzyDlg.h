@@ -12,7 +12,7 @@ public:
     // Any answer closes the popup; "dizzy_yes" switches smooth motion off first.
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
+    int32_t OnLoseDraw() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
 };

@@ -81,13 +81,13 @@ int32_t FGameCompleteDialog::OnPressed(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FGameCompleteDialog::OnGainDraw(CKEMUIMessage*)
+int32_t FGameCompleteDialog::OnGainDraw()
 {
     FCreditsDlg::ShowBackdrop();
     return 0;
 }
 
-int32_t FGameCompleteDialog::OnLoseDraw(CKEMUIMessage*)
+int32_t FGameCompleteDialog::OnLoseDraw()
 {
     FCreditsDlg::DropBackdrop();
     return 0;
@@ -95,7 +95,7 @@ int32_t FGameCompleteDialog::OnLoseDraw(CKEMUIMessage*)
 
 void FGameCompleteDialog::OpenResults() { OpenScreen(FDialogFiles::kHighscoresDialog, {.owner = this}); }
 
-int32_t FGameCompleteDialog::OnActivate(CKEMUIMessage*)
+int32_t FGameCompleteDialog::OnActivate()
 {
     if (activated) {
         // The results screen has closed: the end of the game closes with it, at the next update,

@@ -24,9 +24,9 @@ public:
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // The first time sets the scene up; the next, when the results close, closes this screen.
-    int32_t OnActivate(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 
     float GetElapsed() const { return elapsed; }
     float GetSceneTime() const { return sceneTime; }

@@ -92,7 +92,7 @@ int32_t FGameDlg::OnMouseKeyDown(CKEMUIMessage*)
     return 1;
 }
 
-int32_t FGameDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FGameDlg::OnGainDraw()
 {
     // Back from a summary the player left: the level is over, so is this dialog.
     Brevant* app = App();
@@ -103,7 +103,7 @@ int32_t FGameDlg::OnGainDraw(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FGameDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FGameDlg::OnLoseDraw()
 {
     // Covered or closed: the screen below does not show the level's background.
     if (const char* background = LevelBackground())
@@ -214,7 +214,7 @@ void FGameDlg::GoToOptions(bool forced)
         OpenScreen(file);
 }
 
-int32_t FGameDlg::OnAppLostFocus(CKEMUIMessage*)
+int32_t FGameDlg::OnAppLostFocus()
 {
     Brevant* app = App();
     if (!app)
@@ -250,7 +250,7 @@ void FGameDlg::RestoreBase(CKEMUIControl* control, const ButtonBase& base)
     control->SetSize(base.width, base.height);
 }
 
-int32_t FGameDlg::OnLoaded(CKEMUIMessage*)
+int32_t FGameDlg::OnLoaded()
 {
     Brevant* app = App();
     const float now = app ? app->GetDrawnTime() : 0.0f;

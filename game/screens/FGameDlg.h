@@ -27,11 +27,11 @@ public:
     int32_t OnRedraw(CKEMUIMessage*) override { return 0; }
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // The window went to the background: the options of the mode, or a pause until it returns.
-    int32_t OnAppLostFocus(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnAppLostFocus() override;
+    int32_t OnLoaded() override;
     int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 
     // Opens the options popup of the game mode, pausing the game. A request
     // while the game or the board is paused is refused unless forced.

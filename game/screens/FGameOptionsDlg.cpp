@@ -148,7 +148,7 @@ int32_t FGameOptionsDlg::OnRedraw(CKEMUIMessage*)
     return 1;
 }
 
-int32_t FGameOptionsDlg::OnActivate(CKEMUIMessage*)
+int32_t FGameOptionsDlg::OnActivate()
 {
     ShowSettings(this, true);
     volumesReady = 1;
@@ -162,7 +162,7 @@ int32_t FGameOptionsDlg::OnUpdate(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FGameOptionsDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FGameOptionsDlg::OnLoseDraw()
 {
     SaveProfile();
     return 1;

@@ -15,10 +15,10 @@ public:
     int32_t OnRedraw(CKEMUIMessage* message) override;
     int32_t OnPressed(CKEMUIMessage* message) override;
     // The settings shown; from then on the update may write volumes.
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // The volumes are kept with the profile.
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw() override;
 
     // The state text of each present label and the volume bars from the
     // profile; from then on the update may write volumes.

@@ -4,4 +4,4 @@
 
 CKEMUI_IMPLEMENT_CLASS(FGameOptionsQuestDlg, "FGameOptionsQuestDlg", CKEMUI_KIND_DIALOG);
 
-int32_t FGameOptionsQuestDlg::OnLoaded(CKEMUIMessage*) { return 1; }
+int32_t FGameOptionsQuestDlg::OnLoaded() { return 1; }

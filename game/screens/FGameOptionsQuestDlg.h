@@ -9,5 +9,5 @@ public:
     explicit FGameOptionsQuestDlg(CKEMUIControl* parent) : FGameOptionsDlg(parent) {}
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
 };

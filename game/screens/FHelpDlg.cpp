@@ -26,13 +26,13 @@ int32_t FHelpDlg::OnPressed(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FHelpDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FHelpDlg::OnGainDraw()
 {
     SetHelpShown(true);
     return 0;
 }
 
-int32_t FHelpDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FHelpDlg::OnLoseDraw()
 {
     SetHelpShown(false);
     return 0;

@@ -10,6 +10,6 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     int32_t OnPressed(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 };

@@ -106,7 +106,7 @@ int32_t FHighScoresDlg::OnPressed(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FHighScoresDlg::OnLoaded(CKEMUIMessage*)
+int32_t FHighScoresDlg::OnLoaded()
 {
     back = FindChild("back");
     awardDesc = static_cast<CKEMUIStatic*>(FindChild("award_desc"));
@@ -246,7 +246,7 @@ void FHighScoresDlg::Sparkle(CKEMUIControl* icon, int32_t count)
     }
 }
 
-int32_t FHighScoresDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FHighScoresDlg::OnGainDraw()
 {
     FProfile* profile = CurrentProfile();
     if (profile && profile->GetNewAchievementCount() > 0) {

@@ -24,9 +24,9 @@ public:
     ~FHighScoresDlg() override;
     CKEMUI_DECLARE_CLASS();
 
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnAfterRedraw(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // A click on an earned award opens its description.
     int32_t OnMouseKeyDown(CKEMUIMessage* message) override;

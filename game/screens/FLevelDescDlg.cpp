@@ -61,19 +61,19 @@ FLevelDescDlg::~FLevelDescDlg()
 
 int32_t FLevelDescDlg::OnRedraw(CKEMUIMessage*) { return 1; }
 
-int32_t FLevelDescDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FLevelDescDlg::OnGainDraw()
 {
     SelectDefaultTask();
     return 1;
 }
 
-int32_t FLevelDescDlg::OnActivate(CKEMUIMessage* message)
+int32_t FLevelDescDlg::OnActivate()
 {
     // Pushed without a transition over the map, the popup is told it is on top but not that it is
     // drawn: the first activation chooses the task then.
     if (!selected)
         SelectDefaultTask();
-    return FConfirmDlg::OnActivate(message);
+    return FConfirmDlg::OnActivate();
 }
 
 int32_t FLevelDescDlg::OnOtherMessage(CKEMUIMessage* message)
@@ -87,7 +87,7 @@ int32_t FLevelDescDlg::OnOtherMessage(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FLevelDescDlg::OnLoaded(CKEMUIMessage*)
+int32_t FLevelDescDlg::OnLoaded()
 {
     const auto* record = static_cast<const FMapCubeRecord*>(GetUserData());
     if (record && record->flyMode) {

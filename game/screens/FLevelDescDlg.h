@@ -33,10 +33,10 @@ public:
     // Fly mode closes the popup at once; otherwise the description glows. 1.
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // Fly mode set-up, the caption and one task button per task; 1.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // Chooses the default task; 1.
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
+    int32_t OnActivate() override;
     // A task button becomes the chosen task and the owner hears of it; help goes to the
     // owner as "show_help"; any other press closes the popup and goes on to the owner.
     int32_t OnPressed(CKEMUIMessage* message) override;

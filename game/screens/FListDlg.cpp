@@ -17,7 +17,7 @@ int32_t FListDlg::OnSelChanged(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FListDlg::OnLoaded(CKEMUIMessage*)
+int32_t FListDlg::OnLoaded()
 {
     list = dynamic_cast<CKEMUIListBox*>(FindChild(listName));
     if (list)

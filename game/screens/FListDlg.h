@@ -16,13 +16,13 @@ public:
     int32_t OnDoubleClick(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
     int32_t OnSelChanged(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnKeyDown(CKEMUIMessage* message) override;
 
     // A Pressed notification from a child; answered handled.
     int32_t OnPressed(CKEMUIMessage* message) override = 0;
     // Each time the dialog becomes the active one; answers 0.
-    int32_t OnActivate(CKEMUIMessage* message) override = 0;
+    int32_t OnActivate() override = 0;
 
     int32_t GetSelection() const { return selection; }
 

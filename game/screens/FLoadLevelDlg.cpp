@@ -28,7 +28,7 @@ constexpr uint64_t kMaxListBytes = 1u << 20;
 
 FLoadLevelDlg::FLoadLevelDlg(CKEMUIControl* parent) : FScreen(parent), levelList(nullptr), unused(-1) {}
 
-int32_t FLoadLevelDlg::OnLoaded(CKEMUIMessage*)
+int32_t FLoadLevelDlg::OnLoaded()
 {
     FillList();
     return 0;

@@ -16,7 +16,7 @@ public:
 
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // The list from "levelsToLoad.txt", blanks around each line removed and empty lines
     // skipped; the first row selected.
     void FillList();

@@ -38,14 +38,14 @@ FMainDlg::FMainDlg(CKEMUIControl* parent)
 {
 }
 
-int32_t FMainDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FMainDlg::OnGainDraw()
 {
     FBackgroundCache::DeactivateAll();
     FBackgroundCache::Activate(FDialogFiles::kMainback);
     return 0;
 }
 
-int32_t FMainDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FMainDlg::OnLoseDraw()
 {
     FBackgroundCache::Unload(FDialogFiles::kMainback);
     return 0;
@@ -92,7 +92,7 @@ void FMainDlg::OpenSurvey()
     ShellExecuteA(nullptr, "open", url, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-int32_t FMainDlg::OnActivate(CKEMUIMessage*)
+int32_t FMainDlg::OnActivate()
 {
     Brevant* app = App();
     if (!app)

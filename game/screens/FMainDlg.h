@@ -19,11 +19,11 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     int32_t OnPressed(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     int32_t OnAfterRedraw(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
 
     CKEMUIControl* GetPulseControl() const { return pulseControl; }
 

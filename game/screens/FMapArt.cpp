@@ -5,6 +5,7 @@
 #include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIControl.h"
 #include "game/Brevant.h"
+#include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FTaskBase.h"
 #include "game/screens/FScreen.h"
@@ -110,4 +111,12 @@ float MapDrawnTime()
 {
     CKEMGame* game = CKEMGame::GetGame();
     return game ? game->GetDrawnTime() : 0.0f;
+}
+
+FProfile* MapPlayerAt(int32_t& world, int32_t& level, int32_t& task)
+{
+    FProfile* profile = CurrentProfile();
+    if (profile)
+        profile->GetPosition(&world, &level, &task);
+    return profile;
 }

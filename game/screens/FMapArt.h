@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CKEMUIControl;
+class FProfile;
 class FQuest;
 class FTaskBase;
 
@@ -29,6 +30,8 @@ void DrawMapImage(int32_t texture, float x, float y, float width, float height, 
 // 1 from its left edge rightward, 2 from its top edge down, 3 from its right edge leftward.
 void DrawBridgeWipe(int32_t texture, int32_t bridge, float x, float y, float t);
 
+// The current player, with the quest position written out; null (nothing written) without one.
+FProfile* MapPlayerAt(int32_t& world, int32_t& level, int32_t& task);
 // The application's quest tree, or null.
 FQuest* MapQuest();
 // Task `task` of the quest level, or null when there is no such level or task.

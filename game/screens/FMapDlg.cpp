@@ -102,7 +102,7 @@ bool FMapDlg::IsOnTop()
 
 // ---- Loading ----------------------------------------------------------------
 
-int32_t FMapDlg::OnLoaded(CKEMUIMessage*)
+int32_t FMapDlg::OnLoaded()
 {
     pieces.StartAwardPulse(nullptr);
     FQuest* quest = MapQuest();
@@ -303,12 +303,11 @@ void FMapDlg::ScrollStep(float dt)
 
 void FMapDlg::PlayLevel(int32_t task)
 {
-    FProfile* profile = CurrentProfile();
-    Brevant* app = App();
-    if (!profile || !app)
-        return;
     int32_t w, l, t;
-    profile->GetPosition(&w, &l, &t);
+    FProfile* profile = MapPlayerAt(w, l, t);
+    if (!profile)
+        return;
+    Brevant* app = App();
     SelectLevel(w, l, task);
     profile->GetPosition(&w, &l, &t);
     const FTaskBase* chosen = profile->FindLevelRecord(w, l) ? MapQuestTask(w, l, task) : nullptr;
@@ -613,19 +612,19 @@ int32_t FMapDlg::OnMouseLeave()
 
 // ---- The progress sequence --------------------------------------------------
 
-int32_t FMapDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FMapDlg::OnGainDraw()
 {
     progress.OnGainDraw();
     return 1;
 }
 
-int32_t FMapDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FMapDlg::OnLoseDraw()
 {
     progress.OnLoseDraw();
     return 1;
 }
 
-int32_t FMapDlg::OnActivate(CKEMUIMessage*)
+int32_t FMapDlg::OnActivate()
 {
     progress.OnActivate();
     return 1;

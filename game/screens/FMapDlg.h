@@ -75,15 +75,15 @@ public:
 protected:
     friend class FMapProgress;
 
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnDoubleClick(CKEMUIMessage* message) override;
     int32_t OnMouseKeyDown(CKEMUIMessage* message) override;
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnGainDraw() override;
+    int32_t OnLoseDraw() override;
+    int32_t OnActivate() override;
     int32_t OnAfterRedraw(CKEMUIMessage* message) override;
     // The mouse entering and leaving controls.
     int32_t OnOtherMessage(CKEMUIMessage* message) override;

@@ -446,12 +446,11 @@ bool FMapProgress::ShowNewTaskDialog()
 void FMapProgress::OnActivate()
 {
     map.progressPending = true;
-    FProfile* profile = CurrentProfile();
-    Brevant* app = App();
-    if (!profile || !app)
-        return;
     int32_t w, l, t;
-    profile->GetPosition(&w, &l, &t);
+    FProfile* profile = MapPlayerAt(w, l, t);
+    if (!profile)
+        return;
+    Brevant* app = App();
     if (w >= 9) {
         profile->SetPosition(8, 9, 0);
         profile->Save();

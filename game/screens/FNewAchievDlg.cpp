@@ -12,7 +12,7 @@
 
 CKEMUI_IMPLEMENT_CLASS(FNewAchievDlg, "FNewAchievDlg", CKEMUI_KIND_DIALOG);
 
-int32_t FNewAchievDlg::OnLoaded(CKEMUIMessage*)
+int32_t FNewAchievDlg::OnLoaded()
 {
     desc = static_cast<CKEMUIStatic*>(FindChild("desc"));
     image = FindChild("achiev_image");
@@ -20,7 +20,7 @@ int32_t FNewAchievDlg::OnLoaded(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FNewAchievDlg::OnActivate(CKEMUIMessage*) { return 0; }
+int32_t FNewAchievDlg::OnActivate() { return 0; }
 
 int32_t FNewAchievDlg::OnPressed(CKEMUIMessage* message)
 {

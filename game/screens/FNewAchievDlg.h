@@ -12,9 +12,9 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Finds "desc" and "achiev_image" and shows the first new award; 0.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // Ignored; 0.
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
     // "award_ok" turns to the next award while one remains (0); every other press, and
     // "award_ok" after the last award, closes the popup and goes on to the owner.
     int32_t OnPressed(CKEMUIMessage* message) override;

@@ -15,7 +15,7 @@ int32_t FOptionsDlg::OnPressed(CKEMUIMessage* message)
 
 int32_t FOptionsDlg::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }
 
-int32_t FOptionsDlg::OnActivate(CKEMUIMessage*)
+int32_t FOptionsDlg::OnActivate()
 {
     FGameOptionsDlg::ShowSettings(this, false);
     volumesReady = 1;
@@ -29,7 +29,7 @@ int32_t FOptionsDlg::OnUpdate(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FOptionsDlg::OnLoseDraw(CKEMUIMessage*)
+int32_t FOptionsDlg::OnLoseDraw()
 {
     FGameOptionsDlg::SaveProfile();
     return 1;

@@ -12,9 +12,9 @@ public:
 
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw() override;
 
     int32_t IsVolumesReady() const { return volumesReady; }
 

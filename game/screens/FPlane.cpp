@@ -18,7 +18,7 @@ int32_t FPlane::OnRedraw(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FPlane::OnLoaded(CKEMUIMessage*)
+int32_t FPlane::OnLoaded()
 {
     if (g_pResourceManager)
         g_pResourceManager->LoadTexture("cubic.png", &cubeTexture);

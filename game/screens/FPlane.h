@@ -13,7 +13,7 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     void SetLevelSettings(FLevelSettings* settings) { levelSettings = settings; }
     FLevelSettings* GetLevelSettings() const { return levelSettings; }
 

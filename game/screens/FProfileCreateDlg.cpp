@@ -51,7 +51,7 @@ int32_t FProfileCreateDlg::OnOtherMessage(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FProfileCreateDlg::OnLoaded(CKEMUIMessage*)
+int32_t FProfileCreateDlg::OnLoaded()
 {
     nameBox = dynamic_cast<CKEMUIEditBox*>(FindChild("profile"));
     letterKeys.clear();

@@ -20,7 +20,7 @@ public:
 
     int32_t OnRedraw(CKEMUIMessage* message) override;
     int32_t OnPressed(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     int32_t OnKeyDown(CKEMUIMessage* message) override;
     // Enter in the name box confirms the name.

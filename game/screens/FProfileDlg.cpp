@@ -39,7 +39,7 @@ int32_t FProfileDlg::OnPressed(CKEMUIMessage* message)
     return 1;
 }
 
-int32_t FProfileDlg::OnActivate(CKEMUIMessage*)
+int32_t FProfileDlg::OnActivate()
 {
     Brevant* app = App();
     if (!app)

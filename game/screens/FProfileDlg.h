@@ -16,7 +16,7 @@ public:
 
     int32_t OnPressed(CKEMUIMessage* message) override;
     // The rows again from the application's list, the current profile selected.
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
 
 protected:
     // Closes the list and makes the selected profile current.

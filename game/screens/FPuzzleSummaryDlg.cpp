@@ -26,7 +26,7 @@ void FPuzzleSummaryDlg::SetNumberText(CKEMUIControl* label, const char* key, int
     static_cast<CKEMUIStatic*>(label)->SetText(text.c_str());
 }
 
-int32_t FPuzzleSummaryDlg::OnLoaded(CKEMUIMessage*)
+int32_t FPuzzleSummaryDlg::OnLoaded()
 {
     SetNumberText(FindChild("scores"), "scores_p", AttemptScore());
     return 0;

@@ -9,7 +9,7 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Shows the attempt's score; 0.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
 
     // The running level's score; 0 without one.
     static int32_t AttemptScore();

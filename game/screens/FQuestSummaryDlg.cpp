@@ -99,7 +99,7 @@ CKEMUIStatic* FQuestSummaryDlg::Label(const char* name)
     return static_cast<CKEMUIStatic*>(FindChild(name));
 }
 
-int32_t FQuestSummaryDlg::OnLoaded(CKEMUIMessage*)
+int32_t FQuestSummaryDlg::OnLoaded()
 {
     Build();
     return 0;

@@ -27,7 +27,7 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Books and grades the attempt and lays the popup out for it; 0.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // Runs the bar, the flights and the pulses; a held mouse button skips to the end. 0.
     int32_t OnUpdate(CKEMUIMessage* message) override;
     // The popup frame; 0.

@@ -7,8 +7,10 @@
 //   mouse key down -> OnMouseKeyDown, the application losing the focus ->
 //   OnAppLostFocus, Notify Pressed -> OnPressed, DoubleClick -> OnDoubleClick,
 //   SelChanged -> OnSelChanged, anything else -> OnOtherMessage.
-// A hook answers 1 when it handled the message. Each hook left alone, and
-// PassOn, hand the message to Base, the toolkit class the screen is made of:
+// Loaded, Activate, GainDraw, LoseDraw and the focus loss carry nothing, so their
+// hooks take no message. A hook answers 1 when it handled the message. Each hook
+// left alone, and PassOn, hand the message to Base, the toolkit class the screen
+// is made of:
 //   class FMainDlg : public FScreen<CKEMUIDialog> { ... };
 // A screen derived from another screen calls its parent's hook for what it
 // leaves to it (FConfirmDlg::OnRedraw), never PassOn, which skips the parent.
@@ -49,6 +51,37 @@ public:
 
     int32_t OnMessage(CKEMUIMessage* message) final
     {
+        // Kept for the hooks that take no message; a hook may make the screen answer another one.
+        CKEMUIMessage* const outer = handling;
+        handling = message;
+        const int32_t result = Dispatch(message);
+        handling = outer;
+        return result;
+    }
+
+protected:
+    // The toolkit's own handling of the message; without one, of the message being handled.
+    int32_t PassOn(CKEMUIMessage* message) { return Base::OnMessage(message); }
+    int32_t PassOn() { return Base::OnMessage(handling); }
+
+    virtual int32_t OnRedraw(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnAfterRedraw(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnUpdate(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnLoaded() { return PassOn(); }
+    virtual int32_t OnActivate() { return PassOn(); }
+    virtual int32_t OnGainDraw() { return PassOn(); }
+    virtual int32_t OnLoseDraw() { return PassOn(); }
+    virtual int32_t OnKeyDown(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnMouseKeyDown(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnAppLostFocus() { return PassOn(); }
+    virtual int32_t OnPressed(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnDoubleClick(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnSelChanged(CKEMUIMessage* message) { return PassOn(message); }
+    virtual int32_t OnOtherMessage(CKEMUIMessage* message) { return PassOn(message); }
+
+private:
+    int32_t Dispatch(CKEMUIMessage* message)
+    {
         switch (message->type) {
         case CKEMUI_MSG_REDRAW:
             return OnRedraw(message);
@@ -57,19 +90,19 @@ public:
         case CKEMUI_MSG_UPDATE:
             return OnUpdate(message);
         case CKEMUI_MSG_LOADED:
-            return OnLoaded(message);
+            return OnLoaded();
         case CKEMUI_MSG_ACTIVATE:
-            return OnActivate(message);
+            return OnActivate();
         case CKEMUI_MSG_GAIN_DRAW:
-            return OnGainDraw(message);
+            return OnGainDraw();
         case CKEMUI_MSG_LOOSE_DRAW:
-            return OnLoseDraw(message);
+            return OnLoseDraw();
         case CKEMUI_MSG_KEYBOARD_KEY_DOWN:
             return OnKeyDown(message);
         case CKEMUI_MSG_MOUSE_KEY_DOWN:
             return OnMouseKeyDown(message);
         case CKEMUI_MSG_APP_LOST_FOCUS:
-            return OnAppLostFocus(message);
+            return OnAppLostFocus();
         case CKEMUI_MSG_NOTIFY:
             switch (static_cast<CKEMUINotify*>(message)->code) {
             case CKEMUI_NOTIFY_PRESSED:
@@ -88,22 +121,5 @@ public:
         return OnOtherMessage(message);
     }
 
-protected:
-    // The toolkit's own handling of the message.
-    int32_t PassOn(CKEMUIMessage* message) { return Base::OnMessage(message); }
-
-    virtual int32_t OnRedraw(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnAfterRedraw(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnUpdate(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnLoaded(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnActivate(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnGainDraw(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnLoseDraw(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnKeyDown(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnMouseKeyDown(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnAppLostFocus(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnPressed(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnDoubleClick(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnSelChanged(CKEMUIMessage* message) { return PassOn(message); }
-    virtual int32_t OnOtherMessage(CKEMUIMessage* message) { return PassOn(message); }
+    CKEMUIMessage* handling = nullptr;
 };

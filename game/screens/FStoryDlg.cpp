@@ -81,14 +81,14 @@ int32_t FStoryDlg::OnPressed(CKEMUIMessage*)
     return 1;
 }
 
-int32_t FStoryDlg::OnGainDraw(CKEMUIMessage*)
+int32_t FStoryDlg::OnGainDraw()
 {
     FBackgroundCache::DeactivateAll();
     FBackgroundCache::Activate(FDialogFiles::kIntroback);
     return 0;
 }
 
-int32_t FStoryDlg::OnLoaded(CKEMUIMessage*)
+int32_t FStoryDlg::OnLoaded()
 {
     desc = FindChild("desc");
     capt = FindChild("capt");

@@ -20,10 +20,10 @@ public:
     int32_t OnRedraw(CKEMUIMessage* message) override;
     int32_t OnAfterRedraw(CKEMUIMessage* message) override;
     int32_t OnPressed(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
-    int32_t OnLoseDraw(CKEMUIMessage*) override { return 0; }
-    int32_t OnGainDraw(CKEMUIMessage* message) override;
+    int32_t OnLoseDraw() override { return 0; }
+    int32_t OnGainDraw() override;
 
     float GetTime() const { return time; }
     const FTimedSound* GetSounds() const { return sounds; }

@@ -128,14 +128,8 @@ float FTaskButton::GlowAt(float now) const
 
 int32_t FTaskButton::OnRedraw(CKEMUIMessage* message)
 {
-    const float dt = static_cast<CKEMUIRedrawMsg*>(message)->dt;
     float dx, dy;
-    const int32_t state = DrawState(dx, dy);
-    if (state != lastState) {
-        lastState = state;
-        stateTime = 0;
-    }
-    stateTime += dt;
+    const int32_t state = AdvanceDrawState(message, dx, dy);
     const CKEMRect rect = ShiftedRect(dx, dy);
 
     const float c = GlowAt(DrawnTime());

@@ -13,7 +13,7 @@ FTaskDlg::FTaskDlg(CKEMUIControl* parent) : FScreen(parent), valLevel(nullptr), 
 
 int32_t FTaskDlg::OnRedraw(CKEMUIMessage*) { return RedrawDialogFrame(this); }
 
-int32_t FTaskDlg::OnLoaded(CKEMUIMessage*)
+int32_t FTaskDlg::OnLoaded()
 {
     valLevel = FindChild("ValLevel");
     valWorld = FindChild("ValWorld");

@@ -12,7 +12,7 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     int32_t OnRedraw(CKEMUIMessage* message) override;
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     int32_t OnUpdate(CKEMUIMessage* message) override;
     int32_t OnPressed(CKEMUIMessage* message) override;
 

@@ -30,7 +30,7 @@ void Fill(CKEMUIControl* control, const char* text)
 
 } // namespace
 
-int32_t FWhyDlg::OnLoaded(CKEMUIMessage*)
+int32_t FWhyDlg::OnLoaded()
 {
     FProfile* profile = CurrentProfile();
     if (!profile)

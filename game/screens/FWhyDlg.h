@@ -12,5 +12,5 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Fills "name" and "desc" where the table has the texts; 1.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
 };

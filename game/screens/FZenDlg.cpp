@@ -22,7 +22,7 @@ int32_t FZenDlg::OnPressed(CKEMUIMessage* message)
     return 0;
 }
 
-int32_t FZenDlg::OnActivate(CKEMUIMessage*)
+int32_t FZenDlg::OnActivate()
 {
     if (FProfile* profile = CurrentProfile(); profile && scores) {
         std::string text;
@@ -32,7 +32,7 @@ int32_t FZenDlg::OnActivate(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FZenDlg::OnLoaded(CKEMUIMessage*)
+int32_t FZenDlg::OnLoaded()
 {
     scores = static_cast<CKEMUIStatic*>(FindChild("scores"));
     CKEMUIControl* list = FindChild("levels");

@@ -15,8 +15,8 @@ public:
 
     int32_t OnPressed(CKEMUIMessage* message) override;
     int32_t OnSelChanged(CKEMUIMessage*) override { return 0; }
-    int32_t OnLoaded(CKEMUIMessage* message) override;
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
+    int32_t OnActivate() override;
 
 private:
     void StartSelected();

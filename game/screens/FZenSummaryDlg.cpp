@@ -10,7 +10,7 @@
 
 CKEMUI_IMPLEMENT_CLASS(FZenSummaryDlg, "FZenSummaryDlg", CKEMUI_KIND_DIALOG);
 
-int32_t FZenSummaryDlg::OnLoaded(CKEMUIMessage*)
+int32_t FZenSummaryDlg::OnLoaded()
 {
     profileVal = static_cast<CKEMUIStatic*>(FindChild("profileVal"));
     scoresVal = static_cast<CKEMUIStatic*>(FindChild("scoresVal"));
@@ -36,7 +36,7 @@ int32_t FZenSummaryDlg::OnLoaded(CKEMUIMessage*)
     return 0;
 }
 
-int32_t FZenSummaryDlg::OnActivate(CKEMUIMessage*)
+int32_t FZenSummaryDlg::OnActivate()
 {
     FProfile* profile = CurrentProfile();
     if (!profile)

@@ -12,9 +12,9 @@ public:
     CKEMUI_DECLARE_CLASS();
 
     // Finds the labels and sets up the zen arrows; 0.
-    int32_t OnLoaded(CKEMUIMessage* message) override;
+    int32_t OnLoaded() override;
     // Fills the labels once the attempt is booked; 0.
-    int32_t OnActivate(CKEMUIMessage* message) override;
+    int32_t OnActivate() override;
 
 private:
 

@@ -8,6 +8,7 @@
 #include "engine/ui/CKEMUITransAnimBase.h"
 #include "game/FTaskBase.h"
 #include "game/screens/CKEMUITFadeToCube.h"
+#include "game/FDialogFiles.h"
 #include "game/screens/FLevelDescDlg.h"
 #include "game/screens/FMapDlg.h"
 #include "game/screens/FTaskButton.h"
@@ -47,7 +48,7 @@ protected:
     FLevelDescDlg* Open(CKEMUIDialog* owner, void* userData = nullptr)
     {
         CKEMUIDialog* shown = nullptr;
-        UI().ShowDialog("level_desc_dialog.xml", owner, 0, userData, &shown);
+        UI().ShowDialog(FDialogFiles::kLevelDescDialog, owner, 0, userData, &shown);
         Settle();
         return dynamic_cast<FLevelDescDlg*>(shown);
     }
@@ -67,6 +68,15 @@ protected:
         UI().SetDialogFolder("media\\dialogs\\");
         Settle();
         return dynamic_cast<TestOwnerDlg*>(Top());
+    }
+    // Level 1-1 with its easy task done, the popup open over the test owner.
+    FLevelDescDlg* OpenOverOwnerWithEasyDone(TestOwnerDlg*& owner)
+    {
+        MakeApp(false);
+        profile->FindLevelRecord(1, 1)->tasks[0].done = 1;
+        profile->SetPosition(1, 1, 0);
+        owner = OpenTestOwner();
+        return Open(owner);
     }
     std::string ownerFile;
 };
@@ -142,11 +152,8 @@ TEST_F(FLevelDescDlgTest, ALevelWithOneTaskShowsOneButton)
 
 TEST_F(FLevelDescDlgTest, ATaskPressReachesTheOwnerTwiceAndPlayClosesThePopup)
 {
-    MakeApp(false);
-    profile->FindLevelRecord(1, 1)->tasks[0].done = 1;
-    profile->SetPosition(1, 1, 0);
-    TestOwnerDlg* owner = OpenTestOwner();
-    FLevelDescDlg* desc = Open(owner);
+    TestOwnerDlg* owner = nullptr;
+    FLevelDescDlg* desc = OpenOverOwnerWithEasyDone(owner);
     ASSERT_NE(desc, nullptr);
     owner->presses.clear();
 
@@ -171,11 +178,8 @@ TEST_F(FLevelDescDlgTest, ATaskPressReachesTheOwnerTwiceAndPlayClosesThePopup)
 
 TEST_F(FLevelDescDlgTest, ADoubleClickOnATaskClosesThePopupAndTellsTheOwner)
 {
-    MakeApp(false);
-    profile->FindLevelRecord(1, 1)->tasks[0].done = 1;
-    profile->SetPosition(1, 1, 0);
-    TestOwnerDlg* owner = OpenTestOwner();
-    FLevelDescDlg* desc = Open(owner);
+    TestOwnerDlg* owner = nullptr;
+    FLevelDescDlg* desc = OpenOverOwnerWithEasyDone(owner);
     ASSERT_NE(desc, nullptr);
     CKEMUINotifyDoubleClick twice(desc->GetTaskButton(1));
     desc->Notify(&twice);
@@ -191,7 +195,7 @@ TEST_F(FLevelDescDlgTest, InFlyModeThePopupIgnoresTheMouseAndClosesAtItsFirstUpd
     TestOwnerDlg* owner = OpenTestOwner();
     FMapCubeRecord record{1, 400.0f, 300.0f, 48.0f, 48.0f, 7};
     CKEMUIDialog* shown = nullptr;
-    UI().ShowDialog("level_desc_dialog.xml", owner, 0, &record, &shown);
+    UI().ShowDialog(FDialogFiles::kLevelDescDialog, owner, 0, &record, &shown);
     auto* desc = dynamic_cast<FLevelDescDlg*>(shown);
     ASSERT_NE(desc, nullptr);
     EXPECT_TRUE(desc->IsFlyMode());

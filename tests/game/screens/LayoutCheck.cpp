@@ -6,6 +6,7 @@
 #include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
 #include "engine/CKEMResourceManager.h"
+#include "engine/ui/CKEMUI.h"
 #include "engine/ui/CKEMUIButton.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIEditBox.h"
@@ -209,22 +210,6 @@ void Paint(CKEMUIControl* control, bool deep, Part part, uint32_t rgb, int alpha
 
 // ---- Frames -------------------------------------------------------------------
 
-// The render states the interface draws with.
-void InterfaceRenderStates()
-{
-    g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_BLEND_ENABLE, CKEM_RSV_TRUE);
-    g_pRenderDevice->SetRenderState(CKEM_RS_SRC_BLEND, CKEM_RSV_BLEND_SRC_ALPHA);
-    g_pRenderDevice->SetRenderState(CKEM_RS_DEST_BLEND, CKEM_RSV_BLEND_INV_SRC_ALPHA);
-    g_pRenderDevice->SetRenderState(CKEM_RS_ALPHA_TEST_ENABLE, CKEM_RSV_FALSE);
-    g_pRenderDevice->SetRenderState(CKEM_RS_DEPTH_ENABLE, CKEM_RSV_FALSE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_OP, CKEM_TOP_MODULATE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_OP, CKEM_TOP_MODULATE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG1, CKEM_TA_TEXTURE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG1, CKEM_TA_TEXTURE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_COLOR_ARG2, CKEM_TA_DIFFUSE);
-    g_pRenderDevice->SetTextureStageState(0, CKEM_TSS_ALPHA_ARG2, CKEM_TA_DIFFUSE);
-}
-
 // The control (with what lies inside it) drawn alone on black, dt seconds after its last draw.
 Frame DrawAlone(CKEMUIControl* control, float dt = 0.0f, bool read = true)
 {
@@ -232,7 +217,7 @@ Frame DrawAlone(CKEMUIControl* control, float dt = 0.0f, bool read = true)
         return {};
     g_pRenderDevice->SetClearColor(0xFF000000);
     g_pRenderDevice->ClearTarget();
-    InterfaceRenderStates();
+    CKEMUI::SetDrawStates();
     CKEMUIRedrawMsg redraw(dt);
     control->HandleMessage(&redraw);
     g_pRenderDevice->EndFrame();
