@@ -18,6 +18,7 @@ const char* const kWindowClass = "CKEMWindowClass";
 const char* const kWindowTitle = "Quillmere";
 const DWORD kWindowStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
 
+const char* const kImageFolder = "media\\images\\";
 const char* const kUIDefaultsFile = "media\\dialogs\\ui_default.xml";
 const char* const kRenderPlugIn = "CKEMRenderDeviceD3D7.dll";
 const char* const kHardwareErrorCaption = "HARDWARE ERROR";
@@ -134,8 +135,13 @@ void CKEMGame::InitResourceManager()
 {
     resourceManager = new CKEMResourceManager(this);
     log.PrintLog("[GAME] Init Resource Manager: OK");
-    resourceManager->AddSearchPath(CKEMResourceManager::kImageFolders, "media\\images\\");
+    resourceManager->AddSearchPath(CKEMResourceManager::kImageFolders, kImageFolder);
     resourceManager->AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
+}
+
+void CKEMGame::PrefetchImages(const std::vector<std::string>& names)
+{
+    CKEMResourceManager::PrefetchImages({kImageFolder}, names);
 }
 
 void CKEMGame::InitLog()

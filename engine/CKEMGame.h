@@ -10,6 +10,9 @@
 #include "engine/ui/CKEMUI.h"
 #include "platform/win32/Win32.h"
 
+#include <string>
+#include <vector>
+
 class CKEMRenderer;
 class CKEMInput;
 class CKEMSoundManagerBase;
@@ -70,6 +73,9 @@ protected:
     int32_t DeviceFullScreen() const;
     // The drawing of one frame: begin, clear, Render, end; a lost device is rebuilt instead.
     void DrawFrame(float alpha);
+    // Starts decoding pictures (by texture name) that the first frames will load, so that
+    // the decoding runs beside the device's start-up.
+    void PrefetchImages(const std::vector<std::string>& names);
 
     HINSTANCE instance;
     HWND window;

@@ -4,6 +4,7 @@
 
 #include "devices/CKEMRenderDevice.h"
 #include "devices/CKEMTexture.h"
+#include "devices/imageloader/CKEMImageLoader.h"
 #include "engine/CKEMCompoundImage.h"
 #include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
@@ -110,40 +111,70 @@ void CKEMResourceManager::AddSearchPath(uint32_t kind, const char* folder)
     folders[kind].push_back(folder);
 }
 
-int32_t CKEMResourceManager::FindInFolders(uint32_t kind, const char* name, std::string& outPath)
+namespace {
+
+// name as given, then in each folder in turn; outPath the path that opened, or the last one tried.
+bool FindIn(const std::vector<std::string>& folders, const char* name, std::string& outPath)
 {
     if (!name || !*name)
-        return 0;
+        return false;
     outPath = name;
     if (Readable(outPath))
-        return 1;
-    if (kind > kFontFolders)
-        return 0;
-    for (const std::string& folder : folders[kind]) {
+        return true;
+    for (const std::string& folder : folders) {
         outPath = folder;
         const char last = folder.back();
         if (last != '\\' && last != '/')
             outPath += '\\';
         outPath += name;
         if (Readable(outPath))
-            return 1;
+            return true;
     }
-    return 0;
+    return false;
+}
+
+bool FindImage(const std::vector<std::string>& folders, const char* name, std::string& outPath, std::string* outName)
+{
+    if (!name || !*name)
+        return false;
+    for (const char* suffix : kImageSuffixes) {
+        const std::string candidate = std::string(name) + suffix;
+        if (FindIn(folders, candidate.c_str(), outPath)) {
+            if (outName)
+                *outName = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int32_t CKEMResourceManager::FindInFolders(uint32_t kind, const char* name, std::string& outPath)
+{
+    if (kind > kFontFolders) {
+        static const std::vector<std::string> none;
+        return FindIn(none, name, outPath) ? 1 : 0;
+    }
+    return FindIn(folders[kind], name, outPath) ? 1 : 0;
 }
 
 int32_t CKEMResourceManager::FindFile(const char* name, std::string& outPath, std::string* outName)
 {
-    if (!name || !*name)
-        return E_FAIL;
-    for (const char* suffix : kImageSuffixes) {
-        const std::string candidate = std::string(name) + suffix;
-        if (FindInFolders(kImageFolders, candidate.c_str(), outPath)) {
-            if (outName)
-                *outName = candidate;
-            return 1;
-        }
+    return FindImage(folders[kImageFolders], name, outPath, outName) ? 1 : E_FAIL;
+}
+
+void CKEMResourceManager::PrefetchImages(const std::vector<std::string>& imageFolders,
+                                         const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        std::string path, alphaPath;
+        if (!FindImage(imageFolders, name.c_str(), path, nullptr))
+            continue;
+        CKEMPrefetchImage(path.c_str());
+        if (FindImage(imageFolders, AlphaName(path).c_str(), alphaPath, nullptr))
+            CKEMPrefetchImage(alphaPath.c_str());
     }
-    return E_FAIL;
 }
 
 int32_t CKEMResourceManager::LoadTexture(const char* name, int32_t* outId)

@@ -30,6 +30,11 @@ const char* const kParams = "params";
 const char* const kDialogFolder = "media\\dialogs\\";
 const char* const kQuestFile = "media\\quest\\1quest.xml";
 constexpr int32_t kDefaultArrow = 200;
+const char* const kLogo1 = "logo1";
+const char* const kLogo2 = "logo2";
+// The loading screen's picture and bar, as its dialog file and screen name them.
+const char* const kLoadingBack = "loading_back";
+const char* const kLoadingBar = "loading_bar";
 constexpr int32_t kMaxTaskDialogs = 1000;
 constexpr float kLogoHold = 2.0f;
 constexpr float kLogo2Fade = 5.0f;
@@ -102,6 +107,8 @@ int32_t Brevant::Init()
     clearColor = 0xFFFFFFFF;
     LoadConfig();
     SetFullScreenFlag(gameSettings.fullScreen);
+    // The first screen's pictures decode while the display and its driver start.
+    PrefetchImages({kLogo1, kLogo2, kLoadingBack, kLoadingBar});
     const int32_t result = CKEMGame::Init();
     if (gameSettings.logging)
         InitLog();
@@ -125,8 +132,8 @@ int32_t Brevant::Init()
     CKEMUILoader::SetDialogFolder(kDialogFolder);
     ui.ShowFirstDialog(FDialogFiles::kLoadingDialog);
     if (resourceManager) {
-        resourceManager->LoadTexture("logo1", &logoTexture1);
-        resourceManager->LoadTexture("logo2", &logoTexture2);
+        resourceManager->LoadTexture(kLogo1, &logoTexture1);
+        resourceManager->LoadTexture(kLogo2, &logoTexture2);
     }
     soundManager->LoadMusic("media\\sounds\\menu.ogg", "intro_music", 1);
     PlayMusic("intro_music");

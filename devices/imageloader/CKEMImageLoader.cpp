@@ -2,10 +2,19 @@
 // create and free images on this library's side.
 #include "devices/imageloader/CKEMImageLoader.h"
 
+#include "platform/win32/NativePath.h"
 #include "platform/win32/RegularFile.h"
+#include "platform/win32/Win32AllProcessors.h"
 
+#include <sys/stat.h>
+
+#include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/imageloader/StbImageConfig.h"
@@ -64,11 +73,116 @@ bool JpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
+// What identifies a file's content well enough between a prefetch and its use.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified = {};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+bool StampOf(const std::string& native, FileStamp& stamp) {
+    struct stat info;
+    if (stat(native.c_str(), &info) != 0)
+        return false;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    return true;
+}
+
+struct Prefetched {
+    FileStamp stamp;
+    bool done = false;
+    CKEMImage* image = nullptr;
+};
+
+// Decodes started ahead, by native path. Never destroyed: a decode may still
+// be running while the program ends.
+struct PrefetchTable {
+    std::mutex lock;
+    std::condition_variable finished;
+    std::map<std::string, Prefetched> entries;
+};
+
+PrefetchTable& Prefetches() {
+    static PrefetchTable* table = new PrefetchTable;
+    return *table;
+}
+
+// The image decoded ahead for the file, waited for; false when none was started
+// for it. Taken once: the entry goes. A file changed since gives null here and
+// is decoded afresh by the caller.
+bool TakePrefetched(const std::string& native, CKEMImage*& image) {
+    PrefetchTable& table = Prefetches();
+    std::unique_lock<std::mutex> hold(table.lock);
+    auto entry = table.entries.find(native);
+    if (entry == table.entries.end())
+        return false;
+    table.finished.wait(hold, [&] { return entry->second.done; });
+    image = entry->second.image;
+    const FileStamp stamp = entry->second.stamp;
+    table.entries.erase(entry);
+    hold.unlock();
+    FileStamp now;
+    if (image && (!StampOf(native, now) || !(now == stamp))) {
+        delete image;
+        image = nullptr;
+        return false;
+    }
+    return image != nullptr;
+}
+
 }  // namespace
+
+// Reads and decodes one file; a friend of CKEMImage, as it fills the pixels in place.
+class CKEMImageFileDecoder {
+public:
+    static CKEMImage* Decode(const char* file);
+};
+
+void CKEMPrefetchImage(const char* file) {
+    if (!file)
+        return;
+    const std::string native = NativePath(file);
+    Prefetched entry;
+    if (!StampOf(native, entry.stamp))
+        return;
+    PrefetchTable& table = Prefetches();
+    {
+        std::lock_guard<std::mutex> hold(table.lock);
+        if (!table.entries.emplace(native, entry).second)
+            return;
+    }
+    // A new thread takes its creator's processors; a caller pinned to one would leave it none of its own.
+    Win32AllProcessors anyProcessor;
+    std::thread([native, file = std::string(file)] {
+        CKEMImage* image = CKEMImageFileDecoder::Decode(file.c_str());
+        PrefetchTable& table = Prefetches();
+        std::lock_guard<std::mutex> hold(table.lock);
+        Prefetched& entry = table.entries[native];
+        entry.image = image;
+        entry.done = true;
+        table.finished.notify_all();
+    }).detach();
+}
 
 CKEMImage* CKEMLoadImage(const char* file) {
     if (!file)
         return nullptr;
+    CKEMImage* image = nullptr;
+    if (TakePrefetched(NativePath(file), image))
+        return image;
+    return CKEMImageFileDecoder::Decode(file);
+}
+
+CKEMImage* CKEMImageFileDecoder::Decode(const char* file) {
     std::vector<unsigned char> bytes;
     if (!ReadWholeFile(file, bytes) || !JpegHuffmanTablesFit(bytes))
         return nullptr;

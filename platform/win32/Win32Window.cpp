@@ -1,5 +1,6 @@
 // Windows, the message queue and the one SDL event pump of the Win32 stand-in.
 #include "EventHub.h"
+#include "GlDriverPreload.h"
 #include "TestHooks.h"
 #include "Win32AllProcessors.h"
 #include "Win32Internal.h"
@@ -312,7 +313,14 @@ bool EnsureVideo()
         const char* wayland = getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    // The events part starts first: SDL binds its session bus library there, the last library it loads
+    // before a GL window needs the driver. The driver then loads beside the display's start-up, not after it.
+    const bool eventsFirst = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    GlDriverPreload::Start();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (eventsFirst)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS); // the video part holds its own start of it
+    if (started) {
         // Windows get the 24-bit depth buffer (with stencil) a game's back buffer has, so a picture
         // can be drawn straight into the window that shows it.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);

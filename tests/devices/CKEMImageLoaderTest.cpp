@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -313,4 +314,100 @@ TEST(CKEMImage, ImpossibleSizeLeavesAnEmptyImage) {
     CKEMDestroyImage(nullptr);
     CKEMDestroyImageArray(nullptr);
     CKEMDestroyOffsetArray(nullptr);
+}
+
+// ---- Decoding ahead ----
+
+namespace {
+
+// A private copy of fixtures, so a test may replace the files the prefetch read.
+class PrefetchFolder {
+public:
+    PrefetchFolder() : dir_(testing::TempDir() + "prefetch_" + std::to_string(getpid()) + "_" + std::to_string(next_++) + "/") {
+        std::filesystem::create_directories(dir_);
+    }
+    ~PrefetchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    // The fixture copied under name (a new file each time, as an editor saving it would make).
+    std::string Put(const std::string& fixture, const std::string& name) const {
+        const std::string path = dir_ + name;
+        std::filesystem::remove(path);
+        std::filesystem::copy_file("../data/images/" + fixture, path);
+        return path;
+    }
+
+private:
+    static inline int next_ = 0;
+    std::string dir_;
+};
+
+// Every pixel, the size and the alpha flag agree.
+void ExpectSameImage(const CKEMImage& got, const CKEMImage& want, const std::string& what) {
+    ASSERT_EQ(SizeOf(got), SizeOf(want)) << what;
+    EXPECT_EQ(got.HasAlpha(), want.HasAlpha()) << what;
+    const auto [w, h] = SizeOf(want);
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            if (got.GetTixel(x, y) != want.GetTixel(x, y)) {
+                ADD_FAILURE() << what << ": pixel " << x << "," << y;
+                return;
+            }
+}
+
+}  // namespace
+
+TEST(CKEMImagePrefetch, ALoadAfterThePrefetchGivesTheFilesPicture) {
+    PrefetchFolder folder;
+    for (const char* fixture : {"rgba.png", "rgb.png", "photo.jpg", "big.png"}) {
+        const std::string path = folder.Put(fixture, std::string("pic_") + fixture);
+        CKEMPrefetchImage(path.c_str());
+        CKEMPrefetchImage(path.c_str());  // a second start of the same file changes nothing
+        ImagePtr prefetched(CKEMLoadImage(path.c_str()));
+        ImagePtr again(CKEMLoadImage(path.c_str()));  // the decode ahead is used once; this one reads the file
+        ImagePtr plain = Load(fixture);
+        ASSERT_TRUE(plain && prefetched && again) << fixture;
+        ExpectSameImage(*prefetched, *plain, fixture);
+        ExpectSameImage(*again, *plain, fixture);
+    }
+}
+
+// The decode ahead may have read the file before it changed: the load must show the file as it is now.
+TEST(CKEMImagePrefetch, AFileChangedSinceThePrefetchIsReadAgain) {
+    PrefetchFolder folder;
+    const std::string path = folder.Put("rgba.png", "changing.png");
+    CKEMPrefetchImage(path.c_str());
+    folder.Put("photo.jpg", "changing.png");
+    ImagePtr image(CKEMLoadImage(path.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(SizeOf(*image), std::make_pair(32u, 16u));
+
+    // Changed in place: the same file, another length.
+    CKEMPrefetchImage(path.c_str());
+    {
+        std::ifstream in("../data/images/rgba.png", std::ios::binary);
+        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+        out << in.rdbuf();
+    }
+    image.reset(CKEMLoadImage(path.c_str()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(SizeOf(*image), std::make_pair(4u, 3u));
+}
+
+// A file that cannot be decoded, or that is gone, gives null as a plain load does, and never a wait forever.
+TEST(CKEMImagePrefetch, UnreadableFilesStillGiveNull) {
+    PrefetchFolder folder;
+    for (const char* fixture : {"garbage.png", "truncated.png", "truncated.jpg", "empty.png"}) {
+        const std::string path = folder.Put(fixture, fixture);
+        CKEMPrefetchImage(path.c_str());
+        EXPECT_EQ(ImagePtr(CKEMLoadImage(path.c_str())), nullptr) << fixture;
+    }
+    const std::string gone = folder.Put("rgba.png", "gone.png");
+    CKEMPrefetchImage(gone.c_str());
+    std::filesystem::remove(gone);
+    EXPECT_EQ(ImagePtr(CKEMLoadImage(gone.c_str())), nullptr);
+    CKEMPrefetchImage((gone + "_never_there").c_str());
+    EXPECT_EQ(ImagePtr(CKEMLoadImage((gone + "_never_there").c_str())), nullptr);
+    CKEMPrefetchImage(nullptr);
 }
