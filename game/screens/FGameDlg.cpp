@@ -236,18 +236,9 @@ int32_t FGameDlg::OnAppLostFocus()
 void FGameDlg::StoreBase(CKEMUIControl* control, ButtonBase& base, float time)
 {
     // Kept in the parent's coordinates, where SetPosition puts it back.
-    base.x = control->GetX();
-    base.y = control->GetY();
-    base.width = control->GetWidth();
-    base.height = control->GetHeight();
+    base.rest = FControlRest::Of(control);
     base.angle = 0;
     base.time = time;
-}
-
-void FGameDlg::RestoreBase(CKEMUIControl* control, const ButtonBase& base)
-{
-    control->SetPosition(base.x, base.y);
-    control->SetSize(base.width, base.height);
 }
 
 int32_t FGameDlg::OnLoaded()
@@ -323,7 +314,7 @@ void FGameDlg::UpdatePanicButton()
     panicButton->SetVisible(1);
     panicButton->SetEnabled(1);
     if (!level->GetModel()->IsDanger())
-        RestoreBase(panicButton, panicBase);
+        panicBase.rest.PutBack(panicButton);
 }
 
 void FGameDlg::UsePanic()
@@ -422,11 +413,10 @@ void FGameDlg::PulsePanicButton(FLevel& level)
             if (panicBase.angle > 360.0f)
                 panicBase.angle -= 360.0f;
             const float c = 10.0f * std::sin(panicBase.angle * 3.14159265f / 180.0f);
-            panicButton->SetPosition(panicBase.x + c, panicBase.y + c);
-            panicButton->SetSize(panicBase.width - 2 * c, panicBase.height - 2 * c);
+            panicBase.rest.PutGrown(panicButton, -c);
         }
     } else if (panicButton && panicLeft) {
-        RestoreBase(panicButton, panicBase);
+        panicBase.rest.PutBack(panicButton);
     }
 }
 
@@ -435,7 +425,7 @@ void FGameDlg::EnableBoardButtons(FLevel& level)
     const bool canAct = level.IsIdle() && !App()->IsPaused();
     if (CKEMUIControl* line = FindChild("create_line")) {
         line->SetEnabled(canAct);
-        RestoreBase(line, lineBase);
+        lineBase.rest.PutBack(line);
     }
     if (CKEMUIControl* surrender = FindChild("surrender"))
         surrender->SetEnabled(canAct);
@@ -530,7 +520,7 @@ bool FGameDlg::ShowDangerHints()
         if (level->GetPanicCount() == 0) {
             level->SetPanicCount(1);
             if (panicButton) {
-                RestoreBase(panicButton, panicBase);
+                panicBase.rest.PutBack(panicButton);
                 UpdatePanicButton();
             }
         }

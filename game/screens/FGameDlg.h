@@ -8,6 +8,7 @@
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "game/screens/FScreen.h"
+#include "game/screens/FScreenUtil.h"
 
 class FLevel;
 
@@ -45,7 +46,7 @@ public:
 
 private:
     struct ButtonBase {
-        float x = 0, y = 0, width = 0, height = 0;
+        FControlRest rest;
         float angle = 0, time = 0;
     };
 
@@ -72,7 +73,6 @@ private:
     // The level settings' background file, null when they name none.
     static const char* LevelBackground();
     static void StoreBase(CKEMUIControl* control, ButtonBase& base, float time);
-    static void RestoreBase(CKEMUIControl* control, const ButtonBase& base);
 
     int32_t targetNoticeArmed = 1;
     int32_t surrenderRequested = 0;

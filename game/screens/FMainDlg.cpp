@@ -33,8 +33,7 @@ void SetShown(CKEMUIControl* control, bool shown)
 } // namespace
 
 FMainDlg::FMainDlg(CKEMUIControl* parent)
-    : FScreen(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0), baseX(0), baseY(0),
-      baseWidth(0), baseHeight(0)
+    : FScreen(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0)
 {
 }
 
@@ -110,12 +109,8 @@ int32_t FMainDlg::OnActivate()
         OpenScreen(FDialogFiles::kProfileCreateDialog);
 
     if (profile && profile->GetFlag(kFlagStoryNotSeen) != 0) {
-        if (!pulseControl && (pulseControl = FindChild("quest"))) {
-            baseX = pulseControl->GetX();
-            baseY = pulseControl->GetY();
-            baseWidth = pulseControl->GetWidth();
-            baseHeight = pulseControl->GetHeight();
-        }
+        if (!pulseControl && (pulseControl = FindChild("quest")))
+            pulseRest = FControlRest::Of(pulseControl);
     } else {
         StopPulse();
     }
@@ -138,8 +133,7 @@ void FMainDlg::StopPulse()
 {
     if (!pulseControl)
         return;
-    pulseControl->SetPosition(baseX, baseY);
-    pulseControl->SetSize(baseWidth, baseHeight);
+    pulseRest.PutBack(pulseControl);
     pulseControl = nullptr;
 }
 
@@ -148,8 +142,7 @@ void FMainDlg::UpdatePulse()
     if (!pulseControl)
         return;
     const float a = 10.0f * std::sin(5.0f * pulseTime);
-    pulseControl->SetPosition(baseX - a, baseY - a);
-    pulseControl->SetSize(baseWidth + 2 * a, baseHeight + 2 * a);
+    pulseRest.PutGrown(pulseControl, a);
 }
 
 int32_t FMainDlg::OnUpdate(CKEMUIMessage* message)

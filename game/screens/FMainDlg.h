@@ -8,6 +8,7 @@
 
 #include "engine/ui/CKEMUIDialog.h"
 #include "game/screens/FScreen.h"
+#include "game/screens/FScreenUtil.h"
 
 class FMainDlg : public FScreen<CKEMUIDialog> {
 public:
@@ -36,5 +37,5 @@ private:
     CKEMUIControl* pulseControl;
     float flashTime;
     float pulseTime;
-    float baseX, baseY, baseWidth, baseHeight;
+    FControlRest pulseRest;
 };

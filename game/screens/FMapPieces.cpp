@@ -116,8 +116,8 @@ void FMapPieces::Shift(float dx, float dy)
         move(pedestals[i]);
     }
     move(picture);
-    restPos[0] += dx;
-    restPos[1] += dy;
+    rest.x += dx;
+    rest.y += dy;
     for (auto& position : bridgePos) {
         position[0] += dx;
         position[1] += dy;
@@ -170,10 +170,7 @@ void FMapPieces::HideAll()
 
 void FMapPieces::TakeRest(CKEMUIControl* cube)
 {
-    restPos[0] = cube->GetX();
-    restPos[1] = cube->GetY();
-    restSize[0] = cube->GetWidth();
-    restSize[1] = cube->GetHeight();
+    rest = FControlRest::Of(cube);
     RestartPulse();
 }
 
@@ -194,8 +191,7 @@ void FMapPieces::SelectLevel(int32_t world, int32_t level, int32_t task)
     int32_t oldWorld, oldLevel, oldTask;
     profile->GetPosition(&oldWorld, &oldLevel, &oldTask);
     if (CKEMUIControl* previous = FindCube(oldWorld, oldLevel)) {
-        previous->SetPosition(restPos[0], restPos[1]);
-        previous->SetSize(restSize[0], restSize[1]);
+        rest.PutBack(previous);
     }
     profile->SetPosition(world, level, task);
     CKEMUIControl* cube = FindCube(world, level);
@@ -266,13 +262,11 @@ void FMapPieces::Pulse()
         int32_t w, l, t;
         profile->GetPosition(&w, &l, &t);
         if (CKEMUIControl* cube = FindCube(w, l)) {
-            cube->SetPosition(restPos[0] - 7.5f * p, restPos[1] - 7.5f * p);
-            cube->SetSize(restSize[0] + 15.0f * p, restSize[1] + 15.0f * p);
+            rest.PutGrown(cube, 7.5f * p);
         }
     }
     if (pulsingAward) {
-        pulsingAward->SetPosition(awardRestPos[0] - 10.0f * p, awardRestPos[1] - 10.0f * p);
-        pulsingAward->SetSize(awardRestSize[0] + 20.0f * p, awardRestSize[1] + 20.0f * p);
+        awardRest.PutGrown(pulsingAward, 10.0f * p);
     }
     if (auto* label = dynamic_cast<CKEMUIStatic*>(taskInWorld))
         label->SetTextScale(1.0f + 0.25f * q);
@@ -283,17 +277,13 @@ void FMapPieces::StartAwardPulse(CKEMUIControl* award)
     pulsingAward = award;
     if (!award)
         return;
-    awardRestPos[0] = award->GetX();
-    awardRestPos[1] = award->GetY();
-    awardRestSize[0] = award->GetWidth();
-    awardRestSize[1] = award->GetHeight();
+    awardRest = FControlRest::Of(award);
 }
 
 void FMapPieces::StopAwardPulse()
 {
     if (!pulsingAward)
         return;
-    pulsingAward->SetSize(awardRestSize[0], awardRestSize[1]);
-    pulsingAward->SetPosition(awardRestPos[0], awardRestPos[1]);
+    awardRest.PutBack(pulsingAward);
     pulsingAward = nullptr;
 }

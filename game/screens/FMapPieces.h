@@ -5,6 +5,8 @@
 // position, pulses, and names its level in the map's texts.
 #pragma once
 
+#include "game/screens/FScreenUtil.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -93,11 +95,9 @@ private:
     int32_t awardIds[kWorldSlots];
     int32_t bridgeImages[kBridgeCount];
     float bridgePos[kBridgeCount][2];
-    float restPos[2] = {0, 0};
-    float restSize[2] = {0, 0};
+    FControlRest rest;
     float pulsePhase = 0;
     bool explicitSelection = false;
     CKEMUIControl* pulsingAward = nullptr;
-    float awardRestPos[2] = {0, 0};
-    float awardRestSize[2] = {0, 0};
+    FControlRest awardRest;
 };

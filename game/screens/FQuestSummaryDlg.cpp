@@ -159,10 +159,7 @@ void FQuestSummaryDlg::StartHover(CKEMUIControl* sender)
         if (icon && icon == sender) {
             EndHover();
             hovered = icon;
-            hoveredSaved[0] = icon->GetX();
-            hoveredSaved[1] = icon->GetY();
-            hoveredSaved[2] = icon->GetWidth();
-            hoveredSaved[3] = icon->GetHeight();
+            hoveredRest = FControlRest::Of(icon);
         }
     }
 }
@@ -171,8 +168,7 @@ void FQuestSummaryDlg::EndHover()
 {
     if (!hovered)
         return;
-    hovered->SetPosition(hoveredSaved[0], hoveredSaved[1]);
-    hovered->SetSize(hoveredSaved[2], hoveredSaved[3]);
+    hoveredRest.PutBack(hovered);
     hovered = nullptr;
 }
 
@@ -503,17 +499,11 @@ void FQuestSummaryDlg::SetPulsing(CKEMUIControl* control)
 {
     if (pulsing == control)
         return;
-    if (pulsing) {
-        pulsing->SetPosition(pulsingSaved[0], pulsingSaved[1]);
-        pulsing->SetSize(pulsingSaved[2], pulsingSaved[3]);
-    }
+    if (pulsing)
+        pulsingRest.PutBack(pulsing);
     pulsing = control;
-    if (pulsing) {
-        pulsingSaved[0] = pulsing->GetX();
-        pulsingSaved[1] = pulsing->GetY();
-        pulsingSaved[2] = pulsing->GetWidth();
-        pulsingSaved[3] = pulsing->GetHeight();
-    }
+    if (pulsing)
+        pulsingRest = FControlRest::Of(pulsing);
 }
 
 void FQuestSummaryDlg::Skip()
@@ -574,10 +564,8 @@ void FQuestSummaryDlg::Pulse(CKEMUIControl* control, float amplitude, float spee
 {
     if (!control)
         return;
-    const float* saved = control == pulsing ? pulsingSaved : hoveredSaved;
-    const float s = amplitude * std::sin(speed * t);
-    control->SetPosition(saved[0] - s, saved[1] - s);
-    control->SetSize(saved[2] + 2.0f * s, saved[3] + 2.0f * s);
+    const FControlRest& rest = control == pulsing ? pulsingRest : hoveredRest;
+    rest.PutGrown(control, amplitude * std::sin(speed * t));
 }
 
 int32_t FQuestSummaryDlg::OnUpdate(CKEMUIMessage* message)

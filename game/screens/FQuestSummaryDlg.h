@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/screens/FConfirmDlg.h"
+#include "game/screens/FScreenUtil.h"
 
 #include <memory>
 
@@ -99,9 +100,9 @@ private:
     CKEMUIControl* silver = nullptr;
     CKEMUIControl* gold = nullptr;
     CKEMUIControl* pulsing = nullptr;
-    float pulsingSaved[4] = {};
+    FControlRest pulsingRest;
     CKEMUIControl* hovered = nullptr;
-    float hoveredSaved[4] = {};
+    FControlRest hoveredRest;
     CKEMUIControl* bonusLine = nullptr;
     float bonusLineWidth = 0;
     CKEMUIControl* cubeAward = nullptr;

@@ -127,3 +127,20 @@ CKEMUIControl* PressedSender(CKEMUIMessage* message)
 {
     return NotifyCode(message) == CKEMUI_NOTIFY_PRESSED ? message->sender : nullptr;
 }
+
+FControlRest FControlRest::Of(const CKEMUIControl* control)
+{
+    return {control->GetX(), control->GetY(), control->GetWidth(), control->GetHeight()};
+}
+
+void FControlRest::PutBack(CKEMUIControl* control) const
+{
+    control->SetPosition(x, y);
+    control->SetSize(width, height);
+}
+
+void FControlRest::PutGrown(CKEMUIControl* control, float by) const
+{
+    control->SetPosition(x - by, y - by);
+    control->SetSize(width + 2 * by, height + 2 * by);
+}

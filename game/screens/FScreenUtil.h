@@ -34,6 +34,17 @@ int32_t EscapeCloses(CKEMUIMessage* message);
 // Removes leading and trailing blanks (character 32 only) in place.
 void TrimSpaces(std::string& text);
 
+// Where a control rests: its place in its parent's coordinates and its size, kept
+// while it pulses or is hovered, to give back afterwards.
+struct FControlRest {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    static FControlRest Of(const CKEMUIControl* control);
+    void PutBack(CKEMUIControl* control) const;
+    // The control grown by `by` on every side about its resting centre (shrunk when below 0).
+    void PutGrown(CKEMUIControl* control, float by) const;
+};
+
 // The event word of a notification's sender ("" without one).
 const char* SenderEvent(CKEMUIMessage* message);
 // The sender of a Pressed notification, or null for any other message.

@@ -128,6 +128,38 @@ TEST(FScreenUtil, TrimSpacesRemovesOnlyBlanksAtBothEnds)
     }
 }
 
+TEST(FScreenUtil, AControlGrowsAboutItsRestingCentreAndGoesBackWhereItRested)
+{
+    ScreenTestDialog control(nullptr);
+    control.SetPosition(100, 50);
+    control.SetSize(40, 20);
+    const FControlRest rest = FControlRest::Of(&control);
+
+    const struct {
+        float by;
+        float x, y, width, height;
+    } cases[] = {
+        {0, 100, 50, 40, 20},
+        {5, 95, 45, 50, 30},
+        {-5, 105, 55, 30, 10},
+    };
+    for (const auto& c : cases) {
+        rest.PutGrown(&control, c.by);
+        EXPECT_FLOAT_EQ(control.GetX(), c.x) << c.by;
+        EXPECT_FLOAT_EQ(control.GetY(), c.y) << c.by;
+        EXPECT_FLOAT_EQ(control.GetWidth(), c.width) << c.by;
+        EXPECT_FLOAT_EQ(control.GetHeight(), c.height) << c.by;
+    }
+    // Moved and resized meanwhile, it still goes back to where it rested when taken.
+    control.SetPosition(3, 4);
+    control.SetSize(7, 8);
+    rest.PutBack(&control);
+    EXPECT_FLOAT_EQ(control.GetX(), 100);
+    EXPECT_FLOAT_EQ(control.GetY(), 50);
+    EXPECT_FLOAT_EQ(control.GetWidth(), 40);
+    EXPECT_FLOAT_EQ(control.GetHeight(), 20);
+}
+
 TEST(FScreenUtil, EscapeClosesOnlyOnAnUnboundEscapeAndTakesEveryKey)
 {
     CKEMUI ui;
