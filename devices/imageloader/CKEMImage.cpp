@@ -14,6 +14,16 @@ const uint64_t kMaxPixels = uint64_t(1) << 28;
 
 uint32_t Channel(uint32_t color, int shift) { return (color >> shift) & 0xFF; }
 
+// Each channel of four colours averaged, rounded to nearest: (sum + 2) / 4. Two channels at a time,
+// 16 bits apart, so the sums (at most 4 x 255 + 2) never reach the next channel.
+uint32_t Average4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t lanes = 0x00FF00FFu;
+    const uint32_t even = ((a & lanes) + (b & lanes) + (c & lanes) + (d & lanes) + 0x00020002u) >> 2;
+    const uint32_t odd = (((a >> 8) & lanes) + ((b >> 8) & lanes) + ((c >> 8) & lanes) + ((d >> 8) & lanes) +
+                          0x00020002u) >> 2;
+    return (even & lanes) | ((odd & lanes) << 8);
+}
+
 }  // namespace
 
 CKEMImage::CKEMImage() : width(0), height(0), alpha(0) {}
@@ -53,9 +63,14 @@ void CKEMImage::Blit(const CKEMImage* source) {
         return;
     const uint32_t w = std::min(width, source->width);
     const uint32_t h = std::min(height, source->height);
-    for (uint32_t y = 0; y < h; ++y)
+    // As GetTixel gives them: opaque where the source has no alpha.
+    const uint32_t opaque = source->alpha ? 0 : 0xFF000000u;
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint32_t* from = &source->pixels[size_t(y) * source->width];
+        uint32_t* to = &pixels[size_t(y) * width];
         for (uint32_t x = 0; x < w; ++x)
-            pixels[size_t(y) * width + x] = source->GetTixel(x, y);
+            to[x] = from[x] | opaque;
+    }
 }
 
 void CKEMImage::AddAlphaFromImage(const CKEMImage* mask) {
@@ -75,6 +90,8 @@ uint32_t CKEMImage::GetTixel(uint32_t x, uint32_t y) const {
     const uint32_t p = pixels[size_t(y) * width + x];
     return alpha ? p : (p | 0xFF000000);
 }
+
+const uint32_t* CKEMImage::Row(uint32_t y) const { return y < height ? &pixels[size_t(y) * width] : nullptr; }
 
 int CKEMImage::GenerateMipMaps(uint32_t levels) {
     mipmaps.clear();
@@ -97,15 +114,7 @@ int CKEMImage::GenerateMipMaps(uint32_t levels) {
                 const uint32_t y1 = std::min(2 * y + 1, previous->height - 1);
                 const uint32_t* row0 = &previous->pixels[size_t(y0) * previous->width];
                 const uint32_t* row1 = &previous->pixels[size_t(y1) * previous->width];
-                const uint32_t block[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-                uint32_t color = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    uint32_t sum = 0;
-                    for (uint32_t c : block)
-                        sum += Channel(c, shift);
-                    color |= ((sum + 2) / 4) << shift;
-                }
-                mip.pixels[size_t(y) * mip.width + x] = color;
+                mip.pixels[size_t(y) * mip.width + x] = Average4(row0[x0], row0[x1], row1[x0], row1[x1]);
             }
         }
         mipmaps.push_back(std::move(mip));

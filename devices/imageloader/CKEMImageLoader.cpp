@@ -160,9 +160,10 @@ void CKEMPrefetchImage(const char* file) {
         if (!table.entries.emplace(native, entry).second)
             return;
     }
-    // A new thread takes its creator's processors; a caller pinned to one would leave it none of its own.
-    Win32AllProcessors anyProcessor;
-    std::thread([native, file = std::string(file)] {
+    // Placed off its creator's processor: a pinned main loop keeps its own.
+    const Win32AllProcessors::Helper placement;
+    std::thread([native, file = std::string(file), placement] {
+        placement.Apply();
         CKEMImage* image = CKEMImageFileDecoder::Decode(file.c_str());
         PrefetchTable& table = Prefetches();
         std::lock_guard<std::mutex> hold(table.lock);

@@ -46,6 +46,8 @@ public:
     // The pixel as 0xAARRGGBB; alpha is 0xFF for an image without alpha, and a
     // point outside the image gives 0.
     uint32_t GetTixel(uint32_t x, uint32_t y) const;
+    // Row y's pixels as stored (alpha as decoded even when the image has none); null past the last row.
+    const uint32_t* Row(uint32_t y) const;
 
     // Builds that many reductions, each half the size (at least 1) of the one
     // before, by averaging; 0, or E_FAIL for an empty image.

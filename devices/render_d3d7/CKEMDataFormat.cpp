@@ -44,6 +44,17 @@ const CKEMDataFormat* CKEMDataFormat::For(const DDPIXELFORMAT& f)
     return f.dwRBitMask == 0xFF0000 && f.dwGBitMask == 0xFF00 && f.dwBBitMask == 0xFF ? &g_x8r8g8b8 : nullptr;
 }
 
+bool CKEMDataFormat::PacksArgb(const CKEMDataFormat* format, uint32_t* setBits)
+{
+    if (format == &g_a8r8g8b8)
+        *setBits = 0;
+    else if (format == &g_x8r8g8b8)
+        *setBits = 0xFF000000u;
+    else
+        return false;
+    return true;
+}
+
 uint32_t CKEMDataFormat_16Bit::GetPixel(const uint8_t* surface, int32_t pitch, uint32_t x, uint32_t y) const
 {
     uint16_t v;

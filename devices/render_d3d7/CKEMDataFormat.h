@@ -31,6 +31,9 @@ public:
 
     // The converter for a pixel format, chosen by exact masks; null for any other format.
     static const CKEMDataFormat* For(const DDPIXELFORMAT& format);
+    // True for the two 32-bit converters, whose SetColor stores 0xAARRGGBB as it is with *setBits
+    // added (opaque alpha where the format has none): whole rows can then be written at once.
+    static bool PacksArgb(const CKEMDataFormat* format, uint32_t* setBits);
 
 protected:
     ~CKEMDataFormat() = default;

@@ -29,6 +29,21 @@ void Fill(IDirectDrawSurface7* surface, const CKEMImage* image)
     uint32_t w = 0, h = 0;
     image->GetSize(w, h);
     uint32_t lw = std::max<DWORD>(1, lock.desc.dwWidth), lh = std::max<DWORD>(1, lock.desc.dwHeight);
+    uint32_t setBits = 0;
+    if (w <= lw && h <= lh && CKEMDataFormat::PacksArgb(lock.format, &setBits)) {
+        // Row by row, the same texels the converter would write one at a time.
+        if (!image->HasAlpha())
+            setBits |= 0xFF000000u;
+        for (uint32_t y = 0; y < h; ++y) {
+            const uint32_t* from = image->Row(y);
+            uint8_t* to = lock.bits + (intptr_t)y * lock.desc.lPitch;
+            for (uint32_t x = 0; x < w; ++x) {
+                const uint32_t texel = from[x] | setBits;
+                memcpy(to + (size_t)x * 4, &texel, 4);
+            }
+        }
+        return;
+    }
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             uint32_t c = image->GetTixel(x, y);

@@ -4,6 +4,7 @@
 #include "platform/win32/Win32AllProcessors.h"
 #include "platform/win32/Win32Display.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3d7 {
@@ -14,6 +15,27 @@ void GlTargetChanged()
 {
     if (g_glOwner)
         g_glOwner->TargetChanged();
+}
+
+GLbitfield GlClearValues(DWORD flags, D3DCOLOR color, float z, DWORD stencil)
+{
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        mask |= GL_COLOR_BUFFER_BIT;
+        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+                     (color >> 24) / 255.0f);
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        mask |= GL_DEPTH_BUFFER_BIT;
+        glDepthMask(GL_TRUE);
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        glStencilMask(0xFFFFFFFF);
+        glClearStencil((GLint)stencil);
+    }
+    return mask;
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class Device;
 extern Device* g_glOwner;
 // Something other than the device bound another framebuffer or viewport.
 void GlTargetChanged();
+// Sets GL's clear values, and opens the write masks, for a Direct3D clear; the buffers it clears.
+GLbitfield GlClearValues(DWORD flags, D3DCOLOR color, float z, DWORD stencil);
 
 // ---- Hooks ------------------------------------------------------------------
 // 0, or the failure a test asked this call to report.
@@ -262,6 +265,16 @@ public:
     // from the present that finds it so until one that does not: no copy per frame. Null while the
     // picture is drawn off screen.
     HWND shownIn = nullptr;
+
+    // What a clear of the whole target left in it, while nothing has been drawn since: a present
+    // that would copy the picture to the window clears the window the same way instead.
+    struct WholeClear {
+        DWORD flags = 0; // D3DCLEAR_TARGET, with D3DCLEAR_ZBUFFER / D3DCLEAR_STENCIL when cleared too
+        D3DCOLOR color = 0;
+        float z = 1.0f;
+        DWORD stencil = 0;
+    };
+    std::optional<WholeClear> wholeClear;
 
     Surface* AttachedDepth() const;
     // Makes this render target GL's drawing target; false when it has none.

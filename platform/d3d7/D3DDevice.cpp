@@ -19,6 +19,24 @@ D3DMATRIX Identity()
     return m;
 }
 
+// What the target holds after a clear, given what a whole clear left in it before (nothing drawn since).
+std::optional<Surface::WholeClear> WholeClearAfter(std::optional<Surface::WholeClear> before, bool coversAll,
+                                                   DWORD flags, D3DCOLOR color, float z, DWORD stencil)
+{
+    if (!coversAll || (!(flags & D3DCLEAR_TARGET) && !before))
+        return std::nullopt; // the colours are not known
+    // What this clear leaves out keeps what the clear before left.
+    Surface::WholeClear after = before.value_or(Surface::WholeClear{});
+    after.flags |= flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL);
+    if (flags & D3DCLEAR_TARGET)
+        after.color = color;
+    if (flags & D3DCLEAR_ZBUFFER)
+        after.z = z;
+    if (flags & D3DCLEAR_STENCIL)
+        after.stencil = stencil;
+    return after;
+}
+
 const char* DeviceName(int kind)
 {
     static const char* names[] = {"TnLHal", "HAL", "RGB"};
@@ -145,23 +163,9 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
         return DDERR_SURFACELOST;
     Trace("Clear 0x%x 0x%08x", flags, color);
     TakeGl();
+    std::optional<Surface::WholeClear> before = target->wholeClear;
     target->BindAsTarget();
-    GLbitfield mask = 0;
-    if (flags & D3DCLEAR_TARGET) {
-        mask |= GL_COLOR_BUFFER_BIT;
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-                     (color >> 24) / 255.0f);
-    }
-    if (flags & D3DCLEAR_ZBUFFER) {
-        mask |= GL_DEPTH_BUFFER_BIT;
-        glDepthMask(GL_TRUE);
-        glClearDepth(std::clamp(z, 0.0f, 1.0f));
-    }
-    if (flags & D3DCLEAR_STENCIL) {
-        mask |= GL_STENCIL_BUFFER_BIT;
-        glStencilMask(0xFFFFFFFF);
-        glClearStencil((GLint)stencil);
-    }
+    const GLbitfield mask = GlClearValues(flags, color, z, stencil);
     // Direct3D clears the viewport, or the given rectangles within it.
     LONG vx1 = (LONG)viewport_.dwX, vy1 = (LONG)viewport_.dwY;
     LONG vx2 = vx1 + (LONG)viewport_.dwWidth, vy2 = vy1 + (LONG)viewport_.dwHeight;
@@ -172,6 +176,7 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
     }
     int height = (int)target->desc.dwHeight;
     const bool topRowFirst = target->TopRowFirst();
+    bool coversAll = false;
     glEnable(GL_SCISSOR_TEST);
     for (DWORD i = 0; i < count; ++i) {
         LONG x1 = std::max(rects[i].x1, vx1), y1 = std::max(rects[i].y1, vy1);
@@ -180,8 +185,10 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
             continue;
         glScissor(x1, topRowFirst ? y1 : height - y2, x2 - x1, y2 - y1);
         glClear(mask);
+        coversAll = coversAll || (x1 <= 0 && y1 <= 0 && x2 >= (LONG)target->desc.dwWidth && y2 >= height);
     }
     glDisable(GL_SCISSOR_TEST);
+    target->wholeClear = WholeClearAfter(before, coversAll, flags, color, z, stencil);
     dirty_ |= DirtyDepth | DirtyStencil | DirtyTarget;
     return D3D_OK;
 }

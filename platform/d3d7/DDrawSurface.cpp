@@ -1,6 +1,7 @@
 // Surfaces: pixels in their own format, attachments, lock and unlock (a
 // texture uploads on Unlock), and flip and blit to present a picture.
 #include "D3D7Internal.h"
+#include "WindowFill.h"
 
 #include "platform/win32/Win32Display.h"
 #include "platform/win32/Win32Sdl.h"
@@ -372,6 +373,7 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
     // The whole picture at its own size filling the window: the window's back buffer can hold it.
     const bool whole = sourceRect.left == 0 && sourceRect.top == 0 && sw == srcW && sh == srcH && dst.x == 0 &&
                        dst.y == 0 && dst.width == dw && dst.height == dh && sw == dw && sh == dh;
+    const std::optional<WholeClear> oneClear = whole ? source->wholeClear : std::nullopt;
     if (source->shownIn && (source->shownIn != window || !whole))
         source->LeaveWindow();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -384,13 +386,25 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
-        gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
-        GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
-        // The off-screen picture's top row comes first; the window's last.
-        gl.BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, dst.x,
-                           dh - dst.y, dst.x + dst.width, dh - (dst.y + dst.height), GL_COLOR_BUFFER_BIT, filter);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        CountPresentCopy();
+        if (oneClear) {
+            // A picture that is one clear is cleared in the window: the same pixels, no copy.
+            const WholeClear& c = *oneClear;
+            glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_VIEWPORT_BIT);
+            glViewport(0, 0, dw, dh);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            // The target keeps no alpha: it reads 1 there, as it does after a copy.
+            glClear(GlClearValues(c.flags, c.color | 0xFF000000u, c.z, c.stencil));
+            glPopAttrib();
+        } else {
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+            GLenum filter = (sw == dst.width && sh == dst.height) ? GL_NEAREST : GL_LINEAR;
+            // The off-screen picture's top row comes first; the window's last.
+            gl.BlitFramebuffer(sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom, dst.x,
+                               dh - dst.y, dst.x + dst.width, dh - (dst.y + dst.height), GL_COLOR_BUFFER_BIT,
+                               filter);
+            gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+            CountPresentCopy();
+        }
     }
     CapturePresent(dw, dh);
     TracePresent(dw, dh);
@@ -405,7 +419,13 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
         intervalWindow = sdl;
         interval = wanted;
     }
-    SDL_GL_SwapWindow(sdl);
+    // A picture of one colour (the window's back buffer holds it now) is shown by filling the
+    // window: no swap, whose first one for a window also sets up its buffers, work that the next
+    // frame then does. A full-screen present keeps to the display's refresh.
+    const bool filled = oneClear && !owner->Exclusive() &&
+                        WindowFill::Solid(sdl, dw, dh, oneClear->color & 0xFFFFFF);
+    if (!filled)
+        SDL_GL_SwapWindow(sdl);
     CountPresent();
     GlTargetChanged();
     return DD_OK;
@@ -472,6 +492,7 @@ bool Surface::BindAsTarget()
 {
     if (!framebuffer)
         return false;
+    wholeClear.reset(); // bound to be drawn in; a clear sets it again
     if (shownIn) {
         SDL_Window* sdl = IsWindow(shownIn) ? Win32_GetSDLWindow(shownIn) : nullptr;
         if (sdl && GlBindWindow(sdl)) {

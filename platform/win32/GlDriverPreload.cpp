@@ -78,9 +78,10 @@ void GlDriverPreload::Start()
         state.started = true;
         state.running = true;
     }
-    // The thread takes its creator's processors: a main loop pinned to one would leave no other to run on.
-    Win32AllProcessors anyProcessor;
-    std::thread([&state] {
+    // Placed off its creator's processor: a pinned main loop keeps its own.
+    const Win32AllProcessors::Helper placement;
+    std::thread([&state, placement] {
+        placement.Apply();
         Load();
         std::lock_guard<std::mutex> hold(state.lock);
         state.running = false;

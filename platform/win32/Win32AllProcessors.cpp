@@ -55,3 +55,26 @@ Win32AllProcessors::~Win32AllProcessors()
     if (restore_)
         pthread_setaffinity_np(pthread_self(), sizeof(saved_), &saved_);
 }
+
+Win32AllProcessors::Helper::Helper()
+{
+    CPU_ZERO(&set_);
+    const std::vector<int>& processors = win32::ProcessProcessors();
+    cpu_set_t creator;
+    CPU_ZERO(&creator);
+    if (processors.empty() || pthread_getaffinity_np(pthread_self(), sizeof(creator), &creator) != 0)
+        return;
+    for (int cpu : processors)
+        if (!CPU_ISSET(cpu, &creator))
+            CPU_SET(cpu, &set_);
+    if (CPU_COUNT(&set_) == 0)
+        for (int cpu : processors)
+            CPU_SET(cpu, &set_);
+    known_ = true;
+}
+
+void Win32AllProcessors::Helper::Apply() const
+{
+    if (known_)
+        pthread_setaffinity_np(pthread_self(), sizeof(set_), &set_);
+}

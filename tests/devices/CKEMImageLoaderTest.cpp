@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -410,4 +416,56 @@ TEST(CKEMImagePrefetch, UnreadableFilesStillGiveNull) {
     CKEMPrefetchImage((gone + "_never_there").c_str());
     EXPECT_EQ(ImagePtr(CKEMLoadImage((gone + "_never_there").c_str())), nullptr);
     CKEMPrefetchImage(nullptr);
+}
+
+// Each reduction's texel is the rounded average of its 2 x 2 block, channel by channel, for any
+// four colours: a table of corner cases and a spread of others against the formula itself.
+TEST(CKEMImage, MipMapTexelsAreTheRoundedChannelAverages) {
+    std::vector<std::array<uint32_t, 4>> blocks = {
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},  // largest sums: nothing spills into the next channel
+        {0x00000000, 0x00000000, 0x00000000, 0x00000000},
+        {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+        {0x01010101, 0x01010101, 0x00000000, 0x00000000},  // 2/4 rounds up
+        {0x01010101, 0x00000000, 0x00000000, 0x00000000},  // 1/4 rounds down
+        {0x03030303, 0x00000000, 0x00000000, 0x00000000},  // 3/4 rounds up
+    };
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        std::array<uint32_t, 4> b;
+        for (uint32_t& c : b)
+            c = seed = seed * 1664525u + 1013904223u;
+        blocks.push_back(b);
+    }
+    const std::string file = testing::TempDir() + "mipmap-block.png";
+    // One 2 x 2 image per block, with alpha so that every byte counts.
+    for (const auto& b : blocks) {
+        std::vector<uint8_t> rgba;
+        for (uint32_t c : b)
+            for (int shift : {16, 8, 0, 24})
+                rgba.push_back(uint8_t(c >> shift));
+        ASSERT_NE(stbi_write_png(file.c_str(), 2, 2, 4, rgba.data(), 8), 0);
+        ImagePtr image(CKEMLoadImage(file.c_str()));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->GenerateMipMaps(1), 0);
+        uint32_t want = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            uint32_t sum = 0;
+            for (uint32_t c : b)
+                sum += (c >> shift) & 0xFF;
+            want |= ((sum + 2) / 4) << shift;
+        }
+        EXPECT_EQ(image->GetMipMapLevel(0)->GetTixel(0, 0), want)
+            << std::hex << b[0] << " " << b[1] << " " << b[2] << " " << b[3];
+    }
+}
+
+// Row gives the stored pixels of a row (alpha as stored, even for an image without alpha), and
+// nothing past the last row.
+TEST(CKEMImage, RowsAreTheStoredPixels) {
+    ImagePtr image = Blank(3, 2);
+    image->Fill(0x12345678);
+    ASSERT_NE(image->Row(1), nullptr);
+    EXPECT_EQ(image->Row(1)[2], 0x12345678u);
+    EXPECT_EQ(image->GetTixel(2, 1), 0xFF345678u);
+    EXPECT_EQ(image->Row(2), nullptr);
 }

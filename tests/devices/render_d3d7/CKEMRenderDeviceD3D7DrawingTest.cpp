@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace d3d7plugin;
 
@@ -417,6 +418,79 @@ TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, ImagesGivenByTheCallerStayTheCallers)
     End();
     EXPECT_EQ(ReadFrame().At(5, 5), 0x0000FFu);
     delete texture;
+}
+
+// The texels each level of a texture holds, read back through a lock (width x height, row by row).
+std::vector<uint32_t> Texels(IDirectDrawSurface7* level, uint32_t width, uint32_t height)
+{
+    std::vector<uint32_t> texels;
+    DDSURFACEDESC2 desc = {};
+    desc.dwSize = sizeof(desc);
+    if (FAILED(level->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr)))
+        return texels;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t t = 0;
+            memcpy(&t, static_cast<uint8_t*>(desc.lpSurface) + (size_t)y * desc.lPitch + x * 4, 4);
+            texels.push_back(t);
+        }
+    level->Unlock(nullptr);
+    return texels;
+}
+
+// Every texel of every level is the image's pixel as the format's converter packs it: alpha kept
+// with an alpha channel, opaque without one (whatever the stored alpha byte holds); beyond the
+// image black, transparent where there is alpha.
+TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, EachLevelHoldsTheImagesPixelsInTheSurfacesFormat)
+{
+    const auto argb = [](int x, int y) {
+        return (uint32_t)(x * 21 + y * 7 + 5) << 24 | (uint32_t)(x * 19) << 16 | (uint32_t)(y * 31) << 8 |
+               (uint32_t)(x * y * 3);
+    };
+    const std::string file = WritePng("texels.png", 12, 8, argb);
+    struct Case {
+        const char* name;
+        int alpha;
+    } const cases[] = {{"with alpha (A8R8G8B8)", 1}, {"without alpha (X8R8G8B8)", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKEMImage* image = CKEMLoadImage(file.c_str());
+        ASSERT_NE(image, nullptr);
+        image->SetAlpha(c.alpha);
+        CKEMTexture* texture = nullptr;
+        device->CreateTexture(&texture);
+        ASSERT_EQ(texture->LoadFromImage(image, 1, 0, 2, 1), 0);
+        ASSERT_EQ(texture->GetWidth(), 16);
+        ASSERT_EQ(texture->GetHeight(), 8);
+        IDirectDrawSurface7* level = static_cast<CKEMTextureD3D7*>(texture)->Surface();
+        ASSERT_NE(level, nullptr);
+        const uint32_t opaque = c.alpha ? 0 : 0xFF000000u;
+        std::vector<uint32_t> want;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                want.push_back((x < 12 ? argb(x, y) : 0u) | opaque);
+        EXPECT_EQ(Texels(level, 16, 8), want);
+        // The first reduction: each texel the rounded average of its 2 x 2 block, per channel.
+        DDSCAPS2 caps = {DDSCAPS_TEXTURE | DDSCAPS_MIPMAP, 0, 0, 0};
+        IDirectDrawSurface7* half = nullptr;
+        ASSERT_EQ(level->GetAttachedSurface(&caps, &half), DD_OK);
+        std::vector<uint32_t> halfWant;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x) {
+                uint32_t texel = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    uint32_t sum = 0;
+                    for (int b = 0; b < 4; ++b)
+                        sum += (want[(size_t)(2 * y + b / 2) * 16 + 2 * x + b % 2] >> shift) & 0xFF;
+                    texel |= ((sum + 2) / 4) << shift;
+                }
+                halfWant.push_back(texel | opaque);
+            }
+        EXPECT_EQ(Texels(half, 8, 4), halfWant);
+        half->Release();
+        delete texture;
+        CKEMDestroyImage(image);
+    }
 }
 
 TEST_F(CKEMRenderDeviceD3D7DrawingDisplay, StatesMapOrFailWithTheirCodes)

@@ -5,6 +5,11 @@
 #include "tests/platform/d3d7/D3D7TestKit.h"
 #include "tests/support/PresentedPicture.h"
 
+#include "platform/win32/Win32Sdl.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <pthread.h>
 #include <sched.h>
@@ -32,11 +37,12 @@ D3DMATRIX Identity()
 
 // A frame whose pixels hang on rounding: a turned, shrunk texture with mip levels, two lit
 // squares in perspective cutting through each other, a translucent quad over them.
-void DrawScene(Rig& rig, IDirectDrawSurface7* texture)
+void DrawScene(Rig& rig, IDirectDrawSurface7* texture, bool clear = true)
 {
     IDirect3DDevice7* dev = rig.device;
     ASSERT_EQ(dev->BeginScene(), D3D_OK);
-    rig.Clear(0xFF203040);
+    if (clear)
+        rig.Clear(0xFF203040);
     dev->SetTexture(0, texture);
     dev->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
     dev->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
@@ -103,7 +109,7 @@ struct PresentRig {
             texture->Release();
     }
     bool Ready() const { return texture != nullptr; }
-    void Draw() { DrawScene(rig, texture); }
+    void Draw(bool clear = true) { DrawScene(rig, texture, clear); }
 
     Rig rig;
     IDirectDrawSurface7* texture = nullptr;
@@ -188,6 +194,86 @@ TEST_F(D3D7PresentDisplay, ThePresentCopiesWhereTheWindowCannotHoldThePicture)
         for (int x = 0; x < 40; ++x)
             wrong += part[(size_t)y * 64 + x] != whole[(size_t)y * 64 + x];
     EXPECT_EQ(wrong, 0);
+}
+
+// The window as the display server holds it: each pixel 0xRRGGBB (empty when it cannot be read).
+std::vector<uint32_t> WindowPixels(HWND window, int width, int height)
+{
+    std::vector<uint32_t> pixels;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* sdl = Win32_GetSDLWindow(window);
+    if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
+        return pixels;
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, (unsigned)width, (unsigned)height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back((uint32_t)XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
+// A picture that is one clear of the whole back buffer reaches its window without a copy and
+// without a swap: the window is filled with the colour, and its back buffer holds the clear (depth
+// included), so a next frame drawn on top of it without a clear of its own is drawn in the window
+// and comes out as it does off screen.
+TEST_F(D3D7PresentDisplay, APictureThatIsOneClearIsShownByFillingTheWindow)
+{
+    PresentRig scene;
+    ASSERT_TRUE(scene.Ready());
+    const int copies = D3D7Hook_PresentCopyCount();
+    scene.rig.Clear(0xFF336699);
+    ASSERT_EQ(scene.rig.Present(), DD_OK);
+    EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies);
+    EXPECT_EQ(testsupport::LastPresentedRgb(), std::vector<uint32_t>(64 * 64, 0x336699u));
+    EXPECT_EQ(WindowPixels(scene.rig.window, 64, 64), std::vector<uint32_t>(64 * 64, 0x336699u));
+
+    scene.Draw(false);
+    ASSERT_EQ(scene.rig.Present(), DD_OK);
+    EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies); // drawn in the window
+    const std::vector<uint32_t> inWindow = testsupport::LastPresentedRgb();
+
+    PresentRig offScreen;
+    ASSERT_TRUE(offScreen.Ready());
+    offScreen.rig.Clear(0xFF336699);
+    offScreen.Draw(false);
+    ASSERT_EQ(offScreen.rig.Present(), DD_OK); // copied
+    EXPECT_EQ(inWindow, testsupport::LastPresentedRgb());
+}
+
+// Anything else the picture holds is copied as before: a drawing after the clear, or a clear of
+// only a part of it.
+TEST_F(D3D7PresentDisplay, APictureDrawnAfterItsClearOrClearedInPartIsCopied)
+{
+    struct Case {
+        const char* name;
+        void (*make)(PresentRig&);
+    } const cases[] = {
+        {"drawn after the clear", [](PresentRig& s) { s.Draw(); }},
+        {"a part cleared",
+         [](PresentRig& s) {
+             D3DRECT part = {0, 0, 32, 64};
+             s.rig.device->Clear(1, &part, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+         }},
+        {"cleared whole, then a part",
+         [](PresentRig& s) {
+             s.rig.Clear(0xFF336699);
+             D3DRECT part = {8, 8, 16, 16};
+             s.rig.device->Clear(1, &part, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresentRig scene;
+        ASSERT_TRUE(scene.Ready());
+        const int copies = D3D7Hook_PresentCopyCount();
+        c.make(scene);
+        ASSERT_EQ(scene.rig.Present(), DD_OK);
+        EXPECT_EQ(D3D7Hook_PresentCopyCount(), copies + 1);
+    }
 }
 
 // ---- The driver's threads ---------------------------------------------------------
