@@ -5,13 +5,6 @@
 #include "game/FMeshCache.h"
 #include "platform/win32/HeapLargePages.h"
 
-namespace {
-
-// Address space for the heap, taken in one piece at start; a level uses well under half of it.
-constexpr size_t kHeapReserve = size_t(256) << 20;
-
-} // namespace
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {
     (void)previous;
@@ -42,6 +35,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 int main()
 {
     // First of all, before much is allocated: the start-up's memory then comes in large pages.
-    HeapLargePages::Enable(kHeapReserve);
+    HeapLargePages::Enable(HeapLargePages::kGameReserve);
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

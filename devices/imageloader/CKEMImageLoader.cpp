@@ -8,8 +8,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,17 +100,23 @@ bool StampOf(const std::string& native, FileStamp& stamp) {
 }
 
 struct Prefetched {
+    std::string file; // as the caller named it
     FileStamp stamp;
+    bool started = false;
     bool done = false;
     CKEMImage* image = nullptr;
 };
 
-// Decodes started ahead, by native path. Never destroyed: a decode may still
-// be running while the program ends.
+// Decodes asked for ahead, by native path, and the one thread that works
+// through them in the order asked: one at a time, so that they leave the
+// processors to the other start-up work beside them. Never destroyed: a
+// decode may still be running while the program ends.
 struct PrefetchTable {
     std::mutex lock;
     std::condition_variable finished;
     std::map<std::string, Prefetched> entries;
+    std::deque<std::string> waiting; // native paths not started yet
+    bool working = false;            // the decoding thread runs
 };
 
 PrefetchTable& Prefetches() {
@@ -125,6 +133,12 @@ bool TakePrefetched(const std::string& native, CKEMImage*& image) {
     auto entry = table.entries.find(native);
     if (entry == table.entries.end())
         return false;
+    if (!entry->second.started) {
+        // Not begun: decoded by the caller now rather than after the ones before it.
+        table.waiting.erase(std::find(table.waiting.begin(), table.waiting.end(), native));
+        table.entries.erase(entry);
+        return false;
+    }
     table.finished.wait(hold, [&] { return entry->second.done; });
     image = entry->second.image;
     const FileStamp stamp = entry->second.stamp;
@@ -154,23 +168,38 @@ void CKEMPrefetchImage(const char* file) {
     Prefetched entry;
     if (!StampOf(native, entry.stamp))
         return;
+    entry.file = file;
     PrefetchTable& table = Prefetches();
     {
         std::lock_guard<std::mutex> hold(table.lock);
         if (!table.entries.emplace(native, entry).second)
             return;
+        table.waiting.push_back(native);
+        if (table.working)
+            return;
+        table.working = true;
     }
     // Placed off its creator's processor: a pinned main loop keeps its own.
     const Win32AllProcessors::Helper placement;
-    std::thread([native, file = std::string(file), placement] {
+    std::thread([placement] {
         placement.Apply();
-        CKEMImage* image = CKEMImageFileDecoder::Decode(file.c_str());
         PrefetchTable& table = Prefetches();
-        std::lock_guard<std::mutex> hold(table.lock);
-        Prefetched& entry = table.entries[native];
-        entry.image = image;
-        entry.done = true;
-        table.finished.notify_all();
+        std::unique_lock<std::mutex> hold(table.lock);
+        while (!table.waiting.empty()) {
+            const std::string native = table.waiting.front();
+            table.waiting.pop_front();
+            Prefetched& next = table.entries[native];
+            next.started = true;
+            const std::string file = next.file;
+            hold.unlock();
+            CKEMImage* image = CKEMImageFileDecoder::Decode(file.c_str());
+            hold.lock();
+            Prefetched& entry = table.entries[native];
+            entry.image = image;
+            entry.done = true;
+            table.finished.notify_all();
+        }
+        table.working = false;
     }).detach();
 }
 

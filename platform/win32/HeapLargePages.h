@@ -12,6 +12,9 @@
 
 class HeapLargePages {
 public:
+    // The game's reserve: a level uses well under half of it.
+    static constexpr size_t kGameReserve = size_t(256) << 20;
+
     // Call first thing in main, before any thread starts. Reserves reserveBytes of heap (address
     // space only; pages come when touched). True when the reserved heap is marked for huge pages.
     static bool Enable(size_t reserveBytes);

@@ -379,6 +379,25 @@ TEST(CKEMImagePrefetch, ALoadAfterThePrefetchGivesTheFilesPicture) {
     }
 }
 
+// Decodes asked for together are worked through one after another; a load of one not begun yet
+// decodes it at once, in any order, and every load gives the file's picture.
+TEST(CKEMImagePrefetch, ManyAskedAtOnceAreEachTheFilesPictureInAnyOrderOfLoading) {
+    PrefetchFolder folder;
+    const char* const fixtures[] = {"big.png", "photo.jpg", "rgba.png", "rgb.png", "big.png", "rgba.png"};
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < std::size(fixtures); ++i) {
+        paths.push_back(folder.Put(fixtures[i], "many_" + std::to_string(i) + "_" + fixtures[i]));
+        CKEMPrefetchImage(paths.back().c_str());
+    }
+    // The last asked first: it has most likely not begun.
+    for (size_t i = std::size(fixtures); i-- > 0;) {
+        ImagePtr image(CKEMLoadImage(paths[i].c_str()));
+        ImagePtr plain = Load(fixtures[i]);
+        ASSERT_TRUE(image && plain) << paths[i];
+        ExpectSameImage(*image, *plain, paths[i]);
+    }
+}
+
 // The decode ahead may have read the file before it changed: the load must show the file as it is now.
 TEST(CKEMImagePrefetch, AFileChangedSinceThePrefetchIsReadAgain) {
     PrefetchFolder folder;

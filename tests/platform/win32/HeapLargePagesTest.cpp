@@ -39,6 +39,16 @@ std::string FlagsOfMappingHolding(const void* address)
     return flags;
 }
 
+// Under the address sanitizer the allocator is the sanitizer's own: the C library's settings do not reach it.
+bool SanitizerAllocator()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool HugePagesOffered()
 {
     FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
@@ -54,6 +64,8 @@ bool HugePagesOffered()
 
 TEST(HeapLargePagesDeathTest, LargeBlocksComeFromTheMarkedHeap)
 {
+    if (SanitizerAllocator())
+        GTEST_SKIP() << "the sanitizer's allocator is not the C library's";
     if (!HugePagesOffered())
         GTEST_SKIP() << "this system offers no transparent huge pages";
     // A 4 MiB block (a 1024 x 1024 texture) and a 20 MiB one lie in the marked heap, not in mappings of their own.
@@ -77,6 +89,8 @@ TEST(HeapLargePagesDeathTest, FreedSpaceIsUsedAgainRatherThanFaultedInAfresh)
 {
     // A freed 8 MiB block's pages stay with the process and serve the next block: it is resident
     // before it is touched. (Left to itself the C library unmaps such a block when it is freed.)
+    if (SanitizerAllocator())
+        GTEST_SKIP() << "the sanitizer's allocator is not the C library's";
     EXPECT_EXIT(
         {
             HeapLargePages::Enable(64u << 20);
