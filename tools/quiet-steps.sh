@@ -56,13 +56,15 @@ quiet_build() {
 # reaches the programs on it but not the server under them; stop_xvfbs ends
 # every server started. (In a script, without job control, setsid runs Xvfb
 # itself, so $! is the server's pid.) An argument gives the screen
-# (default 1024x768x24).
+# (default 1024x768x24). -noreset: by default the server resets when its last
+# client leaves, and a program connecting during the reset is refused, which
+# between two tests looks like a display that is not there.
 XVFB_PIDS=()
 XVFB_NUMBER=
 start_xvfb() {
   local numberFile tries
   numberFile=$(mktemp)
-  setsid Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$numberFile" </dev/null >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$numberFile" </dev/null >/dev/null 2>&1 &
   XVFB_PIDS+=($!)
   for tries in $(seq 100); do
     [ -s "$numberFile" ] && break
