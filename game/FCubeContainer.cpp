@@ -302,6 +302,10 @@ void FCubeContainer<Generator>::UpdateBuriedFaces()
         }
         cube->buriedFaces = buried;
     }
+    surfaceCubes.clear();
+    for (FCube* cube : liveCubes)
+        if (cube->cell && cube->buriedFaces != kAllCubeFaces)
+            surfaceCubes.push_back(cube);
 }
 
 template <class Generator>

@@ -101,7 +101,7 @@ public:
     // moves within it: the container's own changes mark them, and so must
     // whoever moves cubes (settling).
     void MarkChanged() { facesStale = 1; }
-    // Recomputes every live cube's buriedFaces when they are stale.
+    // Recomputes every live cube's buriedFaces, and surfaceCubes, when they are stale.
     void UpdateBuriedFaces();
 
     // Builds the picking tree over the half-open box [lo, hi) of board
@@ -126,6 +126,9 @@ public:
     std::vector<FBoxTreeNode> treeNodes; // node 0 the root
     int32_t settling = 0;             // cubes fall, move or bounce
     int32_t facesStale = 1;           // buriedFaces need recomputing
+    // The live cubes, in their order, less those with every face buried: a
+    // big board's drawing walks these. Kept with buriedFaces.
+    std::vector<FCube*> surfaceCubes;
 
 private:
     FCell* CellAt(int32_t gx, int32_t gy, int32_t gz);

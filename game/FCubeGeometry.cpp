@@ -71,6 +71,24 @@ int32_t WriteCubeFaces(CKEMVertex* out, const CKEMVector3& centre, const CKEMVec
     return written;
 }
 
+int32_t WriteCubeFacesFrom(CKEMVertex* out, const CKEMVertex* around, const CKEMVector3& centre, uint8_t faces)
+{
+    int32_t written = 0;
+    for (int32_t face = 0; face < 6; ++face, around += kFaceVertices) {
+        if (!(faces & (1u << face)))
+            continue;
+        for (int32_t i = 0; i < kFaceVertices; ++i, ++out) {
+            *out = around[i];
+            // around[i].x is the corner's offset, so this is the sum WriteCubeFaces makes.
+            out->x = centre.x + around[i].x;
+            out->y = centre.y + around[i].y;
+            out->z = centre.z + around[i].z;
+        }
+        ++written;
+    }
+    return written;
+}
+
 void WriteCubeVertices(CKEMVertex* out, const CKEMVector3& centre, const CKEMVector3& half, uint32_t colour,
                        const CKEMVector4& rect)
 {

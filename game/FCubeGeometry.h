@@ -27,5 +27,9 @@ void WriteCubeVertices(CKEMVertex* out, const CKEMVector3& centre, const CKEMVec
 // The indices of n whole cubes serve 6 n such faces.
 int32_t WriteCubeFaces(CKEMVertex* out, const CKEMVector3& centre, const CKEMVector3& half, uint32_t colour,
                        const CKEMVector4& rect, uint8_t faces);
+// As WriteCubeFaces, copying from `around`: the kCubeVertices vertices of a
+// cube of the same look at the origin (WriteCubeVertices around (0, 0, 0)).
+// The same vertices, for less work per cube.
+int32_t WriteCubeFacesFrom(CKEMVertex* out, const CKEMVertex* around, const CKEMVector3& centre, uint8_t faces);
 // Writes kCubeIndices indices for the cube whose vertices start at first.
 void WriteCubeIndices(uint16_t* out, uint16_t first);

@@ -169,26 +169,44 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawCubes(float, float blen
     // cubes draw every face.
     if (skipHiddenFaces)
         container.UpdateBuriedFaces();
+    // The board's own cubes: only those with a face outside the buried core
+    // are walked, which on a big board is a small share of them.
+    const bool board = skipHiddenFaces && &cubes == &container.liveCubes;
     const CKEMVector3 half(halfCube, halfCube, halfCube);
+    // Every look a cube can have (colour, lit or not) at the origin, moved to each cube's place.
+    CKEMVertex looks[2][6][kCubeVertices];
+    for (int32_t lit = 0; lit < 2; ++lit)
+        for (int32_t colour = 0; colour < 6; ++colour)
+            WriteCubeVertices(looks[lit][colour], CKEMVector3(0.0f, 0.0f, 0.0f), half, lit ? kHighlighted : kWhite,
+                              ColourRect(colour));
     int32_t gathered = 0; // faces
-    for (const FCube* cube : cubes) {
-        if (!cube->cell)
-            continue;
-        // Faces are written in the order of the board's directions.
-        const uint8_t faces = skipHiddenFaces ? cube->DrawnFaces() : kAllCubeFaces;
-        if (!faces)
-            continue;
+    auto write = [&](const FCube* cube, uint8_t faces) {
         if (gathered + 6 > kBatchFaces) {
             DrawFaces(device, vertexScratch.data(), gathered);
             gathered = 0;
         }
         const FCell& cell = *cube->cell;
-        const CKEMVector3 moved = cube->previousOffset + (cube->offset - cube->previousOffset) * blend;
-        const CKEMVector3 centre = (CKEMVector3(static_cast<float>(cell.x), static_cast<float>(cell.y),
-                                                static_cast<float>(cell.z)) + moved) * cubeSize;
-        gathered += WriteCubeFaces(&vertexScratch[static_cast<size_t>(gathered) * kFaceVertices], centre, half,
-                                   cube->highlighted ? kHighlighted : kWhite, ColourRect(cube->colour), faces);
+        const CKEMVector3 at(static_cast<float>(cell.x), static_cast<float>(cell.y), static_cast<float>(cell.z));
+        // A cube at rest sits in its cell at any blend: the same centre, without the offset's arithmetic.
+        const CKEMVector3 centre =
+            cube->AtRest()
+                ? CKEMVector3(at.x * cubeSize, at.y * cubeSize, at.z * cubeSize)
+                : (at + (cube->previousOffset + (cube->offset - cube->previousOffset) * blend)) * cubeSize;
+        gathered += WriteCubeFacesFrom(&vertexScratch[static_cast<size_t>(gathered) * kFaceVertices],
+                                       looks[cube->highlighted ? 1 : 0][std::clamp(cube->colour, 0, 5)], centre, faces);
+    };
+    for (const FCube* cube : board ? container.surfaceCubes : cubes) {
+        if (!cube->cell)
+            continue;
+        // Faces are written in the order of the board's directions.
+        const uint8_t faces = skipHiddenFaces ? cube->DrawnFaces() : kAllCubeFaces;
+        if (faces)
+            write(cube, faces);
     }
+    // A lit cube draws every face, a buried one too (nearer faces take all its pixels).
+    for (size_t i = 0; board && i < selection.size(); ++i)
+        if (selection[i]->highlighted && selection[i]->cell && selection[i]->buriedFaces == kAllCubeFaces)
+            write(selection[i], kAllCubeFaces);
     if (gathered > 0)
         DrawFaces(device, vertexScratch.data(), gathered);
     Host().CountDrawnCubes(static_cast<int32_t>(cubes.size()));

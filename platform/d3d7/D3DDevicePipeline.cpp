@@ -726,9 +726,19 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
     if ((uint64_t)startVertex + vertexCount > vb->desc.dwNumVertices)
         return DDERR_INVALIDPARAMS;
     // Every index must name one of the vertices given, or GL would read outside the buffer.
-    for (DWORD i = 0; indices && i < indexCount; ++i)
-        if (indices[i] >= vertexCount)
+    // Checked while they are rebased: indices count from the start vertex, the arrays from the
+    // buffer's first one.
+    if (indices) {
+        rebased_.resize(indexCount);
+        WORD* out = rebased_.data();
+        DWORD outside = 0;
+        for (DWORD i = 0; i < indexCount; ++i) {
+            outside |= indices[i] >= vertexCount;
+            out[i] = (WORD)(indices[i] + startVertex);
+        }
+        if (outside)
             return DDERR_INVALIDPARAMS;
+    }
     Trace("%s %u %u %u %u", name, (unsigned)type, startVertex, vertexCount, indexCount);
     if (vertexCount == 0 || (indices && indexCount == 0))
         return D3D_OK;
@@ -779,10 +789,6 @@ HRESULT Device::Draw(const char* name, D3DPRIMITIVETYPE type, IDirect3DVertexBuf
         glDrawArrays(mode, (GLint)startVertex, (GLsizei)vertexCount);
         return D3D_OK;
     }
-    // Indices count from the start vertex; the arrays from the buffer's first one.
-    rebased_.resize(indexCount);
-    for (DWORD i = 0; i < indexCount; ++i)
-        rebased_[i] = (WORD)(indices[i] + startVertex);
     if (RecordingDraws())
         RecordDraw(mode, 0, 0, rebased_.data(), (GLsizei)indexCount, topRowFirst_);
     glDrawRangeElements(mode, startVertex, startVertex + vertexCount - 1, (GLsizei)indexCount, GL_UNSIGNED_SHORT,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -161,6 +162,36 @@ TEST_F(DrawTest, TheLeftOutFacesFollowEveryChangeOfTheBoard)
     check("a cube added");
     board->container.Clear();
     check("clearing");
+}
+
+// A lit group draws every face of every cube in it, those deep inside the
+// board too, as a board that skips no face does.
+TEST_F(DrawTest, ALitGroupDrawsEveryFaceOfItsCubesBuriedOnesToo)
+{
+    Make(QuietParams(5, 5, 5));
+    Fill(0, 4, Green);
+    board->Render(0.0f, 0.0f); // the buried faces are known before the pick
+    Drawn();
+    // As hovering over a one-coloured board leaves it: the whole board one lit group.
+    board->selection = board->container.liveCubes;
+    for (FCube* cube : board->selection)
+        cube->highlighted = 1;
+    board->Render(0.0f, 0.0f);
+    std::vector<std::array<float, 6>> skipping, all;
+    auto take = [&](std::vector<std::array<float, 6>>& out) {
+        for (const auto& d : Drawn())
+            for (const CKEMVertex& v : d.vertices) {
+                EXPECT_EQ(v.diffuse, 0xFF646464u);
+                out.push_back({v.x, v.y, v.z, v.nx, v.ny, v.nz});
+            }
+        std::sort(out.begin(), out.end());
+    };
+    take(skipping);
+    board->skipHiddenFaces = false;
+    board->Render(0.0f, 0.0f);
+    take(all);
+    EXPECT_EQ(all.size(), 125u * 24u);
+    EXPECT_EQ(skipping, all);
 }
 
 TEST_F(DrawTest, ACubeSitsAtItsCellMovedPartWayByTheBlend)
