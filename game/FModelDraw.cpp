@@ -46,6 +46,9 @@ void DrawFaces(CKEMRenderDevice* device, const CKEMVertex* vertices, int32_t fac
     device->Render(desc);
 }
 
+// The colour's tile: colours past the six tiles take the nearest one.
+int32_t ColourSlot(int32_t colour) { return std::clamp(colour, 0, 5); }
+
 CKEMMatrix44 Translation(float x, float y, float z)
 {
     CKEMMatrix44 m;
@@ -151,7 +154,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::RenderDebris(float dt, floa
 template <class Container, class GenStrategy, class UpdateStrategy>
 const CKEMVector4& FModel<Container, GenStrategy, UpdateStrategy>::ColourRect(int32_t colour) const
 {
-    return colourRects[std::clamp(colour, 0, 5)];
+    return colourRects[ColourSlot(colour)];
 }
 
 template <class Container, class GenStrategy, class UpdateStrategy>
@@ -193,7 +196,7 @@ void FModel<Container, GenStrategy, UpdateStrategy>::DrawCubes(float, float blen
                 ? CKEMVector3(at.x * cubeSize, at.y * cubeSize, at.z * cubeSize)
                 : (at + (cube->previousOffset + (cube->offset - cube->previousOffset) * blend)) * cubeSize;
         gathered += WriteCubeFacesFrom(&vertexScratch[static_cast<size_t>(gathered) * kFaceVertices],
-                                       looks[cube->highlighted ? 1 : 0][std::clamp(cube->colour, 0, 5)], centre, faces);
+                                       looks[cube->highlighted ? 1 : 0][ColourSlot(cube->colour)], centre, faces);
     };
     for (const FCube* cube : board ? container.surfaceCubes : cubes) {
         if (!cube->cell)

@@ -63,8 +63,8 @@ void CKEMImage::Blit(const CKEMImage* source) {
         return;
     const uint32_t w = std::min(width, source->width);
     const uint32_t h = std::min(height, source->height);
-    // As GetTixel gives them: opaque where the source has no alpha.
-    const uint32_t opaque = source->alpha ? 0 : 0xFF000000u;
+    // As GetTixel gives them.
+    const uint32_t opaque = source->OpaqueBits();
     for (uint32_t y = 0; y < h; ++y) {
         const uint32_t* from = &source->pixels[size_t(y) * source->width];
         uint32_t* to = &pixels[size_t(y) * width];
@@ -88,8 +88,10 @@ uint32_t CKEMImage::GetTixel(uint32_t x, uint32_t y) const {
     if (x >= width || y >= height)
         return 0;
     const uint32_t p = pixels[size_t(y) * width + x];
-    return alpha ? p : (p | 0xFF000000);
+    return p | OpaqueBits();
 }
+
+uint32_t CKEMImage::OpaqueBits() const { return alpha ? 0 : 0xFF000000u; }
 
 const uint32_t* CKEMImage::Row(uint32_t y) const { return y < height ? &pixels[size_t(y) * width] : nullptr; }
 

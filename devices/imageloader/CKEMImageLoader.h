@@ -48,6 +48,8 @@ public:
     uint32_t GetTixel(uint32_t x, uint32_t y) const;
     // Row y's pixels as stored (alpha as decoded even when the image has none); null past the last row.
     const uint32_t* Row(uint32_t y) const;
+    // What GetTixel adds to a stored pixel: opaque alpha (0xFF000000) for an image without alpha, else 0.
+    uint32_t OpaqueBits() const;
 
     // Builds that many reductions, each half the size (at least 1) of the one
     // before, by averaging; 0, or E_FAIL for an empty image.

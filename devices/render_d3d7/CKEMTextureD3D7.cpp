@@ -32,8 +32,7 @@ void Fill(IDirectDrawSurface7* surface, const CKEMImage* image)
     uint32_t setBits = 0;
     if (w <= lw && h <= lh && CKEMDataFormat::PacksArgb(lock.format, &setBits)) {
         // Row by row, the same texels the converter would write one at a time.
-        if (!image->HasAlpha())
-            setBits |= 0xFF000000u;
+        setBits |= image->OpaqueBits();
         for (uint32_t y = 0; y < h; ++y) {
             const uint32_t* from = image->Row(y);
             uint8_t* to = lock.bits + (intptr_t)y * lock.desc.lPitch;
