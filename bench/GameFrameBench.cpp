@@ -30,9 +30,9 @@
 #include "game/FTaskBase.h"
 #include "game/FTaskFactory.h"
 #include "platform/d3d7/TestHooks.h"
-#include "platform/win32/HeapLargePages.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ProcStatus.h"
 #include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
 #include "bench/PlainGlReplay.h"
@@ -201,20 +201,7 @@ Game& TheGame()
     return game;
 }
 
-// Resident memory of the process, in megabytes.
-double ResidentMegabytes()
-{
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    double kb = 0;
-    while (fgets(line, sizeof(line), f))
-        if (sscanf(line, "VmRSS: %lf kB", &kb) == 1)
-            break;
-    fclose(f);
-    return kb / 1024.0;
-}
+using testsupport::ResidentMegabytes;
 
 void BM_GameFrame(benchmark::State& state)
 {
@@ -267,7 +254,6 @@ BENCHMARK(BM_PlainGlFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
-    HeapLargePages::Enable(HeapLargePages::kGameReserve); // as the game's own start does
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter("BM_Game", [](const std::string& args) {
         const int scene = std::stoi(args);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/win32/Win32.h"
-#include "platform/win32/Win32AllProcessors.h"
+#include "platform/host/HostProcessors.h"
 
 // The calling thread as the game's main loop runs.
 inline void PinLikeTheGame() { SetThreadAffinityMask(GetCurrentThread(), 1); }
 
 // For its life the calling thread runs on every processor, as an unpinned program's.
-using EveryProcessor = Win32AllProcessors;
+using EveryProcessor = HostProcessors::DriverScope;

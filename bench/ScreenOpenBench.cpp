@@ -18,6 +18,7 @@
 #include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
 #include "game/FProfile.h"
+#include "tests/support/ProcStatus.h"
 #include "tests/support/TestWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -104,15 +105,7 @@ double LongestFrame(Brevant& app)
     return longest;
 }
 
-// Resident memory in megabytes, from /proc/self/status.
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
+using testsupport::ResidentMegabytes;
 
 double Open(Brevant& app, const Screen& screen)
 {

@@ -4,16 +4,23 @@
 // the effects); the bench watches the window as X holds it, a few rows of it
 // every millisecond, and takes the time when the menu first shows: the first
 // picture, after the loading screen has faded to plain white, that is not
-// plain white (the menu under its own fading white flash). Counters:
-//   loop_s     start to the main loop's first frame (the start-up before it)
-//   loading_s  from the first preload item to the last, as the frame trace dates them
-//   white_s    how long the screen stayed plain white before the menu (the trace's clock)
-// These three come from one more start with the frame trace on (its picture
-// read-back slows frames a little), which also checks that every item of the
-// preload list was loaded before the menu's first frame. The menu opens 9.25 s
-// after the main loop starts when loading ends in time, so the time on screen
-// is about loop_s + 9.25 s. Once for a first
+// plain white (the menu under its own fading white flash). The timed starts
+// never turn the frame trace on, as a player's game never does; their
+// counter: window_s, when the window first showed. Two modes, named in each row's label:
+//   trace off  only those starts.
+//   trace on   one more start with the frame trace on (its picture read-back
+//              slows frames a little), which checks that every item of the
+//              preload list was loaded before the menu's first frame, and gives
+//     loop_s     start to the main loop's first frame (the start-up before it)
+//     loading_s  from the first preload item to the last, as the trace dates them
+//     white_s    how long the screen stayed plain white before the menu
+// The menu opens 9.25 s after the main loop starts when loading ends in time,
+// so the time on screen is about loop_s + 9.25 s, and a start-up without the
+// trace takes about the time on screen less 9.25 s. Each mode once for a first
 // start (no profile: the menu asks for a name) and once for a returning player.
+// CKEM_STARTUP_OFF (README, test hooks) passes through to the game, so
+//   CKEM_STARTUP_OFF=prefetch build/bin/StartupBench --benchmark_filter=trace:0
+// measures the start without that helper, trace off.
 // Needs a display; sound goes to SDL's dummy output. The game pins its main
 // loop to the first processor it is given: give it a quiet one, e.g.
 //   xvfb-run -a -s "-screen 0 1024x768x24" taskset -c 4-7 build/bin/StartupBench
@@ -175,6 +182,7 @@ Check ReadCheck(const std::vector<TraceFrame>& trace, const std::vector<std::str
 
 struct Run {
     double menu = 0;
+    double window = 0; // the window first shown
     std::string error;
 };
 
@@ -205,6 +213,8 @@ public:
         int phase = 0;
         while (phase < 2 && Since(start) < kPatience && game.Running()) {
             const int white = watch.White();
+            if (white >= 0 && run.window == 0)
+                run.window = Since(start);
             if (phase == 0 && white == 1 && Since(start) > 8.0) {
                 phase = 1;
             } else if (phase == 1 && white == 0) {
@@ -289,14 +299,20 @@ private:
     testsupport::ScratchDir dir_;
 };
 
+// Arguments: returning player (0/1), then the mode: trace off (0) or on (1).
 void BM_MainMenuOnScreen(benchmark::State& state)
 {
     StartupFolder folder(state.range(0) != 0);
-    const Check check = folder.Checked();
-    if (!check.error.empty()) {
-        state.SkipWithError(check.error.c_str());
-        return;
+    const bool traced = state.range(1) != 0;
+    Check check;
+    if (traced) {
+        check = folder.Checked();
+        if (!check.error.empty()) {
+            state.SkipWithError(check.error.c_str());
+            return;
+        }
     }
+    double window = 0;
     for (auto _ : state) {
         const Run run = folder.Start();
         if (!run.error.empty()) {
@@ -304,15 +320,26 @@ void BM_MainMenuOnScreen(benchmark::State& state)
             return;
         }
         state.SetIterationTime(run.menu);
+        window += run.window;
     }
-    state.counters["loop_s"] = check.loop;
-    state.counters["loading_s"] = check.loading;
-    state.counters["white_s"] = check.white;
-    state.SetLabel(state.range(0) ? "returning player" : "first start");
+    state.counters["window_s"] = window / (double)state.iterations();
+    if (traced) {
+        state.counters["loop_s"] = check.loop;
+        state.counters["loading_s"] = check.loading;
+        state.counters["white_s"] = check.white;
+    }
+    const char* off = getenv("CKEM_STARTUP_OFF");
+    state.SetLabel(std::string(state.range(0) ? "returning player" : "first start") +
+                   (traced ? ", trace on" : ", trace off") + (off && *off ? std::string(", off: ") + off : ""));
 }
 
 } // namespace
 
-BENCHMARK(BM_MainMenuOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_MainMenuOnScreen)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"returning", "trace"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 BENCHMARK_MAIN();

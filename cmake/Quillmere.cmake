@@ -17,8 +17,10 @@ function(quillmere_test name)
   # tests/support/TestMain.cpp sets the test environment (headless message boxes, dummy audio, these folders).
   target_compile_definitions(${name} PRIVATE
     QUILLMERE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QUILLMERE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Labelled with the program's name, so that a pass can pick whole programs (ctest -L).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES LABELS ${name}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,9 +1,27 @@
 // The program's entry point: refuses a second running instance, then drives
 // the application object through start-up, the main loop and shutdown.
+//
+// Start-up, one line a step, with the file that does it:
+//   1. note the processors the process was given     platform/host/HostProcessors.cpp
+//   2. refuse a second instance (the lock file)       platform/win32/Win32System.cpp
+//   3. pin the main loop to the first processor       engine/CKEMGame.cpp (constructor)
+//   4. load the GL driver on a helper thread          platform/host/GlDriverPreload.cpp
+//   5. read config.ini                                game/Brevant.cpp, game/FGameSettings.cpp
+//   6. decode the logos and loading screen ahead      devices/imageloader/CKEMImageLoader.cpp
+//   7. the render plug-in, the window and display     engine/CKEMGame.cpp, platform/win32/Win32Window.cpp
+//      (the first GL window waits for step 4)
+//   8. the render device and its empty first frame    devices/render_d3d7/, platform/d3d7/DDrawSurface.cpp
+//   9. input, resources, the interface's defaults     engine/CKEMGame.cpp
+//  10. the log, sound (its mixer thread), texts, the loading screen, the logos' textures, music
+//                                                     game/Brevant.cpp, platform/audiere/Audiere.cpp
+//  11. the main loop                                  engine/CKEMGame.cpp (Run)
+// Helper threads (steps 4 and 6) keep off the main loop's processor, and where none can start
+// their work is done here, in line (platform/host/HelperThread.cpp).
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
-#include "platform/win32/HeapLargePages.h"
+#include "platform/host/GlDriverPreload.h"
+#include "platform/host/HostProcessors.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {
@@ -19,6 +37,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     }
 
     CKEMGame* game = new Brevant(instance);
+    // After the pin: the loading thread is placed off the main loop's processor.
+    GlDriverPreload::Start();
     game->Init();
     game->Run();
     game->Shutdown();
@@ -34,7 +54,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 int main()
 {
-    // First of all, before much is allocated: the start-up's memory then comes in large pages.
-    HeapLargePages::Enable(HeapLargePages::kGameReserve);
+    HostProcessors::NoteAtStart();
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test in three
+# Installs what is missing, builds everything and runs every test in four
 # passes: the tests that need no display; the tests with windows, a share of
 # them on each of a few Xvfb servers of their own (on one server they would
-# share its keyboard focus, so each server runs its share one at a time); and
-# the tests that need no display again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# share its keyboard focus, so each server runs its share one at a time); the
+# tests that need no display again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; and the test programs whose code starts threads
+# (helper threads, the GL driver's, the sound mixer, the real game through the
+# end-to-end driver with its frame trace on) under ThreadSanitizer.
 #
 # Shows short progress, one line per failing test followed by its output, and
 # ends with the one line "N passed, M failed" over every pass (a build that
@@ -152,6 +154,38 @@ if quiet_build build/build-asan.log "configuring" -S . -B build-asan -DCMAKE_BUI
   tally "sanitizer" build/test-sanitizer.log
 else
   build_failed "sanitizer" "the build (see build/build-asan.log)"
+fi
+
+# The programs of the thread pass, by their ctest label (the program's name); building only
+# them (and the game they start) keeps the pass short.
+TSAN_PROGRAMS="platform_host_tests platform_win32_tests platform_audiere_tests devices_tests support_tests"
+TSAN_LABELS="^($(echo $TSAN_PROGRAMS | tr ' ' '|'))\$"
+echo "Tests with threads under ThreadSanitizer (build/build-tsan.log, build/test-tsan*.log)"
+if quiet_build build/build-tsan.log "configuring" -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_TSAN=ON &&
+   quiet_build build/build-tsan.log "building" --build build-tsan -j"$JOBS" --target $TSAN_PROGRAMS; then
+  export TSAN_OPTIONS="halt_on_error=0 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
+  total=$(( $(test_count --test-dir build-tsan -L "$TSAN_LABELS" -E 'Display\.') +
+            $(test_count --test-dir build-tsan -L "$TSAN_LABELS" -R 'Display\.') ))
+  ctest --test-dir build-tsan --output-on-failure -j"$JOBS" --timeout 600 -L "$TSAN_LABELS" -E 'Display\.' \
+    >build/test-tsan.log 2>&1 &
+  pids=($!)
+  logs=(build/test-tsan.log)
+  # The ones with windows beside them, one at a time on a server of their own.
+  start_xvfb
+  if [ -n "$XVFB_NUMBER" ]; then
+    DISPLAY=":$XVFB_NUMBER" ctest --test-dir build-tsan --output-on-failure --timeout 600 -L "$TSAN_LABELS" \
+      -R 'Display\.' >build/test-tsan-display.log 2>&1 &
+    pids+=($!)
+    logs+=(build/test-tsan-display.log)
+  else
+    build_failed "tsan" "Xvfb did not start"
+  fi
+  watch_tests "tsan" "$total" "${pids[@]}" -- "${logs[@]}"
+  tally "tsan" "${logs[@]}"
+  stop_xvfbs
+  unset TSAN_OPTIONS
+else
+  build_failed "tsan" "the build (see build/build-tsan.log)"
 fi
 
 elapsed=$((SECONDS - START))

@@ -4,7 +4,8 @@
 
 #include "platform/win32/NativePath.h"
 #include "platform/win32/RegularFile.h"
-#include "platform/win32/Win32AllProcessors.h"
+#include "platform/host/HelperThread.h"
+#include "platform/host/TestHooks.h"
 
 #include <sys/stat.h>
 
@@ -16,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "devices/imageloader/StbImageConfig.h"
@@ -162,7 +162,7 @@ public:
 };
 
 void CKEMPrefetchImage(const char* file) {
-    if (!file)
+    if (!file || HostHook_StartupOff("prefetch"))
         return;
     const std::string native = NativePath(file);
     Prefetched entry;
@@ -179,10 +179,8 @@ void CKEMPrefetchImage(const char* file) {
             return;
         table.working = true;
     }
-    // Placed off its creator's processor: a pinned main loop keeps its own.
-    const Win32AllProcessors::Helper placement;
-    std::thread([placement] {
-        placement.Apply();
+    // Off the main loop's processor; in line when no thread starts.
+    HelperThread::Start([] {
         PrefetchTable& table = Prefetches();
         std::unique_lock<std::mutex> hold(table.lock);
         while (!table.waiting.empty()) {
@@ -200,7 +198,7 @@ void CKEMPrefetchImage(const char* file) {
             table.finished.notify_all();
         }
         table.working = false;
-    }).detach();
+    });
 }
 
 CKEMImage* CKEMLoadImage(const char* file) {

@@ -13,7 +13,7 @@
 #include "TestHooks.h"
 
 #include "platform/win32/FrameTrace.h"
-#include "platform/win32/Win32AllProcessors.h"
+#include "platform/host/HostProcessors.h"
 #include "platform/win32/Win32Internal.h"
 
 #include <SDL.h>
@@ -194,7 +194,7 @@ Device* Device::OpenQuietly(std::string* why)
 {
     QuietStderr quiet;
     // The device's mixing thread may run on any processor, beside a main loop pinned to one.
-    Win32AllProcessors mixerThread;
+    HostProcessors::DriverScope mixerThread;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *why = SDL_GetError();
         return nullptr;

@@ -1,7 +1,7 @@
 // The one GL context of the stand-in and the GL functions beyond 1.1.
 #include "D3D7Internal.h"
 
-#include "platform/win32/Win32AllProcessors.h"
+#include "platform/host/HostProcessors.h"
 #include "platform/win32/Win32Display.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ bool CreateContext()
         return false;
     // The driver's worker threads start with the context and keep the processors they start with:
     // every processor of the process, not only the one the main loop is pinned to.
-    Win32AllProcessors driverThreads;
+    HostProcessors::DriverScope driverThreads;
     // A window of its own keeps the context alive while the game's windows come and go.
     g_hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!g_hidden)

@@ -1,5 +1,7 @@
 #include "WindowFill.h"
 
+#include "platform/host/TestHooks.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
@@ -23,6 +25,8 @@ bool WindowFill::Solid(SDL_Window* window, int width, int height, uint32_t rgb)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
+    if (HostHook_StartupOff("fill"))
+        return false;
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
     Display* display = info.info.x11.display;

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -24,9 +26,9 @@ bool g_manualClock = false;
 int64_t g_manualTicks = 0;
 bool g_frequencyFails = false;
 
-// The clock as the environment sets it, fixed at the first reading.
+// The clock as the environment sets it, fixed at the first reading. Written only
+// by ReadEnvironment, before g_envRead says so; other threads only read it then.
 struct EnvironmentClock {
-    bool read = false;
     double scale = 1.0;    // real time times this
     int64_t stepTicks = 0; // ticks per presented frame; 0: not stepped
     int64_t origin = 0;    // real ticks at the first reading
@@ -35,10 +37,16 @@ struct EnvironmentClock {
     int64_t frames = 0;
     bool pictured = false; // a picture hash waits for the next line
     uint64_t picture = 0;
-    std::set<std::string> named; // paths named since the last frame
-    std::string pauseFile;       // while it exists, each present waits the seconds it holds
+    std::string pauseFile; // while it exists, each present waits the seconds it holds
 };
 EnvironmentClock g_env;
+std::atomic<bool> g_envRead{false};
+std::mutex g_envReading;
+
+// Paths named since the last frame. Helper threads name paths too (pictures decoded
+// ahead) while the main thread writes and clears the set with each frame.
+std::mutex g_namedLock;
+std::set<std::string> g_named;
 
 int64_t RealTicks()
 {
@@ -59,12 +67,15 @@ double PositiveNumber(const char* text)
     return v;
 }
 
-void ReadEnvironment()
+void ReadEnvironmentHeld()
 {
     if (g_env.traceFd >= 0)
         close(g_env.traceFd);
     g_env = EnvironmentClock();
-    g_env.read = true;
+    {
+        std::lock_guard<std::mutex> holdNamed(g_namedLock);
+        g_named.clear();
+    }
     g_env.origin = RealTicks();
     const double scale = PositiveNumber(getenv("CKEM_CLOCK_SCALE"));
     if (scale > 0.0)
@@ -78,13 +89,30 @@ void ReadEnvironment()
     const char* trace = getenv("CKEM_FRAME_TRACE");
     if (trace && *trace)
         g_env.traceFd = open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    g_envRead.store(true, std::memory_order_release);
+}
+
+// Reads the environment again (a test's fresh start).
+void ReadEnvironment()
+{
+    std::lock_guard<std::mutex> hold(g_envReading);
+    ReadEnvironmentHeld();
+}
+
+// The environment read once, by whichever thread comes first.
+void EnsureEnvironment()
+{
+    if (g_envRead.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> hold(g_envReading);
+    if (!g_envRead.load(std::memory_order_relaxed))
+        ReadEnvironmentHeld();
 }
 
 // Ticks since the first reading, as the environment's clock counts them.
 int64_t EnvironmentTicks(bool reading)
 {
-    if (!g_env.read)
-        ReadEnvironment();
+    EnsureEnvironment();
     if (g_env.stepTicks > 0) {
         if (reading)
             g_env.stepped += kTicksPerReading;
@@ -153,16 +181,16 @@ double Win32_ClockSeconds() { return (double)EnvironmentTicks(false) / (double)k
 
 void Win32_NotePathNamed(const char* path)
 {
-    if (!g_env.read)
-        ReadEnvironment();
-    if (g_env.traceFd >= 0 && path && *path)
-        g_env.named.insert(path);
+    EnsureEnvironment();
+    if (g_env.traceFd >= 0 && path && *path) {
+        std::lock_guard<std::mutex> hold(g_namedLock);
+        g_named.insert(path);
+    }
 }
 
 bool Win32_FrameTraceOn()
 {
-    if (!g_env.read)
-        ReadEnvironment();
+    EnsureEnvironment();
     return g_env.traceFd >= 0;
 }
 
@@ -174,8 +202,7 @@ void Win32_FramePicture(uint64_t hash)
 
 void Win32_FramePresented()
 {
-    if (!g_env.read)
-        ReadEnvironment();
+    EnsureEnvironment();
     g_env.stepped += g_env.stepTicks;
     if (g_env.traceFd < 0) {
         PauseAfterPresent();
@@ -187,11 +214,15 @@ void Win32_FramePresented()
         snprintf(picture, sizeof picture, "%016llx", (unsigned long long)g_env.picture);
     g_env.pictured = false;
     snprintf(head, sizeof head, "%lld\t%.4f\t%s", (long long)++g_env.frames, Win32_ClockSeconds(), picture);
+    std::set<std::string> named;
+    {
+        std::lock_guard<std::mutex> hold(g_namedLock);
+        named.swap(g_named);
+    }
     std::string line = head;
-    for (const std::string& path : g_env.named)
+    for (const std::string& path : named)
         line += "\t" + path;
     line += "\n";
-    g_env.named.clear();
     // One write per line, so a reader never sees half a frame.
     if (write(g_env.traceFd, line.data(), line.size()) < 0)
         return;

@@ -39,9 +39,6 @@ HWND WindowFromSdlId(Uint32 id);
 // Records what an SDL event means for the keyboard and mouse state the input stand-in reads.
 void HubRecord(const SDL_Event& e);
 
-// The processors the process was started with (a launcher's taskset included), in order.
-const std::vector<int>& ProcessProcessors();
-
 // True once the message boxes and the shell must not block or run anything.
 bool Headless();
 

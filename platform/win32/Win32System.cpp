@@ -1,6 +1,7 @@
 // Process, time, module, file and shell services of the Win32 stand-in.
 #include "TestHooks.h"
 #include "Win32Internal.h"
+#include "platform/host/HostProcessors.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -125,7 +126,7 @@ DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
     // process numbers only the processors of its own affinity. So a game pinned to "the first
     // processor" stays on the processors it was given, and copies started on different ones do
     // not all meet on processor 0.
-    const std::vector<int>& processors = win32::ProcessProcessors();
+    const std::vector<int>& processors = HostProcessors::AtStart();
     const unsigned bits = (unsigned)std::min<size_t>(sizeof(DWORD_PTR) * 8, processors.size());
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -1,8 +1,8 @@
 // Windows, the message queue and the one SDL event pump of the Win32 stand-in.
 #include "EventHub.h"
-#include "GlDriverPreload.h"
+#include "platform/host/GlDriverPreload.h"
+#include "platform/host/HostProcessors.h"
 #include "TestHooks.h"
-#include "Win32AllProcessors.h"
 #include "Win32Internal.h"
 #include "Win32Sdl.h"
 
@@ -313,13 +313,7 @@ bool EnsureVideo()
         const char* wayland = getenv("WAYLAND_DISPLAY");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11");
     }
-    // The events part starts first: SDL binds its session bus library there, the last library it loads
-    // before a GL window needs the driver. The driver then loads beside the display's start-up, not after it.
-    const bool eventsFirst = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-    GlDriverPreload::Start();
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (eventsFirst)
-        SDL_QuitSubSystem(SDL_INIT_EVENTS); // the video part holds its own start of it
     if (started) {
         // Windows get the 24-bit depth buffer (with stencil) a game's back buffer has, so a picture
         // can be drawn straight into the window that shows it.
@@ -476,7 +470,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SDL_Window* sdl = nullptr;
     {
         // The first GL window starts the GL driver, which sizes its thread pool by the processors it may use.
-        Win32AllProcessors driverThreads;
+        // A driver loaded ahead (GlDriverPreload) is wholly bound first.
+        GlDriverPreload::Wait();
+        HostProcessors::DriverScope driverThreads;
         sdl = SDL_CreateWindow(windowName ? windowName : "", x + in.left, y + in.top, cw, ch, flags);
     }
     if (!sdl) {

@@ -1,6 +1,7 @@
 // The image loader on real files (tests/data/images, made by make-images.sh)
 // and the image operations the texture code relies on.
 #include "devices/imageloader/CKEMImageLoader.h"
+#include "platform/host/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -364,19 +365,27 @@ void ExpectSameImage(const CKEMImage& got, const CKEMImage& want, const std::str
 
 }  // namespace
 
-TEST(CKEMImagePrefetch, ALoadAfterThePrefetchGivesTheFilesPicture) {
+// Also where no helper thread can start (an address-space limit): the prefetch then decodes in line.
+TEST(CKEMImagePrefetch, ALoadAfterThePrefetchGivesTheFilesPictureWithOrWithoutAThread) {
     PrefetchFolder folder;
-    for (const char* fixture : {"rgba.png", "rgb.png", "photo.jpg", "big.png"}) {
-        const std::string path = folder.Put(fixture, std::string("pic_") + fixture);
-        CKEMPrefetchImage(path.c_str());
-        CKEMPrefetchImage(path.c_str());  // a second start of the same file changes nothing
-        ImagePtr prefetched(CKEMLoadImage(path.c_str()));
-        ImagePtr again(CKEMLoadImage(path.c_str()));  // the decode ahead is used once; this one reads the file
-        ImagePtr plain = Load(fixture);
-        ASSERT_TRUE(plain && prefetched && again) << fixture;
-        ExpectSameImage(*prefetched, *plain, fixture);
-        ExpectSameImage(*again, *plain, fixture);
+    for (const bool threads : {true, false}) {
+        HostHook_FailThreadStarts(!threads);
+        for (const char* fixture : {"rgba.png", "rgb.png", "photo.jpg", "big.png"}) {
+            const std::string what = std::string(fixture) + (threads ? "" : " (no thread)");
+            const std::string path = folder.Put(fixture, std::string(threads ? "pic_" : "inline_") + fixture);
+            CKEMPrefetchImage(path.c_str());
+            CKEMPrefetchImage(path.c_str());  // a second start of the same file changes nothing
+            ImagePtr prefetched(CKEMLoadImage(path.c_str()));
+            ImagePtr again(CKEMLoadImage(path.c_str()));  // the decode ahead is used once; this one reads the file
+            ImagePtr plain = Load(fixture);
+            EXPECT_TRUE(plain && prefetched && again) << what;
+            if (plain && prefetched && again) {
+                ExpectSameImage(*prefetched, *plain, what);
+                ExpectSameImage(*again, *plain, what);
+            }
+        }
     }
+    HostHook_FailThreadStarts(false);
 }
 
 // Decodes asked for together are worked through one after another; a load of one not begun yet

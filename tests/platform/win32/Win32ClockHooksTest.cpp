@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -141,6 +143,39 @@ TEST_F(ClockEnvironment, TheTraceWritesALinePerFrameWithThePathsNamedSinceTheLas
     EXPECT_EQ(lines[1], "2\t0.0400\t0000000000000abc");
     // A hash is for one frame only.
     EXPECT_EQ(lines[2], "3\t0.0600\t-\tmedia/sounds/menu.ogg");
+}
+
+// Pictures are decoded ahead on a thread of their own, which names their files while the main
+// thread writes frames: every path reaches exactly one line, and nothing is torn (under the thread
+// sanitizer an unguarded set reports here; without it, it may crash inside the set).
+TEST_F(ClockEnvironment, PathsNamedOnAnotherThreadWhileFramesArePresentedEachReachOneLine)
+{
+    ScratchFolder scratch;
+    const std::string trace = (scratch.Path() / "trace.txt").string();
+    Use("CKEM_FRAME_TRACE", trace.c_str());
+    constexpr int kPaths = 3000;
+    std::atomic<bool> naming{true};
+    std::thread helper([&] {
+        for (int i = 0; i < kPaths; ++i)
+            NativePath(("media\\ahead\\" + std::to_string(i) + ".png").c_str());
+        naming = false;
+    });
+    while (naming)
+        Win32_FramePresented();
+    helper.join();
+    Win32_FramePresented();
+
+    std::set<std::string> seen;
+    for (const std::string& line : Lines(trace)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int column = 0; std::getline(fields, field, '\t'); ++column)
+            if (column >= 3)
+                EXPECT_TRUE(seen.insert(field).second) << field << " on two lines";
+    }
+    EXPECT_EQ(seen.size(), size_t(kPaths));
+    EXPECT_EQ(seen.count("media/ahead/0.png"), 1u);
+    EXPECT_EQ(seen.count("media/ahead/" + std::to_string(kPaths - 1) + ".png"), 1u);
 }
 
 TEST_F(ClockEnvironment, AnUnwritableTraceIsNoFault)

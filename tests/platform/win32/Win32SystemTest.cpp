@@ -1,7 +1,7 @@
 // Services of the Win32 stand-in that need no display.
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
-#include "platform/win32/Win32AllProcessors.h"
+#include "platform/host/HostProcessors.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +264,7 @@ TEST(Win32Affinity, AllProcessorsLendsThePinnedThreadEveryProcessorForItsScope)
         SetThreadAffinityMask(GetCurrentThread(), 1);
         std::vector<int> started;
         {
-            Win32AllProcessors scope;
+            HostProcessors::DriverScope scope;
             EXPECT_EQ(ThreadProcessors(), given);
             std::thread([&] { started = ThreadProcessors(); }).join();
         }

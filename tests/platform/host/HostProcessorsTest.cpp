@@ -1,6 +1,6 @@
 // Where a helper thread the program starts itself may run: every processor of the process but
 // its creator's own, so that a pinned main loop keeps its processor to itself.
-#include "Win32AllProcessors.h"
+#include "platform/host/HostProcessors.h"
 
 #include <gtest/gtest.h>
 
@@ -47,23 +47,25 @@ int FirstOf(const cpu_set_t& set)
 
 } // namespace
 
-TEST(Win32AllProcessors, AHelperThreadRunsOnEveryProcessorButItsPinnedCreators)
+TEST(HostProcessors, AHelperThreadRunsOnEveryProcessorButItsPinnedCreators)
 {
+    HostProcessors::NoteAtStart(); // as main does, before anything pins itself
     const cpu_set_t all = Affinity();
     const int main = FirstOf(all);
     ASSERT_GE(main, 0);
     PinnedTo pin(main);
     ASSERT_TRUE(pin.Pinned());
 
-    const Win32AllProcessors::Helper placement;
+    cpu_set_t placement;
+    ASSERT_TRUE(HostProcessors::ForHelper(&placement));
     cpu_set_t want = all;
     if (CPU_COUNT(&all) > 1)
         CPU_CLR(main, &want); // with one processor there is no other: the helper shares it
-    EXPECT_TRUE(CPU_EQUAL(&placement.Processors(), &want));
+    EXPECT_TRUE(CPU_EQUAL(&placement, &want));
 
     cpu_set_t seen;
     std::thread([&] {
-        placement.Apply();
+        HostProcessors::Apply(placement);
         seen = Affinity();
     }).join();
     EXPECT_TRUE(CPU_EQUAL(&seen, &want));

@@ -1,6 +1,7 @@
 #include "GlDriverPreload.h"
 
-#include "Win32AllProcessors.h"
+#include "HelperThread.h"
+#include "TestHooks.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -8,7 +9,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -70,6 +70,8 @@ std::vector<std::string> GlDriverPreload::DriverCandidates(const char* driversPa
 
 void GlDriverPreload::Start()
 {
+    if (HostHook_StartupOff("preload"))
+        return;
     State& state = Shared();
     {
         std::lock_guard<std::mutex> hold(state.lock);
@@ -78,15 +80,12 @@ void GlDriverPreload::Start()
         state.started = true;
         state.running = true;
     }
-    // Placed off its creator's processor: a pinned main loop keeps its own.
-    const Win32AllProcessors::Helper placement;
-    std::thread([&state, placement] {
-        placement.Apply();
+    HelperThread::Start([&state] {
         Load();
         std::lock_guard<std::mutex> hold(state.lock);
         state.running = false;
         state.ended.notify_all();
-    }).detach();
+    });
 }
 
 void GlDriverPreload::Wait()
