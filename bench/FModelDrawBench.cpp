@@ -23,6 +23,7 @@
 #include "game/FModelParams.h"
 #include "game/FRandom.h"
 #include "platform/d3d7/TestHooks.h"
+#include "platform/host/HostStartup.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/TestWindow.h"
 // After the Win32 stand-in, whose APIENTRY the GL header then leaves alone.
@@ -200,6 +201,7 @@ BENCHMARK(BM_PlainGlFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Use
 
 int main(int argc, char** argv)
 {
+    HostStartup::Begin(); // as the game's own start does
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter("BM_Board", [](const std::string& args) {
         const int b = std::stoi(args);

@@ -30,6 +30,7 @@
 #include "game/FTaskBase.h"
 #include "game/FTaskFactory.h"
 #include "platform/d3d7/TestHooks.h"
+#include "platform/host/HostStartup.h"
 #include "platform/win32/TestHooks.h"
 #include "platform/win32/Win32.h"
 #include "tests/support/ProcStatus.h"
@@ -254,6 +255,7 @@ BENCHMARK(BM_PlainGlFrame)->DenseRange(0, kScenes - 1)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    HostStartup::Begin(); // as the game's own start does
     benchmark::Initialize(&argc, argv);
     BenchRatioReporter reporter("BM_Game", [](const std::string& args) {
         const int scene = std::stoi(args);

@@ -139,11 +139,6 @@ void CKEMGame::InitResourceManager()
     resourceManager->AddSearchPath(CKEMResourceManager::kFontFolders, "media\\fonts\\");
 }
 
-void CKEMGame::PrefetchImages(const std::vector<std::string>& names)
-{
-    CKEMResourceManager::PrefetchImages({kImageFolder}, names);
-}
-
 void CKEMGame::InitLog()
 {
     log.Init(1);

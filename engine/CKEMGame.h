@@ -73,9 +73,6 @@ protected:
     int32_t DeviceFullScreen() const;
     // The drawing of one frame: begin, clear, Render, end; a lost device is rebuilt instead.
     void DrawFrame(float alpha);
-    // Starts decoding pictures (by texture name) that the first frames will load, so that
-    // the decoding runs beside the device's start-up.
-    void PrefetchImages(const std::vector<std::string>& names);
 
     HINSTANCE instance;
     HWND window;

@@ -164,19 +164,6 @@ int32_t CKEMResourceManager::FindFile(const char* name, std::string& outPath, st
     return FindImage(folders[kImageFolders], name, outPath, outName) ? 1 : E_FAIL;
 }
 
-void CKEMResourceManager::PrefetchImages(const std::vector<std::string>& imageFolders,
-                                         const std::vector<std::string>& names)
-{
-    for (const std::string& name : names) {
-        std::string path, alphaPath;
-        if (!FindImage(imageFolders, name.c_str(), path, nullptr))
-            continue;
-        CKEMPrefetchImage(path.c_str());
-        if (FindImage(imageFolders, AlphaName(path).c_str(), alphaPath, nullptr))
-            CKEMPrefetchImage(alphaPath.c_str());
-    }
-}
-
 int32_t CKEMResourceManager::LoadTexture(const char* name, int32_t* outId)
 {
     return LoadTextureEntry(name, outId, false);

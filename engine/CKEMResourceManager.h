@@ -51,10 +51,6 @@ public:
     // 1 with the path (and in outName, when given, the name with the suffix that
     // hit); E_FAIL when none is found.
     int32_t FindFile(const char* name, std::string& outPath, std::string* outName);
-    // Starts decoding, on threads of their own, the images a manager with these image
-    // folders would load for the names (each with its alpha image), so that a later
-    // LoadTexture finds them decoded. For pictures needed before a manager exists.
-    static void PrefetchImages(const std::vector<std::string>& imageFolders, const std::vector<std::string>& names);
 
     // Loads an image as a texture; a separate alpha image "_<file>" beside it
     // gives its alpha channel. 0 also for a name already loaded (a released

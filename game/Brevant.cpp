@@ -17,6 +17,7 @@
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FSaveFolder.h"
+#include "platform/host/HeapLargePages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +33,6 @@ const char* const kQuestFile = "media\\quest\\1quest.xml";
 constexpr int32_t kDefaultArrow = 200;
 const char* const kLogo1 = "logo1";
 const char* const kLogo2 = "logo2";
-// The loading screen's picture and bar, as its dialog file and screen name them.
-const char* const kLoadingBack = "loading_back";
-const char* const kLoadingBar = "loading_bar";
 constexpr int32_t kMaxTaskDialogs = 1000;
 constexpr float kLogoHold = 2.0f;
 constexpr float kLogo2Fade = 5.0f;
@@ -107,8 +105,6 @@ int32_t Brevant::Init()
     clearColor = 0xFFFFFFFF;
     LoadConfig();
     SetFullScreenFlag(gameSettings.fullScreen);
-    // The first screen's pictures decode while the display and its driver start.
-    PrefetchImages({kLogo1, kLogo2, kLoadingBack, kLoadingBar});
     const int32_t result = CKEMGame::Init();
     if (gameSettings.logging)
         InitLog();
@@ -318,6 +314,8 @@ void Brevant::Update(float dt)
         if (logosCompleted) {
             loader.LoadNext();
             loaded = loader.IsDone();
+            if (loaded)
+                HeapLargePages::GiveBack(); // the start-up's heap settings end with it
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "game/FProfile.h"
 #include "game/FQuest.h"
 #include "game/FTaskBase.h"
+#include "platform/host/HeapLargePages.h"
 
 #include <algorithm>
 #include <string>
@@ -115,6 +116,7 @@ void Brevant::DestroyLevel()
         return;
     shared.lastScore = level->GetStatistics()->GetScore();
     DeleteRunningLevel();
+    HeapLargePages::GiveBack(); // what the level freed goes back to the system
 }
 
 void Brevant::ResetLevelState()

@@ -2,26 +2,24 @@
 // the application object through start-up, the main loop and shutdown.
 //
 // Start-up, one line a step, with the file that does it:
-//   1. note the processors the process was given     platform/host/HostProcessors.cpp
+//   1. the heap in large pages, the processors noted  platform/host/HostStartup.cpp
 //   2. refuse a second instance (the lock file)       platform/win32/Win32System.cpp
 //   3. pin the main loop to the first processor       engine/CKEMGame.cpp (constructor)
-//   4. load the GL driver on a helper thread          platform/host/GlDriverPreload.cpp
-//   5. read config.ini                                game/Brevant.cpp, game/FGameSettings.cpp
-//   6. decode the logos and loading screen ahead      devices/imageloader/CKEMImageLoader.cpp
-//   7. the render plug-in, the window and display     engine/CKEMGame.cpp, platform/win32/Win32Window.cpp
-//      (the first GL window waits for step 4)
-//   8. the render device and its empty first frame    devices/render_d3d7/, platform/d3d7/DDrawSurface.cpp
-//   9. input, resources, the interface's defaults     engine/CKEMGame.cpp
-//  10. the log, sound (its mixer thread), texts, the loading screen, the logos' textures, music
+//   4. read config.ini                                game/Brevant.cpp (Init), game/FGameSettings.cpp
+//   5. the render plug-in, the window and display     engine/CKEMGame.cpp, platform/win32/Win32Window.cpp
+//   6. the render device and its empty first frame    devices/render_d3d7/, platform/d3d7/DDrawSurface.cpp
+//   7. input, resources, the interface's defaults     engine/CKEMGame.cpp
+//   8. the log, sound (its mixer thread), texts, the loading screen, the logos, music
 //                                                     game/Brevant.cpp, platform/audiere/Audiere.cpp
-//  11. the main loop                                  engine/CKEMGame.cpp (Run)
-// Helper threads (steps 4 and 6) keep off the main loop's processor, and where none can start
-// their work is done here, in line (platform/host/HelperThread.cpp).
+//   9. the main loop: logos, then loading            engine/CKEMGame.cpp (Run), game/Brevant.cpp (Update)
+//  10. loading done: the heap's settings back to the C library's defaults, free memory returned
+//                                                     game/Brevant.cpp (Update), platform/host/HeapLargePages.cpp
+// The GL driver's and the mixer's own threads start inside HostProcessors::DriverScope
+// (platform/host/HostProcessors.h), off the main loop's pin.
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
 #include "game/FMeshCache.h"
-#include "platform/host/GlDriverPreload.h"
-#include "platform/host/HostProcessors.h"
+#include "platform/host/HostStartup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand)
 {
@@ -37,8 +35,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     }
 
     CKEMGame* game = new Brevant(instance);
-    // After the pin: the loading thread is placed off the main loop's processor.
-    GlDriverPreload::Start();
     game->Init();
     game->Run();
     game->Shutdown();
@@ -54,6 +50,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 
 int main()
 {
-    HostProcessors::NoteAtStart();
+    HostStartup::Begin();
     return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWNORMAL);
 }

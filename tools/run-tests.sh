@@ -5,8 +5,9 @@
 # share its keyboard focus, so each server runs its share one at a time); the
 # tests that need no display again under AddressSanitizer and
 # UndefinedBehaviorSanitizer; and the test programs whose code starts threads
-# (helper threads, the GL driver's, the sound mixer, the real game through the
-# end-to-end driver with its frame trace on) under ThreadSanitizer.
+# (the processor scopes, the GL driver's threads, the sound mixer, the real
+# game through the end-to-end driver with its frame trace on) under
+# ThreadSanitizer.
 #
 # Shows short progress, one line per failing test followed by its output, and
 # ends with the one line "N passed, M failed" over every pass (a build that
@@ -158,7 +159,7 @@ fi
 
 # The programs of the thread pass, by their ctest label (the program's name); building only
 # them (and the game they start) keeps the pass short.
-TSAN_PROGRAMS="platform_host_tests platform_win32_tests platform_audiere_tests devices_tests support_tests"
+TSAN_PROGRAMS="platform_host_tests platform_win32_tests platform_audiere_tests support_tests"
 TSAN_LABELS="^($(echo $TSAN_PROGRAMS | tr ' ' '|'))\$"
 echo "Tests with threads under ThreadSanitizer (build/build-tsan.log, build/test-tsan*.log)"
 if quiet_build build/build-tsan.log "configuring" -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMERE_TSAN=ON &&

@@ -2,20 +2,11 @@
 // create and free images on this library's side.
 #include "devices/imageloader/CKEMImageLoader.h"
 
-#include "platform/win32/NativePath.h"
 #include "platform/win32/RegularFile.h"
-#include "platform/host/HelperThread.h"
-#include "platform/host/TestHooks.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -75,84 +66,6 @@ bool JpegHuffmanTablesFit(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// What identifies a file's content well enough between a prefetch and its use.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified = {};
-
-    bool operator==(const FileStamp& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-bool StampOf(const std::string& native, FileStamp& stamp) {
-    struct stat info;
-    if (stat(native.c_str(), &info) != 0)
-        return false;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = info.st_mtim;
-    return true;
-}
-
-struct Prefetched {
-    std::string file; // as the caller named it
-    FileStamp stamp;
-    bool started = false;
-    bool done = false;
-    CKEMImage* image = nullptr;
-};
-
-// Decodes asked for ahead, by native path, and the one thread that works
-// through them in the order asked: one at a time, so that they leave the
-// processors to the other start-up work beside them. Never destroyed: a
-// decode may still be running while the program ends.
-struct PrefetchTable {
-    std::mutex lock;
-    std::condition_variable finished;
-    std::map<std::string, Prefetched> entries;
-    std::deque<std::string> waiting; // native paths not started yet
-    bool working = false;            // the decoding thread runs
-};
-
-PrefetchTable& Prefetches() {
-    static PrefetchTable* table = new PrefetchTable;
-    return *table;
-}
-
-// The image decoded ahead for the file, waited for; false when none was started
-// for it. Taken once: the entry goes. A file changed since gives null here and
-// is decoded afresh by the caller.
-bool TakePrefetched(const std::string& native, CKEMImage*& image) {
-    PrefetchTable& table = Prefetches();
-    std::unique_lock<std::mutex> hold(table.lock);
-    auto entry = table.entries.find(native);
-    if (entry == table.entries.end())
-        return false;
-    if (!entry->second.started) {
-        // Not begun: decoded by the caller now rather than after the ones before it.
-        table.waiting.erase(std::find(table.waiting.begin(), table.waiting.end(), native));
-        table.entries.erase(entry);
-        return false;
-    }
-    table.finished.wait(hold, [&] { return entry->second.done; });
-    image = entry->second.image;
-    const FileStamp stamp = entry->second.stamp;
-    table.entries.erase(entry);
-    hold.unlock();
-    FileStamp now;
-    if (image && (!StampOf(native, now) || !(now == stamp))) {
-        delete image;
-        image = nullptr;
-        return false;
-    }
-    return image != nullptr;
-}
-
 }  // namespace
 
 // Reads and decodes one file; a friend of CKEMImage, as it fills the pixels in place.
@@ -161,52 +74,9 @@ public:
     static CKEMImage* Decode(const char* file);
 };
 
-void CKEMPrefetchImage(const char* file) {
-    if (!file || HostHook_StartupOff("prefetch"))
-        return;
-    const std::string native = NativePath(file);
-    Prefetched entry;
-    if (!StampOf(native, entry.stamp))
-        return;
-    entry.file = file;
-    PrefetchTable& table = Prefetches();
-    {
-        std::lock_guard<std::mutex> hold(table.lock);
-        if (!table.entries.emplace(native, entry).second)
-            return;
-        table.waiting.push_back(native);
-        if (table.working)
-            return;
-        table.working = true;
-    }
-    // Off the main loop's processor; in line when no thread starts.
-    HelperThread::Start([] {
-        PrefetchTable& table = Prefetches();
-        std::unique_lock<std::mutex> hold(table.lock);
-        while (!table.waiting.empty()) {
-            const std::string native = table.waiting.front();
-            table.waiting.pop_front();
-            Prefetched& next = table.entries[native];
-            next.started = true;
-            const std::string file = next.file;
-            hold.unlock();
-            CKEMImage* image = CKEMImageFileDecoder::Decode(file.c_str());
-            hold.lock();
-            Prefetched& entry = table.entries[native];
-            entry.image = image;
-            entry.done = true;
-            table.finished.notify_all();
-        }
-        table.working = false;
-    });
-}
-
 CKEMImage* CKEMLoadImage(const char* file) {
     if (!file)
         return nullptr;
-    CKEMImage* image = nullptr;
-    if (TakePrefetched(NativePath(file), image))
-        return image;
     return CKEMImageFileDecoder::Decode(file);
 }
 

@@ -14,11 +14,6 @@ class CKEMImage;
 extern "C" {
 // A new image decoded from the file, or null when it cannot be read.
 CKEM_IMAGELOADER_API CKEMImage* CKEMLoadImage(const char* file);
-// Starts decoding the file on a thread of its own; the next CKEMLoadImage of
-// that file takes the result (waiting for it if need be) when the file is
-// still the one that was decoded. A picture the program will surely show soon
-// is ready by then. A file already being decoded is not started again.
-CKEM_IMAGELOADER_API void CKEMPrefetchImage(const char* file);
 }
 
 class CKEM_IMAGELOADER_API CKEMImage {

@@ -1,7 +1,6 @@
 // Surfaces: pixels in their own format, attachments, lock and unlock (a
 // texture uploads on Unlock), and flip and blit to present a picture.
 #include "D3D7Internal.h"
-#include "WindowFill.h"
 
 #include "platform/win32/Win32Display.h"
 #include "platform/win32/Win32Sdl.h"
@@ -373,7 +372,9 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
     // The whole picture at its own size filling the window: the window's back buffer can hold it.
     const bool whole = sourceRect.left == 0 && sourceRect.top == 0 && sw == srcW && sh == srcH && dst.x == 0 &&
                        dst.y == 0 && dst.width == dw && dst.height == dh && sw == dw && sh == dh;
-    const std::optional<WholeClear> oneClear = whole ? source->wholeClear : std::nullopt;
+    // A picture that is one clear, and the clear's values (the target's own may change below).
+    const bool oneClear = whole && source->wholeClear.has_value();
+    const WholeClear clear = oneClear ? *source->wholeClear : WholeClear{};
     if (source->shownIn && (source->shownIn != window || !whole))
         source->LeaveWindow();
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -388,7 +389,7 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
         }
         if (oneClear) {
             // A picture that is one clear is cleared in the window: the same pixels, no copy.
-            const WholeClear& c = *oneClear;
+            const WholeClear& c = clear;
             glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_VIEWPORT_BIT);
             glViewport(0, 0, dw, dh);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -419,13 +420,7 @@ HRESULT Surface::Present(HWND window, Surface* source, const RECT& sourceRect, c
         intervalWindow = sdl;
         interval = wanted;
     }
-    // A picture of one colour (the window's back buffer holds it now) is shown by filling the
-    // window: no swap, whose first one for a window also sets up its buffers, work that the next
-    // frame then does. A full-screen present keeps to the display's refresh.
-    const bool filled = oneClear && !owner->Exclusive() &&
-                        WindowFill::Solid(sdl, dw, dh, oneClear->color & 0xFFFFFF);
-    if (!filled)
-        SDL_GL_SwapWindow(sdl);
+    SDL_GL_SwapWindow(sdl);
     CountPresent();
     GlTargetChanged();
     return DD_OK;

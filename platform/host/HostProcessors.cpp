@@ -30,29 +30,6 @@ const std::vector<int>& HostProcessors::AtStart()
     return *g_atStart;
 }
 
-bool HostProcessors::ForHelper(cpu_set_t* set)
-{
-    CPU_ZERO(set);
-    const std::vector<int>& processors = AtStart();
-    cpu_set_t creator;
-    CPU_ZERO(&creator);
-    if (processors.empty() || pthread_getaffinity_np(pthread_self(), sizeof(creator), &creator) != 0)
-        return false;
-    for (int cpu : processors)
-        if (!CPU_ISSET(cpu, &creator))
-            CPU_SET(cpu, set);
-    if (CPU_COUNT(set) == 0)
-        for (int cpu : processors)
-            CPU_SET(cpu, set);
-    return true;
-}
-
-void HostProcessors::Apply(const cpu_set_t& set)
-{
-    if (CPU_COUNT(&set) > 0)
-        pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
-}
-
 HostProcessors::DriverScope::DriverScope()
 {
     const std::vector<int>& processors = AtStart();

@@ -1,13 +1,11 @@
-// Where the program's threads run. Here a new thread inherits its creator's
-// processors, unlike on Windows, so a main loop pinned to one processor would
-// take every thread it starts onto that processor too. The rules live here:
-//  - helper threads the program starts itself (decoding ahead, loading a
-//    driver) run on the processors the process was started with except their
-//    creator's own, so they never take time from a pinned main loop (on all of
-//    them when that leaves none);
-//  - driver work that starts threads of its own (a GL driver's rasterisers, a
-//    sound device's mixer) runs inside a DriverScope, which lets the calling
-//    thread use every processor the process was started with until it ends.
+// Where the program's threads run. The processors the process was started
+// with are what a Windows-style affinity mask counts (SetThreadAffinityMask's
+// "first processor" is the first of them). Here a new thread inherits its
+// creator's processors, unlike on Windows, so a main loop pinned to one
+// processor would take every thread a driver starts onto that processor too:
+// driver work that starts threads of its own (a GL driver's rasterisers, a
+// sound device's mixer) runs inside a DriverScope, which lets the calling
+// thread use every processor the process was started with until it ends.
 #pragma once
 
 #include <sched.h>
@@ -22,12 +20,6 @@ public:
 
     // The processors noted at start, in order (read now when NoteAtStart was not called).
     static const std::vector<int>& AtStart();
-
-    // The processors a helper thread created by the calling thread runs on; false when unknown.
-    static bool ForHelper(cpu_set_t* set);
-
-    // Places the calling thread on set (a helper's first step).
-    static void Apply(const cpu_set_t& set);
 
     class DriverScope {
     public:

@@ -20,3 +20,10 @@ bool HostHook_StartupOff(const char* device)
     }
     return false;
 }
+
+namespace {
+bool g_hugePagesFail = false;
+} // namespace
+
+void HostHook_SetHugePagesFail(bool fail) { g_hugePagesFail = fail; }
+bool HostHook_HugePagesFail() { return g_hugePagesFail; }

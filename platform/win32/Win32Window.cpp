@@ -1,6 +1,5 @@
 // Windows, the message queue and the one SDL event pump of the Win32 stand-in.
 #include "EventHub.h"
-#include "platform/host/GlDriverPreload.h"
 #include "platform/host/HostProcessors.h"
 #include "TestHooks.h"
 #include "Win32Internal.h"
@@ -470,8 +469,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     SDL_Window* sdl = nullptr;
     {
         // The first GL window starts the GL driver, which sizes its thread pool by the processors it may use.
-        // A driver loaded ahead (GlDriverPreload) is wholly bound first.
-        GlDriverPreload::Wait();
         HostProcessors::DriverScope driverThreads;
         sdl = SDL_CreateWindow(windowName ? windowName : "", x + in.left, y + in.top, cw, ch, flags);
     }

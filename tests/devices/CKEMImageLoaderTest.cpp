@@ -1,7 +1,6 @@
 // The image loader on real files (tests/data/images, made by make-images.sh)
 // and the image operations the texture code relies on.
 #include "devices/imageloader/CKEMImageLoader.h"
-#include "platform/host/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -323,131 +322,6 @@ TEST(CKEMImage, ImpossibleSizeLeavesAnEmptyImage) {
     CKEMDestroyOffsetArray(nullptr);
 }
 
-// ---- Decoding ahead ----
-
-namespace {
-
-// A private copy of fixtures, so a test may replace the files the prefetch read.
-class PrefetchFolder {
-public:
-    PrefetchFolder() : dir_(testing::TempDir() + "prefetch_" + std::to_string(getpid()) + "_" + std::to_string(next_++) + "/") {
-        std::filesystem::create_directories(dir_);
-    }
-    ~PrefetchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    // The fixture copied under name (a new file each time, as an editor saving it would make).
-    std::string Put(const std::string& fixture, const std::string& name) const {
-        const std::string path = dir_ + name;
-        std::filesystem::remove(path);
-        std::filesystem::copy_file("../data/images/" + fixture, path);
-        return path;
-    }
-
-private:
-    static inline int next_ = 0;
-    std::string dir_;
-};
-
-// Every pixel, the size and the alpha flag agree.
-void ExpectSameImage(const CKEMImage& got, const CKEMImage& want, const std::string& what) {
-    ASSERT_EQ(SizeOf(got), SizeOf(want)) << what;
-    EXPECT_EQ(got.HasAlpha(), want.HasAlpha()) << what;
-    const auto [w, h] = SizeOf(want);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
-            if (got.GetTixel(x, y) != want.GetTixel(x, y)) {
-                ADD_FAILURE() << what << ": pixel " << x << "," << y;
-                return;
-            }
-}
-
-}  // namespace
-
-// Also where no helper thread can start (an address-space limit): the prefetch then decodes in line.
-TEST(CKEMImagePrefetch, ALoadAfterThePrefetchGivesTheFilesPictureWithOrWithoutAThread) {
-    PrefetchFolder folder;
-    for (const bool threads : {true, false}) {
-        HostHook_FailThreadStarts(!threads);
-        for (const char* fixture : {"rgba.png", "rgb.png", "photo.jpg", "big.png"}) {
-            const std::string what = std::string(fixture) + (threads ? "" : " (no thread)");
-            const std::string path = folder.Put(fixture, std::string(threads ? "pic_" : "inline_") + fixture);
-            CKEMPrefetchImage(path.c_str());
-            CKEMPrefetchImage(path.c_str());  // a second start of the same file changes nothing
-            ImagePtr prefetched(CKEMLoadImage(path.c_str()));
-            ImagePtr again(CKEMLoadImage(path.c_str()));  // the decode ahead is used once; this one reads the file
-            ImagePtr plain = Load(fixture);
-            EXPECT_TRUE(plain && prefetched && again) << what;
-            if (plain && prefetched && again) {
-                ExpectSameImage(*prefetched, *plain, what);
-                ExpectSameImage(*again, *plain, what);
-            }
-        }
-    }
-    HostHook_FailThreadStarts(false);
-}
-
-// Decodes asked for together are worked through one after another; a load of one not begun yet
-// decodes it at once, in any order, and every load gives the file's picture.
-TEST(CKEMImagePrefetch, ManyAskedAtOnceAreEachTheFilesPictureInAnyOrderOfLoading) {
-    PrefetchFolder folder;
-    const char* const fixtures[] = {"big.png", "photo.jpg", "rgba.png", "rgb.png", "big.png", "rgba.png"};
-    std::vector<std::string> paths;
-    for (size_t i = 0; i < std::size(fixtures); ++i) {
-        paths.push_back(folder.Put(fixtures[i], "many_" + std::to_string(i) + "_" + fixtures[i]));
-        CKEMPrefetchImage(paths.back().c_str());
-    }
-    // The last asked first: it has most likely not begun.
-    for (size_t i = std::size(fixtures); i-- > 0;) {
-        ImagePtr image(CKEMLoadImage(paths[i].c_str()));
-        ImagePtr plain = Load(fixtures[i]);
-        ASSERT_TRUE(image && plain) << paths[i];
-        ExpectSameImage(*image, *plain, paths[i]);
-    }
-}
-
-// The decode ahead may have read the file before it changed: the load must show the file as it is now.
-TEST(CKEMImagePrefetch, AFileChangedSinceThePrefetchIsReadAgain) {
-    PrefetchFolder folder;
-    const std::string path = folder.Put("rgba.png", "changing.png");
-    CKEMPrefetchImage(path.c_str());
-    folder.Put("photo.jpg", "changing.png");
-    ImagePtr image(CKEMLoadImage(path.c_str()));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(SizeOf(*image), std::make_pair(32u, 16u));
-
-    // Changed in place: the same file, another length.
-    CKEMPrefetchImage(path.c_str());
-    {
-        std::ifstream in("../data/images/rgba.png", std::ios::binary);
-        std::ofstream out(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
-        out << in.rdbuf();
-    }
-    image.reset(CKEMLoadImage(path.c_str()));
-    ASSERT_TRUE(image);
-    EXPECT_EQ(SizeOf(*image), std::make_pair(4u, 3u));
-}
-
-// A file that cannot be decoded, or that is gone, gives null as a plain load does, and never a wait forever.
-TEST(CKEMImagePrefetch, UnreadableFilesStillGiveNull) {
-    PrefetchFolder folder;
-    for (const char* fixture : {"garbage.png", "truncated.png", "truncated.jpg", "empty.png"}) {
-        const std::string path = folder.Put(fixture, fixture);
-        CKEMPrefetchImage(path.c_str());
-        EXPECT_EQ(ImagePtr(CKEMLoadImage(path.c_str())), nullptr) << fixture;
-    }
-    const std::string gone = folder.Put("rgba.png", "gone.png");
-    CKEMPrefetchImage(gone.c_str());
-    std::filesystem::remove(gone);
-    EXPECT_EQ(ImagePtr(CKEMLoadImage(gone.c_str())), nullptr);
-    CKEMPrefetchImage((gone + "_never_there").c_str());
-    EXPECT_EQ(ImagePtr(CKEMLoadImage((gone + "_never_there").c_str())), nullptr);
-    CKEMPrefetchImage(nullptr);
-}
-
-// Each reduction's texel is the rounded average of its 2 x 2 block, channel by channel, for any
-// four colours: a table of corner cases and a spread of others against the formula itself.
 TEST(CKEMImage, MipMapTexelsAreTheRoundedChannelAverages) {
     std::vector<std::array<uint32_t, 4>> blocks = {
         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},  // largest sums: nothing spills into the next channel

@@ -216,11 +216,10 @@ std::vector<uint32_t> WindowPixels(HWND window, int width, int height)
     return pixels;
 }
 
-// A picture that is one clear of the whole back buffer reaches its window without a copy and
-// without a swap: the window is filled with the colour, and its back buffer holds the clear (depth
-// included), so a next frame drawn on top of it without a clear of its own is drawn in the window
-// and comes out as it does off screen.
-TEST_F(D3D7PresentDisplay, APictureThatIsOneClearIsShownByFillingTheWindow)
+// A picture that is one clear of the whole back buffer reaches its window without a copy: the
+// window's back buffer is cleared to it (depth included), so a next frame drawn on top of it
+// without a clear of its own is drawn in the window and comes out as it does off screen.
+TEST_F(D3D7PresentDisplay, APictureThatIsOneClearIsShownWithoutACopy)
 {
     PresentRig scene;
     ASSERT_TRUE(scene.Ready());
