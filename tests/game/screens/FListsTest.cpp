@@ -122,16 +122,27 @@ TEST_F(FPuzzleList, ASinglePressSelectsAndADoubleClickStartsTheLevelAtOnce)
     EXPECT_EQ(list->GetPageFirst(), 1);
 }
 
-TEST_F(FPuzzleList, ALockedPageStartsNothing)
+TEST_F(FPuzzleList, PlayIsDisabledOnALockedPageWhichStartsNothing)
 {
     FArcadeDlg2* list = Open();
     ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Enabled(list, "ok"));
     Press(list, "next");
     Press(list, "next");
     ASSERT_EQ(list->GetPageFirst(), 2);
+    EXPECT_FALSE(Enabled(list, "ok"));
     Press(list, "ok");
     DoubleClick(Button(list));
     EXPECT_EQ(app->GetLevel(), nullptr);
+
+    // Back on an open page Play works again.
+    Press(list, "prev");
+    EXPECT_TRUE(Enabled(list, "ok"));
+    Press(list, "ok");
+    ASSERT_NE(app->GetLevel(), nullptr);
+    int32_t world, level;
+    app->GetPuzzleLevel(&world, &level);
+    EXPECT_EQ(world * 10 + level, 18);
 }
 
 TEST_F(FPuzzleList, TheFirstVisitShowsTheNoticeOnceAndItsYesJumpsToTheNewestUnlock)
@@ -254,15 +265,17 @@ TEST_F(FZenLists, OkStartsTheRecordOfTheSelectedLineAsAZenLevel)
     ASSERT_NE(list, nullptr);
     auto* levels = static_cast<CKEMUIListBox*>(list->FindChild("levels"));
     ASSERT_EQ(levels->GetItemCount(), 3);
-    EXPECT_STREQ(levels->GetItem(1)->text, "World1 Level2");
+    EXPECT_STREQ(levels->GetItem(1)->text, "World 1, level 2");
     EXPECT_EQ(Text(list, "scores"), "Total zen score: 42");
 
-    // No line chosen: nothing starts.
+    // No line chosen: Play is disabled and nothing starts.
+    EXPECT_FALSE(Enabled(list, "ok"));
     Press(list, "ok");
     EXPECT_EQ(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_QUEST);
 
     levels->SetSelection(2);
+    EXPECT_TRUE(Enabled(list, "ok"));
     Press(list, "ok");
     ASSERT_NE(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_ZEN);
@@ -286,6 +299,7 @@ TEST_F(FZenLists, TheSummaryArrowsFollowTheNeighbouringZenLevels)
         app->FinishLevel(0);
         Step(0.0f);
         EXPECT_TRUE(Visible(summary, "prev_zen_level"));
+        EXPECT_TRUE(Visible(summary, "arrows"));
         EXPECT_EQ(Enabled(summary, "prev_zen_level"), c.prev) << c.world << c.level;
         EXPECT_EQ(Enabled(summary, "next_zen_level"), c.next) << c.world << c.level;
         EXPECT_EQ(Text(summary, "profileVal"), "Player");
@@ -300,4 +314,5 @@ TEST_F(FZenLists, TheSummaryArrowsFollowTheNeighbouringZenLevels)
     ASSERT_NE(summary, nullptr);
     EXPECT_FALSE(Visible(summary, "prev_zen_level"));
     EXPECT_FALSE(Visible(summary, "next_zen_level"));
+    EXPECT_FALSE(Visible(summary, "arrows"));
 }
