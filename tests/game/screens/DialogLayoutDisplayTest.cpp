@@ -9,11 +9,13 @@
 #include "tests/game/screens/GameHarness.h"
 #include "tests/game/screens/LayoutCheck.h"
 
+#include "engine/CKEMFont.h"
 #include "engine/CKEMStringTable.h"
 #include "engine/ui/CKEMUIDialog.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FAchievements.h"
 #include "game/FColors.h"
+#include "game/FQuest.h"
 #include "game/FLevelSettings.h"
 #include "game/FModelParams.h"
 #include "game/FTaskBase.h"
@@ -101,6 +103,15 @@ int32_t LongestAward()
 }
 
 void HoverTheLongestAward(GameHarness& game) { HoverOver(game, "achiev" + std::to_string(LongestAward()) + "_image"); }
+
+// The results with the longest award described and every level of the quest counted under each medal.
+void FillHighScores(GameHarness& game)
+{
+    HoverTheLongestAward(game);
+    for (const char* count : {"cubes0_count", "cubes1_count", "cubes2_count"})
+        if (auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(count)))
+            label->SetText(" X72");
+}
 
 void* TheLongestAward() { return FAchievements::GetAchievement(LongestAward()); }
 
@@ -235,6 +246,37 @@ void PlayWorld(GameHarness& game)
     stats->AddScore(888888 - stats->GetScore());
 }
 
+// The head-up display's task line of every task of every level of the world, as each level starts:
+// inside the trough of the bar across the top (tools/make-hud.py), where the level writes it from
+// (144, 18).
+template <int32_t World>
+void CheckTaskLines(GameHarness& game)
+{
+    FQuest* quest = game.GetQuest();
+    ASSERT_NE(quest, nullptr);
+    FQuestWorld* world = quest->GetWorld(World - 1);
+    ASSERT_NE(world, nullptr);
+    CKEMRect trough;
+    trough.left = 115;
+    trough.top = 10;
+    trough.right = 586;
+    trough.bottom = 48;
+    for (int32_t l = 0; l < world->GetLevelCount(); ++l) {
+        FQuestLevel* level = world->GetLevel(l);
+        if (!level)
+            continue;
+        const std::vector<FTaskBase*>& tasks = level->GetSettings()->GetTasks();
+        for (size_t t = 0; t < tasks.size(); ++t) {
+            const std::string name = "task line of level " + std::to_string(l + 1) + " task " + std::to_string(t);
+            for (const LayoutFault& fault : LayoutCheck::MeasureDrawnText(
+                     name, [&] { tasks[t]->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft); }, trough))
+                ADD_FAILURE() << "game_dialog_world" << World << ": " << fault.control << ": "
+                              << LayoutFaultName(fault.kind) << ": " << fault.what;
+        }
+    }
+    game.Step(0.0f);
+}
+
 // An attempt of the first quest level ended with the task done or not and bonuses of the given sizes
 // (a time limit of 1000 s makes it super quick).
 template <bool Done, int32_t Combo, int32_t Group, int32_t Perfects>
@@ -303,7 +345,12 @@ template <int32_t Kind>
 void FillArcadeTask(GameHarness& game)
 {
     StepToTheLongest(game, "next_shape", "FormName", 12);
-    StepToTheLongest(game, "inc_rotation", "ValRotation", 4);
+    FModelParams* board = game.GetLevelSettings()->GetModel(0);
+    // The rotation stops at its ends: the kind with the longest name is set straight.
+    const char* const rotations[] = {"rot_manual", "rot_90", "rot_left", "rot_right"};
+    for (int32_t r = 0; r < 4; ++r)
+        if (std::strlen(GetGameString(rotations[r])) > std::strlen(GetGameString(rotations[board->rotationType])))
+            board->rotationType = r;
     for (int32_t i = 0; i < 10 && game.GetLevelSettings()->GetTasks()[0]->GetType() != Kind; ++i) {
         game.Click(game.Find("next_task"));
         game.Step();
@@ -311,7 +358,6 @@ void FillArcadeTask(GameHarness& game)
     ASSERT_EQ(game.GetLevelSettings()->GetTasks()[0]->GetType(), Kind);
     HoverOver(game, "next_task");
     game.MoveTo(799, 599);
-    FModelParams* board = game.GetLevelSettings()->GetModel(0);
     board->width = board->height = board->depth = 50;
     board->colors = 6;
     // The largest group a board of 50 x 50 x 50 holds.
@@ -322,6 +368,14 @@ void FillArcadeTask(GameHarness& game)
     board->autoRotationSpeed = 10;
     game.GetShared().lastScore = 888888;
     RunFor(game, 1.0f);
+}
+
+// The puzzle list as the puzzles button opens it, its line about the next level at its longest.
+void ChoosePuzzles(GameHarness& game) { game.SetGameMode(Brevant::MODE_PUZZLE); }
+
+void FillPuzzleList(GameHarness& game)
+{
+    ShowText(game, "next_level", "Next level opens at: World 8 Level 8");
 }
 
 // The in-game hints stand over a paused game.
@@ -335,7 +389,7 @@ const Setting kSettings[] = {
     {"story_dialog.xml", Under::NOTHING, 18.0f, nullptr, nullptr, nullptr, 2, 4.0f},
     {"credits_dialog.xml", Under::NOTHING, 1.0f, nullptr, nullptr, nullptr, 5, 7.0f},
     {"game_complete_dialog.xml", Under::NOTHING},
-    {"highscores_dialog.xml", Under::NOTHING, 1.0f, nullptr, HoverTheLongestAward},
+    {"highscores_dialog.xml", Under::NOTHING, 1.0f, nullptr, FillHighScores},
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<0>, .state = "task0", .ownText = true},
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<1>, .state = "task1", .ownText = true},
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<2>, .state = "task2", .ownText = true},
@@ -346,18 +400,18 @@ const Setting kSettings[] = {
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<7>, .state = "task7", .ownText = true},
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<8>, .state = "task8", .ownText = true},
     {.file = "arcade_dialog.xml", .under = Under::NOTHING, .fill = FillArcadeTask<9>, .state = "task9", .ownText = true},
-    {"arcade_dialog2.xml", Under::NOTHING},
+    {"arcade_dialog2.xml", Under::NOTHING, 1.0f, ChoosePuzzles, FillPuzzleList},
     {"zen_dialog.xml", Under::NOTHING},
     {"load_level_dialog.xml", Under::NOTHING},
     {"all_dialogs.xml", Under::NOTHING},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<1>, .state = "world1"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<2>, .state = "world2"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<3>, .state = "world3"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<4>, .state = "world4"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<5>, .state = "world5"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<6>, .state = "world6"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<7>, .state = "world7"},
-    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<8>, .state = "world8"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<1>, .fill = CheckTaskLines<1>, .state = "world1"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<2>, .fill = CheckTaskLines<2>, .state = "world2"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<3>, .fill = CheckTaskLines<3>, .state = "world3"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<4>, .fill = CheckTaskLines<4>, .state = "world4"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<5>, .fill = CheckTaskLines<5>, .state = "world5"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<6>, .fill = CheckTaskLines<6>, .state = "world6"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<7>, .fill = CheckTaskLines<7>, .state = "world7"},
+    {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<8>, .fill = CheckTaskLines<8>, .state = "world8"},
     {"level_desc_dialog.xml", Under::MAP},
     {"achiev_desc.xml", Under::MAP, 1.0f, nullptr, nullptr, TheLongestAward},
     {"complete_world.xml", Under::MAP},
@@ -516,8 +570,11 @@ CKEMUIDialog* OpenInPlace(GameHarness& game, const std::string& file, const Sett
     const Under under = setting.under;
     CKEMUI& ui = game.GetUI();
     const char* below = under == Under::MAIN_MENU ? "MainDlg" : under == Under::MAP ? "MapDlg" : "GameDlg";
-    if (under == Under::NOTHING && file != "game_dialog.xml")
+    if (under == Under::NOTHING && file != "game_dialog.xml") {
+        if (setting.prepare)
+            setting.prepare(game);
         return game.Open(file.c_str());
+    }
     if (under == Under::PLAY && game.GetLevel() && StackHolds(game, below)) {
         // The level runs on; its dialog comes back alone and unpaused.
         game.SetPaused(0);

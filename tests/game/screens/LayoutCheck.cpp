@@ -833,3 +833,27 @@ std::vector<LayoutFault> LayoutCheck::MeasureOwnText(GameHarness& game)
     }
     return faults;
 }
+
+std::vector<LayoutFault> LayoutCheck::MeasureDrawnText(const std::string& name, const std::function<void()>& draw,
+                                                       const CKEMRect& where)
+{
+    std::vector<LayoutFault> faults;
+    if (!g_pRenderDevice || g_pRenderDevice->BeginFrame() < 0)
+        return faults;
+    g_pRenderDevice->SetClearColor(0xFF000000);
+    g_pRenderDevice->ClearTarget();
+    CKEMUI::SetDrawStates();
+    draw();
+    g_pRenderDevice->EndFrame();
+    harness::FramePicture picture;
+    picture.Read();
+    const Coverage ink = Difference(picture.Pixels(), Frame(picture.Pixels().size(), 0xFF000000u));
+    const Box place = FromRect(where);
+    if (!ink.ink.Empty() && !ink.ink.Inside(place.Inflated(1))) {
+        char what[160];
+        snprintf(what, sizeof what, "text at %s runs out of its place %s", Describe(ink.ink).c_str(),
+                 Describe(place).c_str());
+        faults.push_back({LayoutFault::OUTSIDE_RECT, name, what});
+    }
+    return faults;
+}

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,9 @@ public:
     // at the body text's contrast and keep clear of every button, list and edit box. Call it where
     // the screen draws nothing else of its own.
     static std::vector<LayoutFault> MeasureOwnText(GameHarness& game);
+
+    // A text something draws straight onto the screen (the level's head-up display): drawn alone on
+    // black by draw, its ink must stay inside where (a pixel of smoothing aside). Names it name.
+    static std::vector<LayoutFault> MeasureDrawnText(const std::string& name, const std::function<void()>& draw,
+                                                     const CKEMRect& where);
 };
