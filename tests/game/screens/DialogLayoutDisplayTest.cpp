@@ -1,10 +1,11 @@
 // Every bundled dialog as a player meets it: opened in the game's window over
-// the screen it comes up on, filled with long but realistic values (a player
-// name of twelve letters, six-digit scores, the longest text a label can
-// show), and measured by LayoutCheck: texts inside their rectangles and
-// panels, apart from each other, uncovered and readable. One line per fault;
-// each dialog's frame goes to build/screenshots/dialogs/ and onto the contact
-// sheet build/screenshots/contact_sheet.png.
+// the screen it comes up on, in each state its screen has, filled with long but
+// realistic values (a player name as long as the name entry takes, six-digit
+// scores, the longest text a label can show), and measured by LayoutCheck:
+// texts inside their rectangles and panels, apart from each other and from the
+// controls, uncovered and readable. One line per fault; each state's frame goes
+// to build/screenshots/dialogs/ and onto the contact sheet
+// build/screenshots/contact_sheet.png.
 #include "tests/game/screens/ContactSheet.h"
 #include "tests/game/screens/GameHarness.h"
 #include "tests/game/screens/LayoutCheck.h"
@@ -228,7 +229,7 @@ std::string WidestOf(std::initializer_list<const char*> keys, const char* number
     return longest;
 }
 
-// A quest level of the world, just started, under its dialog; the score counter at six digits.
+// A quest level of the world, just started, under its dialog, with a six-digit score.
 template <int32_t World>
 void PlayWorld(GameHarness& game)
 {
@@ -335,7 +336,7 @@ void FillWonQuestSummary(GameHarness& game)
                                       "summary_wh_quick"},
                                      "99");
     for (const char* label : {"combo_about", "perfect_about", "group_about", "time_about"})
-        if (!std::string(dynamic_cast<CKEMUIStatic*>(game.Find(label))->GetText()).empty())
+        if (auto* shown = dynamic_cast<CKEMUIStatic*>(game.Find(label)); shown && shown->GetText()[0])
             ShowText(game, label, row);
 }
 
