@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,9 +248,9 @@ void PlayWorld(GameHarness& game)
     stats->AddScore(888888 - stats->GetScore());
 }
 
-// The head-up display's task line of every task of every level of the world, as each level starts:
-// inside the trough of the bar across the top (tools/make-hud.py), where the level writes it from
-// (144, 18).
+// The head-up display's task line of every task of every level of the world, as each level starts
+// and once the task is done: inside the trough of the bar across the top (tools/make-hud.py), where
+// the level writes it from (144, 18).
 template <int32_t World>
 void CheckTaskLines(GameHarness& game)
 {
@@ -268,11 +269,17 @@ void CheckTaskLines(GameHarness& game)
             continue;
         const std::vector<FTaskBase*>& tasks = level->GetSettings()->GetTasks();
         for (size_t t = 0; t < tasks.size(); ++t) {
-            const std::string name = "task line of level " + std::to_string(l + 1) + " task " + std::to_string(t);
-            for (const LayoutFault& fault : LayoutCheck::MeasureDrawnText(
-                     name, [&] { tasks[t]->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft); }, trough))
-                ADD_FAILURE() << "game_dialog_world" << World << ": " << fault.control << ": "
-                              << LayoutFaultName(fault.kind) << ": " << fault.what;
+            const std::unique_ptr<FTaskBase> done(tasks[t]->Clone());
+            ASSERT_NE(done, nullptr);
+            done->MarkDone();
+            for (FTaskBase* task : {tasks[t], done.get()}) {
+                const std::string name = "task line of level " + std::to_string(l + 1) + " task " + std::to_string(t) +
+                                         (task == done.get() ? " done" : "");
+                for (const LayoutFault& fault : LayoutCheck::MeasureDrawnText(
+                         name, [&] { task->DrawProgress(144.0f, 18.0f, CKEMFont::kAlignLeft); }, trough))
+                    ADD_FAILURE() << "game_dialog_world" << World << ": " << fault.control << ": "
+                                  << LayoutFaultName(fault.kind) << ": " << fault.what;
+            }
         }
     }
     game.Step(0.0f);
