@@ -54,11 +54,9 @@ int32_t FZenDlg::OnLoaded()
     FProfile* profile = CurrentProfile();
     if (levels && profile) {
         int32_t position = 0;
-        for (const auto& entry : profile->GetZenRecords()) {
-            std::string text;
-            FormatGameString(&text, "world_level_p", entry.first.first, entry.first.second);
-            levels->AddItem(text.c_str(), position++);
-        }
+        // Spaced as the puzzle list writes its places.
+        for (const auto& entry : profile->GetZenRecords())
+            levels->AddItem(FormatText("World %d Level %d", entry.first.first, entry.first.second).c_str(), position++);
     }
     // Play waits for a chosen line.
     UpdatePlay();

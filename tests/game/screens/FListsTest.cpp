@@ -265,7 +265,7 @@ TEST_F(FZenLists, OkStartsTheRecordOfTheSelectedLineAsAZenLevel)
     ASSERT_NE(list, nullptr);
     auto* levels = static_cast<CKEMUIListBox*>(list->FindChild("levels"));
     ASSERT_EQ(levels->GetItemCount(), 3);
-    EXPECT_STREQ(levels->GetItem(1)->text, "World 1, level 2");
+    EXPECT_STREQ(levels->GetItem(1)->text, "World 1 Level 2");
     EXPECT_EQ(Text(list, "scores"), "Total zen score: 42");
 
     // No line chosen: Play is disabled and nothing starts.
