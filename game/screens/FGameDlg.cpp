@@ -132,7 +132,12 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
             level->AddPanics(1);
         UsePanic();
     } else if (event == "summary_end") {
-        app->SetMusicVolume(app->GetShared().savedMusicVolume);
+        // Only a volume the quest summary lowered comes back: the player may have switched the
+        // music since the volume was kept.
+        if (app->GetShared().musicLowered) {
+            app->SetMusicVolume(app->GetShared().savedMusicVolume);
+            app->GetShared().musicLowered = 0;
+        }
         app->GetShared().leaveGame = 1;
         FProfile* profile = app->GetProfile();
         if (!app->GetGameSettings().onlyBig && profile && profile->GetNewAchievementCount() > 0 &&

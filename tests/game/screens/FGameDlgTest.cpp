@@ -10,6 +10,7 @@
 #include "game/FBackgroundCache.h"
 #include "game/FModelBase.h"
 #include "game/FStatistics.h"
+#include "game/FTaskBase.h"
 #include "game/screens/FGameDlg.h"
 
 namespace {
@@ -290,6 +291,54 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
         Steps(2);
         EXPECT_EQ(Mixer().Count("invalid_click") - heard, 1) << k.what;
         EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), before) << k.what;
+    }
+}
+
+// The player's music choice holds through every mode's summary: its OK gives back only a volume
+// the quest summary lowered for a won level's fanfare.
+TEST_F(GameDialog, TheMusicStaysAsThePlayerLeftItAfterEverySummary)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        bool won;
+        bool musicOn;
+        const char* summary;
+        float volumeAfter;
+    } const cases[] = {
+        {"arcade", Brevant::MODE_ARCADE, false, false, "SummaryDlg", 0.0f},
+        {"level loader", 0, false, false, "SummaryDlg", 0.0f},
+        {"puzzle", Brevant::MODE_PUZZLE, false, false, "ArcadeSummaryDlg", 0.0f},
+        {"zen", Brevant::MODE_ZEN, false, false, "ZenSummaryDlg", 0.0f},
+        {"quest lost", Brevant::MODE_QUEST, false, false, "QuestSummaryDlg", 0.0f},
+        {"quest won", Brevant::MODE_QUEST, true, false, "QuestSummaryDlg", 0.0f},
+        {"quest won, music on", Brevant::MODE_QUEST, true, true, "QuestSummaryDlg", 1.0f},
+    };
+    Player(1, 4);
+    app->SetSoundVolume(0.5f);
+    for (const Case& k : cases) {
+        app->SetGameMode(k.mode);
+        QuietLevel();
+        ASSERT_NE(StartUnderGameDialog(), nullptr) << k.what;
+        PlayUntilIdle();
+        // Switched in the options during play, as the player does.
+        app->SetMusicOn(k.musicOn);
+        if (k.won)
+            app->GetLevelSettings()->GetCurrentTask()->MarkDone();
+        else
+            FillRows(10);
+        for (int32_t i = 0; i < 600 && TopName() != k.summary; ++i)
+            Step();
+        ASSERT_EQ(TopName(), k.summary) << k.what;
+        if (k.won && k.musicOn) {
+            EXPECT_NEAR(Mixer().musicVolume, 0.66f * 0.5f, 1e-5f) << "lowered under the fanfare";
+        }
+        Press(Top(), "summary_end");
+        Steps(30);
+        EXPECT_EQ(Mixer().musicVolume, k.volumeAfter) << k.what;
+        UI().CloseTo("MainDlg");
+        Steps(30);
+        ASSERT_EQ(TopName(), "MainDlg") << k.what;
     }
 }
 
