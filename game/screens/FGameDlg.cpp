@@ -353,9 +353,12 @@ void FGameDlg::UpdatePlay(float dt)
     EnableBoardButtons(*level);
     AnswerDangerWithSpace();
 
-    // The rest opens popups and ends the level: only while no popup covers the dialog.
+    // The rest opens popups and ends the level: only while no popup covers the dialog. A press
+    // under a popup is the popup's: the board, which reads the mouse itself, is told to ignore it.
     CKEMUI* ui = CKEMUI::GetSingletonPtr();
-    if (!ui || !ui->IsActiveDialog(this))
+    const bool onTop = ui && ui->IsActiveDialog(this);
+    level->SetBoardCovered(!onTop);
+    if (!onTop)
         return;
     level = app->GetLevel();
     if (!level || !ShowQuestDangerHints(*level) || !ShowPuzzleTargetNotice(*level))
@@ -371,7 +374,7 @@ void FGameDlg::UpdatePlay(float dt)
 void FGameDlg::JudgeBoardClick(FLevel& level)
 {
     // The board picks after this update, so its answer is read in the next.
-    // A click the level does not take (a countdown before "go", its end) is refused aloud too.
+    // A click the level does not take (a countdown, its end) is refused aloud too.
     if (clickToJudge == 1) {
         clickToJudge = 2;
     } else if (clickToJudge == 2) {

@@ -294,6 +294,48 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
     }
 }
 
+// The board reads the mouse itself; a popup over it takes the presses, even one that leaves the game
+// running (a board-only hint, a popup still opening): the board removes nothing and counts no click
+// until the popup has gone.
+TEST_F(GameDialog, APressUnderAPopupNeverReachesTheBoard)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    ASSERT_NE(StartUnderGameDialog(), nullptr);
+    Board* board = BoardOf();
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1);
+    PlayUntilIdle();
+    const CKEMVector3 centre = CKEMVector3(0.5f, 0.0f, 0.0f) * board->cubeSize * board->boardMatrix;
+    float sx, sy;
+    screen.Project(centre, &sx, &sy);
+    input.SetMouse(sx, sy);
+    Steps(3);
+    auto click = [&] {
+        input.SetButton(0, true);
+        Step();
+        input.SetButton(0, false);
+        Steps(3);
+    };
+
+    WriteDialog("test_popup.xml", "<class classname=\"CKEMUIDialog\" name=\"popup\" x=\"300\" y=\"500\" "
+                                  "width=\"200\" height=\"80\"/>");
+    UI().ShowDialog("test_popup.xml", nullptr, 0, nullptr, nullptr);
+    Steps(2);
+    ASSERT_EQ(TopName(), "popup");
+    ASSERT_FALSE(app->IsPaused());
+    click();
+    EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), 0);
+    EXPECT_EQ(Level()->GetStatistics()->GetClicks(), 0);
+
+    UI().CloseTo("");
+    Steps(2);
+    ASSERT_EQ(TopName(), "GameDlg");
+    click();
+    EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), 2);
+    EXPECT_EQ(Level()->GetStatistics()->GetClicks(), 1);
+}
+
 // The player's music choice holds through every mode's summary: its OK gives back only a volume
 // the quest summary lowered for a won level's fanfare.
 TEST_F(GameDialog, TheMusicStaysAsThePlayerLeftItAfterEverySummary)
