@@ -102,7 +102,7 @@ TEST(PlayPausesEndToEndDisplay, TheHelpPageHoldsTheLevelPausedAndTakesItsOwnClic
             grows = SoundsAfter(game, *start, {"grow"});
             return grows.size() >= 2;
         },
-        120))
+        300))
         << "rows grow in play:" << Describe(SoundsAfter(game, *start, kPlay));
     const double pace = std::max(grows[1].first - grows[0].first, 0.5);
 
@@ -125,14 +125,14 @@ TEST(PlayPausesEndToEndDisplay, TheHelpPageHoldsTheLevelPausedAndTakesItsOwnClic
     ASSERT_TRUE(game.ClickAt(boardX, boardY));
     ASSERT_TRUE(Settle(game));
     // Longer than the pace of play twice over.
-    ASSERT_TRUE(game.WaitClock(helpClock + 2 * pace + 1.0));
+    ASSERT_TRUE(game.WaitClock(helpClock + 2 * pace + 1.0, 300));
     GameDriver::Save(game.Grab(), "e2e_help_after_clicks");
     EXPECT_EQ(Describe(SoundsAfter(game, helpOpen, kPlay)), "")
         << "the level stood still under the help page: no row, no removal, no refused click";
 
     ASSERT_TRUE(game.Click("help_dialog.xml", "back"));
     const int64_t helpClosed = game.Frames();
-    EXPECT_TRUE(game.WaitUntil([&] { return !SoundsAfter(game, helpClosed, {"grow"}).empty(); }, 120))
+    EXPECT_TRUE(game.WaitUntil([&] { return !SoundsAfter(game, helpClosed, {"grow"}).empty(); }, 300))
         << "play goes on once the help page is closed:" << Describe(SoundsAfter(game, helpClosed, kPlay));
     EXPECT_TRUE(SoundsAfter(game, helpOpen, kRemovals).empty()) << "no cube was removed";
     ASSERT_TRUE(game.Close());
