@@ -329,7 +329,7 @@ void FLevel::HandleInput(float dt)
     GrowForMisses();
 
     const int32_t before = stats.GetMisses();
-    if (TakesInput()) {
+    if (TakesInput() && !boardCovered) {
         if (Pressed(CKEM_INPUT_MOUSE, kLeftButton))
             stats.AddClicks(1);
         if (Pressed(CKEM_INPUT_MOUSE, kRightButton) && !(host->GetDangerCountdown() > 0.0f)) {

@@ -201,8 +201,10 @@ void FQuestSummaryDlg::LowerMusic()
     float& saved = app->GetShared().savedMusicVolume;
     saved = sound->GetMusicVolume();
     // A won level's fanfare is heard over the music; "summary_end" gives the volume back.
-    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * saved)
+    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * saved) {
         sound->SetMusicVolume(0.66f * sound->GetSoundVolume());
+        app->GetShared().musicLowered = 1;
+    }
 }
 
 void FQuestSummaryDlg::Build()

@@ -228,7 +228,7 @@ TEST_F(FPuzzleList, APuzzleSummaryMarksTheFirstTargetAndRevealsItsScoresInTurn)
     UI().DestroyDialogs();
 
     // A second attempt below the best keeps the file's best. It was played against the best (650, above
-    // the record's 500): the summary's target is the number the playing screen counted down to.
+    // the record's 500), but the summary's target is the record's own, which its verdict measures by.
     app->StartPuzzleLevel(1, 4);
     std::string played;
     app->GetLevelSettings()->GetCurrentTask()->FormatTarget(&played, nullptr);
@@ -236,7 +236,8 @@ TEST_F(FPuzzleList, APuzzleSummaryMarksTheFirstTargetAndRevealsItsScoresInTurn)
     app->GetLevel()->GetStatistics()->AddScore(600);
     summary = static_cast<FArcadeSummaryDlg*>(Show("arcade_summary_dialog.xml"));
     app->FinishLevel(0);
-    EXPECT_EQ(Text(summary, "target_scores"), "Target: " + played);
+    EXPECT_EQ(Text(summary, "best_scores"), "Best score: 650");
+    EXPECT_EQ(Text(summary, "target_scores"), "Target: 500");
     EXPECT_EQ(Text(summary, "arcade_fin_str"), GetGameString("arcade_completed_1"));
     EXPECT_EQ(Reloaded()->FindPuzzleRecord(1, 4)->bestScore, 650);
     // The file keeps the record's own target score.

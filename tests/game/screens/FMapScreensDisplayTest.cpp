@@ -112,6 +112,10 @@ TEST_F(FMapScreensDisplay, TheQuestLoopFromTheMainMenuThroughALevelBackToTheMap)
     // The start rows drop in and settle first.
     for (int n = 0; n < 300 && app->GetLevel()->GetModel()->IsFalling(); ++n)
         Step();
+    // Then the first level's hint points at the board, which takes no click until it is answered.
+    ASSERT_TRUE(RunUntilTop("what_to_do"));
+    ClickControl(Top()->FindChild("ok"));
+    ASSERT_TRUE(RunUntilTop("GameDlg"));
     auto* board = dynamic_cast<FBoardModel*>(app->GetLevel()->GetModel());
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->container.liveCubes.size(), 9u);
