@@ -329,7 +329,7 @@ void FLevel::HandleInput(float dt)
     GrowForMisses();
 
     const int32_t before = stats.GetMisses();
-    if (TakesInput()) {
+    if (TakesInput() && !boardCovered) {
         if (Pressed(CKEM_INPUT_MOUSE, kLeftButton))
             stats.AddClicks(1);
         if (Pressed(CKEM_INPUT_MOUSE, kRightButton) && !(host->GetDangerCountdown() > 0.0f)) {
@@ -575,8 +575,9 @@ void FLevel::DrawDeveloperLine()
     font->DrawAlignedF(20.0f, 100.0f, 0xFFFF0000, 0, 1.0f, "CUBES: %d / %d", total, drawn);
     int32_t world = 0, level = 0;
     host->GetProfilePosition(&world, &level);
+    // Above the level dialog's bottom row of buttons, which would hide it.
     font->SetAlignment(CKEMFont::kAlignRight);
-    font->DrawAlignedF(790.0f, 540.0f, 0xFFFFFF00, 0, 1.0f, "W%dL%d", world, level);
+    font->DrawAlignedF(790.0f, 516.0f, 0xFFFFFF00, 0, 1.0f, "W%dL%d", world, level);
 }
 #endif
 

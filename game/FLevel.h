@@ -108,10 +108,9 @@ public:
     float GetTimeLimit() const;
     // No countdown, no end message, not over.
     bool IsIdle() const { return !readyActive && !endMessageActive && !over && !resumeActive; }
-    // The board takes the player's clicks, keys and new rows: from the moment the start countdown
-    // shows "go" (its third word) on, so a click is never refused while the screen says go;
-    // not during the end message or a resume countdown.
-    bool TakesInput() const { return (!readyActive || readyStage >= 3) && !endMessageActive && !resumeActive; }
+    // The board takes the player's clicks, keys and new rows: not while a countdown runs (the
+    // board is still filling and fading in, and its cubes do not settle) nor during the end message.
+    bool TakesInput() const { return !readyActive && !endMessageActive && !resumeActive; }
     // Over and the end message gone: the attempt can be closed and scored.
     bool IsFinished() const { return over && !endMessageActive; }
     bool IsWon() const { return won; }
@@ -128,6 +127,8 @@ public:
     void StartResumeCountdown();
     // The in-game interface took this frame's click: no miss for it.
     void SetClickTaken(bool taken) { clickTaken = taken; }
+    // A popup stands over the board: the player's presses are the popup's, the board ignores them.
+    void SetBoardCovered(bool covered) { boardCovered = covered; }
 
     // ---- What the boards report to their level ----
     // Scores one removed group into the attempt under the level's rules;
@@ -155,6 +156,7 @@ public:
     bool IsResumeActive() const { return resumeActive; }
     bool IsEndMessageActive() const { return endMessageActive; }
     bool IsClickTaken() const { return clickTaken; }
+    bool IsBoardCovered() const { return boardCovered; }
     bool IsOver() const { return over; }
     int32_t GetLastColour() const { return lastColour; }
     const char* GetEndText() const { return endText.c_str(); }
@@ -215,6 +217,7 @@ protected:
     float resumeDuration = 2.5f;
     bool resumeActive = false;
     bool clickTaken = false;
+    bool boardCovered = false;
     int32_t missesHandled = 0;
     bool dangerShown = false;
     bool over = false;

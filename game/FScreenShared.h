@@ -25,6 +25,8 @@ struct FScreenShared {
     uint8_t leaveGame = 0;
     // The music volume kept while a summary lowers the music.
     float savedMusicVolume = 0.5f;
+    // The quest summary lowered the music from savedMusicVolume; "summary_end" gives it back once.
+    uint8_t musicLowered = 0;
     // The world map's scroll step of this frame in whole pixels; the fade to the cube follows it.
     struct {
         int32_t x = 0, y = 0;

@@ -245,18 +245,26 @@ def waves(w, h, colour):
 
 
 def stars(size, seed, count, alpha=255):
+    """A square field, or one of (width, height) for a strip beside a text column."""
+    w, h = size if isinstance(size, tuple) else (size, size)
     rng = random.Random(seed)
-    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     for _ in range(count):
-        x, y = rng.randrange(size), rng.randrange(size)
+        x, y = rng.randrange(w), rng.randrange(h)
         r = rng.choice((0.6, 0.9, 1.3))
         c = rng.choice((WHITE, mix(WHITE, YELLOW, 0.4), mix(WHITE, BLUE, 0.4)))
         # Drawn at every wrapped position: the field tiles seamlessly.
-        for ox in (-size, 0, size):
-            for oy in (-size, 0, size):
+        for ox in (-w, 0, w):
+            for oy in (-h, 0, h):
                 draw.ellipse([x + ox - r, y + oy - r, x + ox + r, y + oy + r], fill=rgba(c, alpha))
     return image
+
+
+# Star strips for the screens with a text column, sized for their layers' shapes (about 3 pixels a
+# texel); their counts keep the stars per pixel of the fields they stand for.
+STAR_STRIPS = {"stars_band": (256, 16), "stars_side": (48, 104), "stars_tall": (64, 160),
+               "stars_tall_far": (64, 208)}
 
 
 def snow(size, seed):
@@ -428,6 +436,9 @@ def images():
     out["bird"] = bird(64, 32, palette.OUTLINE)
     out["stars"] = stars(256, 11, 70)
     out["stars_far"] = stars(256, 12, 50, alpha=170)
+    for (name, count, alpha), seed in zip((("stars_band", 10, 255), ("stars_side", 11, 255),
+                                           ("stars_tall", 16, 255), ("stars_tall_far", 11, 170)), range(14, 18)):
+        out[name] = stars(STAR_STRIPS[name], seed, count, alpha)
     out["snow"] = snow(256, 13)
     out["cubes"] = cube_pattern(256)
     out["range"] = range_picture(800, 300)
@@ -538,10 +549,25 @@ def main_menu():
     ])
 
 
+# The story's caption and text (x 150 to 650, y 50 to 280) and its button stand clear of stars: the
+# field is a band above them and a strip on each side, all drifting at one pace (a turn would shear
+# a strip's texture).
+STORY_COLUMN = (140, 660, 50)
+STORY_STAR_DRIFT = 3.0  # pixels a second
+
+
 def intro():
+    left, right, top = STORY_COLUMN
+
+    def drifting(name, left, top, w, h, **shift):
+        return layer(left, top, w, h, tex(name, anim("move", speed_x="%g" % round(STORY_STAR_DRIFT / w, 5), **shift)))
+
     return background([
         sky("intro_sky"),
-        layer(0, 0, SCREEN_W, 360, tex("stars", anim("rotation", speed="0.01", start="0", end="6.2831853"))),
+        drifting("stars_band", 0, 0, SCREEN_W, top),
+        drifting("stars_side", 0, top, left, 360 - top),
+        # Shifted by half: the two sides do not mirror each other.
+        drifting("stars_side", right, top, SCREEN_W - right, 360 - top, x="0.5", y="0.5"),
         layer(80, 60, 110, 110, tex("moon", external("bg_pulse.xml"))),
         layer(0, 0, SCREEN_W, 300, tex("cloud_night", anim("move", speed_x="0.01"))),
         layer(0, 300, SCREEN_W, 300, '<compound_image name="backdrop\\range" x_div="256" y_div="256"/>'),
@@ -558,17 +584,25 @@ def arcade():
     ])
 
 
+CREDITS_COLUMN = (180, 620)
+
+
 def credits():
-    # The titles scroll up the middle (x 180 to 620): the moon keeps to the top right corner, and
-    # no cloud or glow drifts behind the column.
+    # The titles scroll up the middle (x 180 to 620): the stars, the moon (top right corner), and
+    # no cloud or glow, keep to the sides of the column.
+    left, right = CREDITS_COLUMN
+    twinkle = anim("color", speed="2", start="0", end="1", anim_type="ping_pong_random", interval_min="0.5",
+                   interval_max="2.5", next_interval="0.3", start_r="1", start_g="1", start_b="1", start_a="1",
+                   end_r="1", end_g="1", end_b="0.7", end_a="0.35")
+    # The right side shows its textures shifted by half: the two sides do not mirror each other.
+    sides = ((0, left, {}), (right, SCREEN_W - right, {"x": "0.5", "y": "0.5"}))
+    drift = 3.2  # pixels a second, leftwards
     return background([
         sky("credits_sky"),
-        layer(0, 0, SCREEN_W, SCREEN_H, tex("stars_far", anim("move", speed_x="-0.004"))),
-        layer(0, 0, SCREEN_W, 450, tex("stars", strength=0.8, *[anim("color", speed="2", start="0", end="1",
-                                                     anim_type="ping_pong_random", interval_min="0.5",
-                                                     interval_max="2.5", next_interval="0.3", start_r="1",
-                                                     start_g="1", start_b="1", start_a="1", end_r="1",
-                                                     end_g="1", end_b="0.7", end_a="0.35")])),
+        *[layer(x, 0, w, SCREEN_H, tex("stars_tall_far", anim("move", speed_x="%g" % round(-drift / w, 5), **shift)))
+          for x, w, shift in sides],
+        *[layer(x, 0, w, 450, tex("stars_tall", twinkle, *([anim("move", **shift)] if shift else []), strength=0.8))
+          for x, w, shift in sides],
         layer(660, 24, 110, 110, tex("moon")),
     ])
 

@@ -5,8 +5,10 @@ game_top.png (800 x 64): the bar across the top of the screen, drawn at 0, 0
 in its own size. Its trough on the left holds the task's progress bar (the
 fill is drawn at 119, 14) and the progress line (at 144, 18); the box on the
 right holds the score counter, whose last digit ends at x = 760, y = 30.
-progres_bar_fill.png (364 x 33): the progress bar, cut from the left as the
-task advances; the game draws it 3 pixels shorter than the image.
+progres_bar_fill.png (464 x 33): the progress bar, cut from the left as the
+task advances; the game draws it 3 pixels shorter than the image. The trough
+reaches to x 586, 10 pixels short of the score's box, so that the longest task
+line of the quest stays on it.
 
 Needs Debian's Pillow (tools/install-deps.sh); run with /usr/bin/python3.
 Usage: make-hud.py [--check]
@@ -21,9 +23,9 @@ import artfiles  # noqa: E402
 import palette  # noqa: E402
 
 WIDTH, HEIGHT = 800, 64
-TROUGH = (115, 10, 486, 48)  # holds the fill at 119, 14 (364 x 30)
+TROUGH = (115, 10, 586, 48)  # holds the fill at 119, 14 (464 x 30)
 SCORE_BOX = (596, 10, 780, 54)
-FILL_SIZE = (364, 33)
+FILL_SIZE = (464, 33)
 
 
 def game_top():

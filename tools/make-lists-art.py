@@ -178,8 +178,11 @@ def closed_picture():
     image = panel((256, 256), palette.darker(palette.PANEL_LIGHT, 0.5), palette.darker(palette.PANEL_DARK, 0.5))
     draw = ImageDraw.Draw(image)
     grey = (0x80, 0x84, 0x90)
-    draw.rounded_rectangle([88, 120, 168, 190], radius=8, fill=rgba(grey), outline=rgba(palette.OUTLINE), width=3)
+    # The shackle: its arch, and legs that run down into the body, drawn over them.
     draw.arc([98, 70, 158, 150], 180, 360, fill=rgba(grey), width=12)
+    for left in (98, 146):
+        draw.rectangle([left, 109, left + 11, 130], fill=rgba(grey))
+    draw.rounded_rectangle([88, 120, 168, 190], radius=8, fill=rgba(grey), outline=rgba(palette.OUTLINE), width=3)
     draw.ellipse([120, 140, 136, 156], fill=rgba(palette.OUTLINE))
     return image
 

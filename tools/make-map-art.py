@@ -16,7 +16,7 @@ Out, in data/media/images/:
   task_time, task_cube, task_color_cube, task_score, task_cubes_xtime_combo,
   task_cubes_combo, task_color_cubes_combo, task_combo, task_color_combo,
   task_color_cubes_xtime_combo, task_sequence; task_completed, task_locked;
-  task_button (the level description's task plate)
+  task_button, task_button_off (the level description's task plate, and a locked task's)
 and data/media/dialogs/map_dialog.xml, data/media/backgrounds/map.xml.
 
 Run from anywhere: /usr/bin/python3 tools/make-map-art.py [--check]
@@ -338,6 +338,11 @@ def draw_images():
     ImageDraw.Draw(card).rounded_rectangle((0, 0, 199, 169), 12, fill=rgba(palette.PANEL_DARK),
                                            outline=rgba(palette.lighter(palette.PANEL_LIGHT, 0.4)), width=3)
     images["task_button.png"] = card
+    # A locked task's card: darker, its edge sunk into the panel.
+    locked = Image.new("RGBA", (200, 170), (0, 0, 0, 0))
+    ImageDraw.Draw(locked).rounded_rectangle((0, 0, 199, 169), 12, fill=rgba(palette.darker(palette.PANEL_DARK, 0.45)),
+                                             outline=rgba(palette.PANEL_LIGHT), width=3)
+    images["task_button_off.png"] = locked
     images.update(draw_task_icons())
     images.update(draw_marks())
     return images

@@ -5,7 +5,9 @@ danger_selection.png (64 x 64): a soft accent ring that marks what a danger hint
 cubic.png (32 x 32): one cube seen from above, the cell of the arcade set-up's shape preview.
 arcade_back.png (800 x 600): the arcade set-up's backdrop, a calm vertical gradient with the dark
 panel (20, 62 to 780, 422) its settings, preview, task rows and last score stand on: the rows are
-placed by the code behind every control, so the panel is part of the backdrop.
+placed by the code behind every control, so the panel is part of the backdrop. The last score,
+which the code writes in pure red from (250, 380), stands in a well of the outline colour
+(244, 381 to 462, 403, room for a six-digit score): on the panel's blue it would not read.
 play_panel.png (256 x 256): a rounded panel with a light border, drawn in nine slices
 (inner edges 24, 24 to 232, 232) behind the set-up's sections and the help page.
 hud_panic.png, hud_panic_over.png, hud_panic_down.png, hud_panic_off.png (96 x 96): the
@@ -51,14 +53,20 @@ def cube_cell():
     return image
 
 
+# Where the arcade set-up's last score line stands (its code writes it from (250, 380)).
+LAST_SCORE_WELL = [244, 381, 461, 402]
+
+
 def backdrop():
     image = palette.vertical_gradient((800, 600), palette.lighter(palette.PANEL_LIGHT, 0.55), palette.PANEL_DARK)
     fill = palette.vertical_gradient((760, 360), palette.PANEL_LIGHT, palette.PANEL_DARK)
     mask = Image.new("L", (760, 360), 0)
     ImageDraw.Draw(mask).rounded_rectangle([0, 0, 759, 359], radius=16, fill=240)
     image.paste(fill, (20, 62), mask)
-    ImageDraw.Draw(image).rounded_rectangle([20, 62, 779, 421], radius=16,
-                                            outline=palette.lighter(palette.PANEL_LIGHT, 0.3) + (255,), width=3)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([20, 62, 779, 421], radius=16,
+                           outline=palette.lighter(palette.PANEL_LIGHT, 0.3) + (255,), width=3)
+    draw.rounded_rectangle(LAST_SCORE_WELL, radius=palette.CORNER_RADIUS // 2, fill=palette.OUTLINE + (255,))
     return image
 
 

@@ -197,6 +197,9 @@ void FArcadePuzzleDlg::Refresh()
     }
     if (nextButton)
         nextButton->SetEnabled(pageFirst + 1 < n);
+    // Play starts only an open level.
+    if (CKEMUIControl* play = FindChild("ok"))
+        play->SetEnabled(open ? 1 : 0);
     Select(levelButton);
 
     const char* format = GetPageLabelFormat();

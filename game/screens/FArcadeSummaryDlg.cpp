@@ -6,7 +6,6 @@
 #include "game/FProfile.h"
 #include "game/screens/FPuzzleSummaryDlg.h"
 
-#include <algorithm>
 #include <new>
 
 CKEMUI_IMPLEMENT_CLASS(FArcadeSummaryDlg, "FArcadeSummaryDlg", CKEMUI_KIND_DIALOG);
@@ -44,10 +43,8 @@ int32_t FArcadeSummaryDlg::OnLoaded()
     const int32_t score = FPuzzleSummaryDlg::AttemptScore();
     const char* names[3] = {"scores", "best_scores", "target_scores"};
     const char* keys[3] = {"scores_p", "best_p", "target_p"};
-    // The target is the one the attempt was played against (the larger of the best and the record's
-    // target score, as the puzzle is launched), so it is the number the playing screen counted down.
-    const int32_t target = record ? std::max(record->bestScore, record->referenceScore) : 0;
-    const int32_t values[3] = {score, record ? record->bestScore : 0, target};
+    // The target is the record's own, the score the verdict measures the attempt against.
+    const int32_t values[3] = {score, record ? record->bestScore : 0, record ? record->referenceScore : 0};
     for (int32_t i = 0; i < 3; ++i) {
         auto* label = static_cast<CKEMUIStatic*>(FindChild(names[i]));
         reveals[i] = {label, 0.5f + float(i)};

@@ -132,7 +132,12 @@ int32_t FGameDlg::OnPressed(CKEMUIMessage* message)
             level->AddPanics(1);
         UsePanic();
     } else if (event == "summary_end") {
-        app->SetMusicVolume(app->GetShared().savedMusicVolume);
+        // Only a volume the quest summary lowered comes back: the player may have switched the
+        // music since the volume was kept.
+        if (app->GetShared().musicLowered) {
+            app->SetMusicVolume(app->GetShared().savedMusicVolume);
+            app->GetShared().musicLowered = 0;
+        }
         app->GetShared().leaveGame = 1;
         FProfile* profile = app->GetProfile();
         if (!app->GetGameSettings().onlyBig && profile && profile->GetNewAchievementCount() > 0 &&
@@ -348,9 +353,12 @@ void FGameDlg::UpdatePlay(float dt)
     EnableBoardButtons(*level);
     AnswerDangerWithSpace();
 
-    // The rest opens popups and ends the level: only while no popup covers the dialog.
+    // The rest opens popups and ends the level: only while no popup covers the dialog. A press
+    // under a popup is the popup's: the board, which reads the mouse itself, is told to ignore it.
     CKEMUI* ui = CKEMUI::GetSingletonPtr();
-    if (!ui || !ui->IsActiveDialog(this))
+    const bool onTop = ui && ui->IsActiveDialog(this);
+    level->SetBoardCovered(!onTop);
+    if (!onTop)
         return;
     level = app->GetLevel();
     if (!level || !ShowQuestDangerHints(*level) || !ShowPuzzleTargetNotice(*level))
@@ -366,7 +374,7 @@ void FGameDlg::UpdatePlay(float dt)
 void FGameDlg::JudgeBoardClick(FLevel& level)
 {
     // The board picks after this update, so its answer is read in the next.
-    // A click the level does not take (a countdown before "go", its end) is refused aloud too.
+    // A click the level does not take (a countdown, its end) is refused aloud too.
     if (clickToJudge == 1) {
         clickToJudge = 2;
     } else if (clickToJudge == 2) {

@@ -18,11 +18,19 @@ void SetHelpShown(bool shown)
 
 } // namespace
 
+int32_t FHelpDlg::OnLoaded()
+{
+    pause.Take();
+    return PassOn();
+}
+
 int32_t FHelpDlg::OnPressed(CKEMUIMessage* message)
 {
     const std::string_view event = SenderEvent(message);
-    if (event == "supa_back")
+    if (event == "supa_back") {
+        pause.Release();
         CloseScreensTo("");
+    }
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/FOneCubeClickDialog.h"
 
-#include "game/Brevant.h"
 #include "game/screens/FScreenUtil.h"
 
 #include <new>
@@ -8,13 +7,19 @@
 
 CKEMUI_IMPLEMENT_CLASS(FOneCubeClickDialog, "FOneCubeClickDialog", CKEMUI_KIND_DIALOG);
 
+int32_t FOneCubeClickDialog::OnLoaded()
+{
+    // The level's hints open the notice and pause the game right after: the pause is the notice's.
+    pause.Take();
+    return PassOn();
+}
+
 int32_t FOneCubeClickDialog::OnPressed(CKEMUIMessage* message)
 {
     const std::string_view event = SenderEvent(message);
     if (event != "back")
         return 0;
-    if (Brevant* app = App())
-        app->SetPaused(0);
+    pause.Release();
     CloseScreensTo("");
     return 1;
 }

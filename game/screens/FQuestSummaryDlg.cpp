@@ -201,8 +201,10 @@ void FQuestSummaryDlg::LowerMusic()
     float& saved = app->GetShared().savedMusicVolume;
     saved = sound->GetMusicVolume();
     // A won level's fanfare is heard over the music; "summary_end" gives the volume back.
-    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * saved)
+    if (app->IsTaskCompleted() && sound->GetSoundVolume() < 0.66f * saved) {
         sound->SetMusicVolume(0.66f * sound->GetSoundVolume());
+        app->GetShared().musicLowered = 1;
+    }
 }
 
 void FQuestSummaryDlg::Build()
@@ -333,12 +335,13 @@ void FQuestSummaryDlg::LayOutFailed()
         timeText->SetText("TIME SPENT:");
     }
     PlaceCentred(Label("time_val"), 200, 200);
-    PlaceCentred(curVal, 200, 60);
+    // The reached value stands under its "got" label, which takes the row below the header.
+    PlaceCentred(curVal, 200, 80);
     if (CKEMUIControl* got = FindChild("got"))
         got->SetVisible(1);
     PlaceCentred(targetVal, 200, 125);
     if (CKEMUIControl* line = FindChild("hs_line1"))
-        line->SetPosition(line->GetX(), 92);
+        line->SetPosition(line->GetX(), 101);
     if (CKEMUIControl* line = FindChild("hs_line2"))
         line->SetPosition(line->GetX(), 160);
     MoveTo(FindChild("target_text"), 200, 105);

@@ -10,6 +10,7 @@
 
 #include <iterator>
 #include <new>
+#include <string>
 #include <string_view>
 
 CKEMUI_IMPLEMENT_CLASS(FZenDlg, "FZenDlg", CKEMUI_KIND_DIALOG);
@@ -20,6 +21,18 @@ int32_t FZenDlg::OnPressed(CKEMUIMessage* message)
     if (event == "ok")
         StartSelected();
     return 0;
+}
+
+int32_t FZenDlg::OnSelChanged(CKEMUIMessage*)
+{
+    UpdatePlay();
+    return 0;
+}
+
+void FZenDlg::UpdatePlay()
+{
+    if (CKEMUIControl* play = FindChild("ok"))
+        play->SetEnabled(levels && levels->GetSelectedItem() ? 1 : 0);
 }
 
 int32_t FZenDlg::OnActivate()
@@ -39,11 +52,14 @@ int32_t FZenDlg::OnLoaded()
     if (list && list->GetClassKind() == CKEMUI_KIND_LIST_BOX)
         levels = static_cast<CKEMUIListBox*>(list);
     FProfile* profile = CurrentProfile();
-    if (!levels || !profile)
-        return 0;
-    int32_t position = 0;
-    for (const auto& entry : profile->GetZenRecords())
-        levels->AddItem(FormatText("World%d Level%d", entry.first.first, entry.first.second).c_str(), position++);
+    if (levels && profile) {
+        int32_t position = 0;
+        // Spaced as the puzzle list writes its places.
+        for (const auto& entry : profile->GetZenRecords())
+            levels->AddItem(FormatText("World %d Level %d", entry.first.first, entry.first.second).c_str(), position++);
+    }
+    // Play waits for a chosen line.
+    UpdatePlay();
     return 0;
 }
 

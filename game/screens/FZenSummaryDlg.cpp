@@ -33,6 +33,9 @@ int32_t FZenSummaryDlg::OnLoaded()
         if (zen)
             next->SetEnabled(profile && profile->GetNextZenRecord(world, level));
     }
+    // Their caption goes with them.
+    if (CKEMUIControl* caption = FindChild("arrows"))
+        caption->SetVisible(zen);
     return 0;
 }
 

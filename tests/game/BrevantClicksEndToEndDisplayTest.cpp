@@ -17,9 +17,9 @@
 //   input is dropped, not delayed. A person waits until a screen stands still
 //   before clicking on it; so does the test (the summary's and the awards'
 //   moves).
-// - On the board, before the start countdown says "go". A press then is
-//   refused with the invalid-click sound and removes nothing; the test makes
-//   one such press at the start of the level.
+// - On the board, while the start countdown runs. A press then is refused
+//   with the invalid-click sound and removes nothing; the test makes one such
+//   press at the start of the level.
 #include "game/FAchievements.h"
 #include "game/FProfile.h"
 #include "game/screens/FMapDlg.h"
@@ -379,7 +379,7 @@ TEST(ClicksEndToEndDisplay, EveryPressAtAPersonsPaceIsAnsweredAtOnce)
     ASSERT_TRUE(trace.Until([&] { return trace.FindSound(levelStart, {"combo1"}) != nullptr; })) << person.Log();
     const float boardX = 405, boardY = 430;
     {
-        const Answer refused = person.Press(boardX, boardY, kBoardSounds, "board before go");
+        const Answer refused = person.Press(boardX, boardY, kBoardSounds, "board during the countdown");
         ASSERT_TRUE(refused.heard) << person.Log();
         const TraceFrame* go = trace.FindSound(levelStart, {"combo3"});
         if (!go || refused.frame < go->frame)
@@ -387,8 +387,9 @@ TEST(ClicksEndToEndDisplay, EveryPressAtAPersonsPaceIsAnsweredAtOnce)
         else
             ADD_FAILURE() << "the press came after \"go\": the countdown went by too fast to test it";
     }
-    // From "go" on the board takes every press.
+    // Once the countdown is over (1.2 s after "go") the board takes every press.
     ASSERT_TRUE(trace.Until([&] { return trace.FindSound(levelStart, {"combo3"}) != nullptr; }));
+    trace.UntilClock(trace.FindSound(levelStart, {"combo3"})->seconds + 1.25);
 
     // Presses around the board's middle: each removes a group (a click sound) or, on a lone
     // cube or on nothing, is refused with the invalid click.

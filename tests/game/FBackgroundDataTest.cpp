@@ -266,6 +266,23 @@ protected:
             colours.insert(p & 0xFFFFFF);
         return colours.size();
     }
+
+    // Star specks in a part of the last picture: points brighter by more than 60 (of 765) than the
+    // mean of the four points four pixels away. Skies, clouds and glows change more softly.
+    int Specks(int left, int top, int right, int bottom) const
+    {
+        auto light = [&](int x, int y) {
+            const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+        };
+        int specks = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const int around = (light(x - 4, y) + light(x + 4, y) + light(x, y - 4) + light(x, y + 4)) / 4;
+                specks += light(x, y) > around + 60;
+            }
+        return specks;
+    }
 };
 
 TEST_F(BackdropScreenshotsDisplay, TheMainMenuAndEveryWorldShowTheirLayers)
@@ -283,6 +300,25 @@ TEST_F(BackdropScreenshotsDisplay, TheMainMenuAndEveryWorldShowTheirLayers)
             black += (p & 0xFFFFFF) == 0;
         EXPECT_LT(black, pixels.size() / 20) << file;
     }
+}
+
+// The story's and the credits' texts stand over a clear sky: the stars keep to the sides, while they
+// drift, turn and twinkle.
+TEST_F(BackdropScreenshotsDisplay, TheStoryAndCreditsTextColumnsStayClearOfStars)
+{
+    struct Column {
+        const char* file;
+        int left, top, right, bottom;
+    };
+    for (const Column& c : {Column{"introback.xml", 190, 52, 640, 280}, Column{"creditsback.xml", 184, 4, 616, 596}})
+        for (float seconds : {1.0f, 12.0f, 30.0f}) {
+            const std::string shot = fs::path(c.file).stem().string() + "-" + std::to_string(int(seconds)) + "s";
+            Shoot(c.file, seconds, shot);
+            EXPECT_EQ(Specks(c.left, c.top, c.right, c.bottom), 0) << shot;
+            // The stars are still there beside the column.
+            EXPECT_GT(Specks(4, c.top, c.left - 40, c.bottom) + Specks(c.right + 40, c.top, width - 4, c.bottom), 0)
+                << shot;
+        }
 }
 
 TEST_F(BackdropScreenshotsDisplay, AQuestLevelShowsOnlyThePartOfTheWorldReachedSoFar)

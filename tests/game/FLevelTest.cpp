@@ -1,6 +1,7 @@
 // The running level played from its start to its end on seeded boards.
 #include "tests/game/LevelTestSupport.h"
 
+#include "game/FColors.h"
 #include "game/FStatistics.h"
 #include "game/FTaskBase.h"
 
@@ -75,37 +76,56 @@ TEST_F(LevelTest, TheStartCountdownRunsReadySetGoWhileTheBoardFadesIn)
     EXPECT_NEAR(level->GetStatistics()->GetTime(), level->GetElapsed(), 1e-5f);
 }
 
-TEST_F(LevelTest, ClicksGrowsAndPanicsWaitForGo)
+TEST_F(LevelTest, ClicksGrowsAndPanicsWaitForTheCountdown)
 {
     UseQuietBoards(1, 3, 6, 3);
     Start();
     Put(0, 0, 0, 0, 1);
     AimAtNothing();
-    // "Ready" and "set": refused.
-    Button(0);
-    Button(1);
-    Key(kSpace);
-    EXPECT_TRUE(level->IsReadyActive());
-    EXPECT_FALSE(level->TakesInput());
-    EXPECT_EQ(level->GetStatistics()->GetClicks(), 0);
-    EXPECT_EQ(level->GetStatistics()->GetMisses(), 0);
-    EXPECT_EQ(level->GetStatistics()->GetGrows(), 0);
-    EXPECT_EQ(level->GetPanicCount(), 5);
-
-    // "Go": the board takes them, though the countdown's last word is still up.
+    auto refused = [&](const char* when) {
+        Button(0);
+        Button(1);
+        Key(kSpace);
+        EXPECT_TRUE(level->IsReadyActive()) << when;
+        EXPECT_FALSE(level->TakesInput()) << when;
+        EXPECT_EQ(level->GetStatistics()->GetClicks(), 0) << when;
+        EXPECT_EQ(level->GetStatistics()->GetMisses(), 0) << when;
+        EXPECT_EQ(level->GetStatistics()->GetGrows(), 0) << when;
+        EXPECT_EQ(level->GetPanicCount(), 5) << when;
+    };
+    refused("ready");
+    // "Go" is up, but the board still fills and fades in.
     ASSERT_TRUE(FramesUntil([&] { return sound.Count("combo3") == 1; }));
-    Frame();
-    ASSERT_TRUE(level->IsReadyActive());
-    EXPECT_TRUE(level->TakesInput());
-    Button(0);
-    EXPECT_EQ(level->GetStatistics()->GetClicks(), 1);
-    EXPECT_EQ(level->GetStatistics()->GetMisses(), 1);
-    EXPECT_EQ(level->GetElapsed(), 0.0f) << "play time still starts when the countdown ends";
+    refused("go");
 
     PlayUntilIdle();
     Button(0);
-    EXPECT_EQ(level->GetStatistics()->GetClicks(), 2);
-    EXPECT_EQ(level->GetStatistics()->GetMisses(), 2);
+    EXPECT_EQ(level->GetStatistics()->GetClicks(), 1);
+    EXPECT_EQ(level->GetStatistics()->GetMisses(), 1);
+}
+
+// A click on a cube during the countdown leaves it; once play runs, the cube above a removed one
+// falls into its place.
+TEST_F(LevelTest, ACubeClickedDuringTheCountdownStaysAndAfterItTheCubeAboveFalls)
+{
+    UseQuietBoards(1, 3, 6, 3);
+    Start();
+    Put(0, 0, 0, 0, 1);
+    FCube* above = Put(0, 0, 1, 0, 2);
+    AimAtCell(0, 0, 0, 0);
+    ASSERT_TRUE(FramesUntil([&] { return sound.Count("combo3") == 1; }));
+    Button(0);
+    ASSERT_TRUE(level->IsReadyActive());
+    EXPECT_EQ(Cubes(), 2);
+    EXPECT_EQ(level->GetStatistics()->GetCubes(FCOLOR_ANY), 0);
+
+    PlayUntilIdle();
+    AimAtCell(0, 0, 0, 0);
+    Frame();
+    Button(0);
+    EXPECT_EQ(Cubes(), 1) << "the clicked cube goes";
+    EXPECT_TRUE(FramesUntil([&] { return BoardAt(0)->container.GetCell(0, 0, 0)->cube == above; }, 45))
+        << "the cube above lands in its place within a second and a half";
 }
 
 // ---- Misses ----

@@ -91,6 +91,11 @@ TEST(EndScreensDisplay, ALockedPuzzlePageShowsTheLockedPictureAndNoScores)
         game.Step(0.05f);
     game.SaveFrame("puzzle_list_locked_page");
     EXPECT_TRUE(game.PixelNear(lockX, lockY, 0x808490, 12)) << std::hex << game.Pixel(lockX, lockY);
+    // The shackle's legs run down into the body: no gap between its arch (ending at y 110) and the body (120).
+    for (const int legX : {104, 152})
+        for (int y = 100; y < 120; y += 2)
+            EXPECT_TRUE(game.PixelNear(int(r.left) + legX, int(r.top) + y, 0x808490, 12))
+                << legX << ", " << y << ": " << std::hex << game.Pixel(int(r.left) + legX, int(r.top) + y);
     int changed = 0;
     for (int y = int(r.top); y < int(r.bottom); y += 4)
         for (int x = int(r.left); x < int(r.right); x += 4)

@@ -10,6 +10,7 @@
 #include "game/FBackgroundCache.h"
 #include "game/FModelBase.h"
 #include "game/FStatistics.h"
+#include "game/FTaskBase.h"
 #include "game/screens/FGameDlg.h"
 
 namespace {
@@ -290,6 +291,96 @@ TEST_F(GameDialog, AClickIsJudgedWhereItWasMadeNotWhereThePointerWasAFrameBefore
         Steps(2);
         EXPECT_EQ(Mixer().Count("invalid_click") - heard, 1) << k.what;
         EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), before) << k.what;
+    }
+}
+
+// The board reads the mouse itself; a popup over it takes the presses, even one that leaves the game
+// running (a board-only hint, a popup still opening): the board removes nothing and counts no click
+// until the popup has gone.
+TEST_F(GameDialog, APressUnderAPopupNeverReachesTheBoard)
+{
+    app->SetGameMode(Brevant::MODE_ARCADE);
+    QuietLevel();
+    ASSERT_NE(StartUnderGameDialog(), nullptr);
+    Board* board = BoardOf();
+    board->container.AddCube(0, 0, 0, 1);
+    board->container.AddCube(1, 0, 0, 1);
+    PlayUntilIdle();
+    const CKEMVector3 centre = CKEMVector3(0.5f, 0.0f, 0.0f) * board->cubeSize * board->boardMatrix;
+    float sx, sy;
+    screen.Project(centre, &sx, &sy);
+    input.SetMouse(sx, sy);
+    Steps(3);
+    auto click = [&] {
+        input.SetButton(0, true);
+        Step();
+        input.SetButton(0, false);
+        Steps(3);
+    };
+
+    WriteDialog("test_popup.xml", "<class classname=\"CKEMUIDialog\" name=\"popup\" x=\"300\" y=\"500\" "
+                                  "width=\"200\" height=\"80\"/>");
+    UI().ShowDialog("test_popup.xml", nullptr, 0, nullptr, nullptr);
+    Steps(2);
+    ASSERT_EQ(TopName(), "popup");
+    ASSERT_FALSE(app->IsPaused());
+    click();
+    EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), 0);
+    EXPECT_EQ(Level()->GetStatistics()->GetClicks(), 0);
+
+    UI().CloseTo("");
+    Steps(2);
+    ASSERT_EQ(TopName(), "GameDlg");
+    click();
+    EXPECT_EQ(Level()->GetStatistics()->GetCubes(FCOLOR_ANY), 2);
+    EXPECT_EQ(Level()->GetStatistics()->GetClicks(), 1);
+}
+
+// The player's music choice holds through every mode's summary: its OK gives back only a volume
+// the quest summary lowered for a won level's fanfare.
+TEST_F(GameDialog, TheMusicStaysAsThePlayerLeftItAfterEverySummary)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        bool won;
+        bool musicOn;
+        const char* summary;
+        float volumeAfter;
+    } const cases[] = {
+        {"arcade", Brevant::MODE_ARCADE, false, false, "SummaryDlg", 0.0f},
+        {"level loader", 0, false, false, "SummaryDlg", 0.0f},
+        {"puzzle", Brevant::MODE_PUZZLE, false, false, "ArcadeSummaryDlg", 0.0f},
+        {"zen", Brevant::MODE_ZEN, false, false, "ZenSummaryDlg", 0.0f},
+        {"quest lost", Brevant::MODE_QUEST, false, false, "QuestSummaryDlg", 0.0f},
+        {"quest won", Brevant::MODE_QUEST, true, false, "QuestSummaryDlg", 0.0f},
+        {"quest won, music on", Brevant::MODE_QUEST, true, true, "QuestSummaryDlg", 1.0f},
+    };
+    Player(1, 4);
+    app->SetSoundVolume(0.5f);
+    for (const Case& k : cases) {
+        app->SetGameMode(k.mode);
+        QuietLevel();
+        ASSERT_NE(StartUnderGameDialog(), nullptr) << k.what;
+        PlayUntilIdle();
+        // Switched in the options during play, as the player does.
+        app->SetMusicOn(k.musicOn);
+        if (k.won)
+            app->GetLevelSettings()->GetCurrentTask()->MarkDone();
+        else
+            FillRows(10);
+        for (int32_t i = 0; i < 600 && TopName() != k.summary; ++i)
+            Step();
+        ASSERT_EQ(TopName(), k.summary) << k.what;
+        if (k.won && k.musicOn) {
+            EXPECT_NEAR(Mixer().musicVolume, 0.66f * 0.5f, 1e-5f) << "lowered under the fanfare";
+        }
+        Press(Top(), "summary_end");
+        Steps(30);
+        EXPECT_EQ(Mixer().musicVolume, k.volumeAfter) << k.what;
+        UI().CloseTo("MainDlg");
+        Steps(30);
+        ASSERT_EQ(TopName(), "MainDlg") << k.what;
     }
 }
 

@@ -204,6 +204,23 @@ TEST_F(OptionsScreens, TheQuitQuestionForwardsItsAnswerToTheOptions)
     EXPECT_EQ(TopName(), "MainDlg");
 }
 
+TEST_F(OptionsScreens, TheRestartAndQuitQuestionsEachHaveTheirOwnCaption)
+{
+    CKEMUIDialog* options = OptionsOverLevel();
+    std::vector<std::string> captions{options->GetCaption()};
+    for (const char* file : {"confirm_restart.xml", "confirm_quit.xml"}) {
+        CKEMUIDialog* question = nullptr;
+        UI().ShowDialog(file, options, 0, nullptr, &question);
+        ASSERT_NE(question, nullptr) << file;
+        EXPECT_TRUE(question->IsCaptionShown()) << file;
+        EXPECT_FALSE(question->GetCaption().empty()) << file;
+        for (const std::string& other : captions)
+            EXPECT_NE(question->GetCaption(), other) << file;
+        captions.push_back(question->GetCaption());
+        Step();
+    }
+}
+
 TEST_F(OptionsScreens, RestartStartsTheLevelAgainUnderTheGameDialog)
 {
     CKEMUIDialog* options = OptionsOverLevel();

@@ -161,19 +161,62 @@ TEST_F(InGamePopups, TheHelpPageTellsTheApplicationWhileItIsDrawn)
     EXPECT_EQ(app->GetShared().helpShown, 0);
 }
 
-TEST_F(InGamePopups, TheOneCubeNoticeResumesTheGameOnBackOnly)
+// The notice holds the game paused while it is open and gives back on "back" only a pause it made:
+// over a running game (the level's hints) it resumes it, over a paused one it leaves the pause.
+TEST_F(InGamePopups, TheOneCubeNoticeResumesOnBackOnlyAPauseItMade)
 {
-    app->SetPaused(1);
-    CKEMUIDialog* dlg = Open("one_cube_dialog.xml");
-    ASSERT_NE(dlg, nullptr);
-    PressEvent(dlg, "other");
-    Steps(2);
-    EXPECT_EQ(Top(), dlg);
-    EXPECT_TRUE(app->IsPaused());
-    Press(dlg, "ok");
-    EXPECT_FALSE(app->IsPaused());
-    Steps(2);
-    EXPECT_EQ(TopName(), "MainDlg");
+    for (const bool pausedBefore : {false, true}) {
+        app->SetPaused(pausedBefore);
+        CKEMUIDialog* dlg = Open("one_cube_dialog.xml");
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(app->IsPaused()) << pausedBefore;
+        PressEvent(dlg, "other");
+        Steps(2);
+        EXPECT_EQ(Top(), dlg);
+        EXPECT_TRUE(app->IsPaused()) << pausedBefore;
+        Press(dlg, "ok");
+        EXPECT_EQ(app->IsPaused() != 0, pausedBefore);
+        Steps(2);
+        EXPECT_EQ(TopName(), "MainDlg");
+    }
+}
+
+// The help page over a running level pauses it; the one-cube notice opened from it leaves the help
+// page's pause alone, and closing the help page resumes the level. Opened where the game was paused
+// already, the help page leaves that pause as it found it.
+TEST_F(InGamePopups, TheHelpPageKeepsTheLevelPausedUnderItAndItsOneCubeNotice)
+{
+    Player(1, 4);
+    QuietLevel();
+    StartUnderGameDialog();
+    for (int32_t i = 0; i < 200 && !Level()->IsIdle(); ++i)
+        Step();
+    ASSERT_TRUE(Level()->IsIdle());
+    for (const bool pausedBefore : {false, true}) {
+        app->SetPaused(pausedBefore);
+        const float elapsed = Level()->GetElapsed();
+        CKEMUIDialog* help = nullptr;
+        UI().ShowDialog("help_dialog.xml", nullptr, 1, nullptr, &help);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(app->IsPaused());
+        Steps(20);
+        CKEMUIDialog* notice = nullptr;
+        UI().ShowDialog("one_cube_dialog.xml", nullptr, 1, nullptr, &notice);
+        ASSERT_NE(notice, nullptr);
+        Steps(20);
+        Press(notice, "ok");
+        Steps(20);
+        EXPECT_EQ(Top(), help);
+        EXPECT_TRUE(app->IsPaused()) << "the help page's pause holds";
+        EXPECT_EQ(Level()->GetElapsed(), elapsed) << "no play time passed";
+        Press(help, "back");
+        Steps(20);
+        EXPECT_EQ(TopName(), "GameDlg");
+        EXPECT_EQ(app->IsPaused() != 0, pausedBefore);
+        if (!pausedBefore) {
+            EXPECT_GT(Level()->GetElapsed(), elapsed) << "play goes on";
+        }
+    }
 }
 
 struct HintCase {

@@ -1,9 +1,12 @@
 // The lists, a quest summary and the awards screen as drawn in the game's
 // window: what must be on the screen, and a screenshot of each under
-// build/screenshots/ for a person to look at.
+// build/screenshots/ for a person to look at. Buttons that cannot act yet
+// (Play with no zen line chosen or on a locked puzzle page, a zen result's
+// arrow without a neighbour) are drawn disabled and act once they can.
 #include "tests/game/screens/GameHarness.h"
 #include "tests/game/screens/PuzzleListKit.h"
 
+#include "engine/ui/CKEMUIListBox.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
@@ -126,4 +129,140 @@ TEST(ListsScreensDisplay, AwardsScreenShowsColumnsAndDimsWhatIsNotEarned)
     screen->FindChild("column2")->GetScreenRect(column);
     const uint32_t fill = game.Pixel(int(column.left) + 20, int(column.top) + 60);
     EXPECT_GT(int((fill >> 16) & 0xFF), 200) << std::hex << fill;
+}
+
+namespace {
+
+// The mean brightness of a short strip of a button's plate, left of its centred text.
+int PlateBrightness(const GameHarness& game, CKEMUIControl* button)
+{
+    CKEMRect r;
+    button->GetScreenRect(r);
+    const int y = int((r.top + r.bottom) / 2);
+    int sum = 0;
+    for (int x = int(r.left) + 8; x < int(r.left) + 16; ++x)
+        sum += Brightness(game, x, y);
+    return sum / 8;
+}
+
+// Where no control is: the mouse rests there while a look is read.
+void MouseAway(GameHarness& game)
+{
+    game.MoveTo(790, 300);
+    game.Steps(25, 0.05f);
+}
+
+// Clicks the button; world * 10 + level of the level then running, as the getter of its game
+// mode tells it (0 when none runs).
+int32_t StartedBy(GameHarness& game, CKEMUIControl* button, void (Brevant::*position)(int32_t*, int32_t*) const)
+{
+    game.Click(button);
+    if (!game.Settle() || !game.GetLevel())
+        return 0;
+    int32_t world = 0, level = 0;
+    (game.*position)(&world, &level);
+    return world * 10 + level;
+}
+
+} // namespace
+
+TEST(ListsScreensDisplay, ZenListPlayShowsDisabledUntilALineIsChosenThenStartsIt)
+{
+    GameHarness game;
+    FProfile* profile = Player(game, Brevant::MODE_QUEST);
+    ASSERT_NE(profile, nullptr);
+    profile->AddZenRecord(1, 1);
+    profile->AddZenRecord(1, 2);
+    CKEMUIDialog* list = game.Open("zen_dialog.xml");
+    ASSERT_NE(list, nullptr);
+    CKEMUIControl* play = list->FindChild("ok");
+    auto* levels = static_cast<CKEMUIListBox*>(list->FindChild("levels"));
+    ASSERT_TRUE(play && levels);
+    MouseAway(game);
+    EXPECT_FALSE(play->IsEnabled());
+    const int disabled = PlateBrightness(game, play);
+    game.SaveFrame("zen_list_no_line_chosen");
+    game.Click(play);
+    game.Steps(5);
+    EXPECT_EQ(game.GetLevel(), nullptr);
+    EXPECT_EQ(game.TopName(), "ZenDlg");
+
+    // A click on the first line chooses it, and Play takes its enabled look.
+    CKEMRect rows;
+    levels->GetScreenRect(rows);
+    game.MoveTo(rows.left + 40, rows.top + 8);
+    game.Press(rows.left + 40, rows.top + 8);
+    game.Release(rows.left + 40, rows.top + 8);
+    MouseAway(game);
+    EXPECT_EQ(levels->GetSelection(), 0);
+    EXPECT_TRUE(play->IsEnabled());
+    EXPECT_GT(PlateBrightness(game, play), disabled + 30);
+    game.SaveFrame("zen_list_line_chosen");
+
+    EXPECT_EQ(StartedBy(game, play, &Brevant::GetZenLevel), 11);
+    EXPECT_EQ(game.GetGameMode(), Brevant::MODE_ZEN);
+}
+
+TEST(ListsScreensDisplay, PuzzlePlayShowsDisabledOnALockedPageAndStartsAnOpenOne)
+{
+    GameHarness game;
+    CKEMUIDialog* list = OpenPuzzleListWithLevel4Solved(game);
+    ASSERT_NE(list, nullptr);
+    CKEMUIControl* play = list->FindChild("ok");
+    ASSERT_NE(play, nullptr);
+    MouseAway(game);
+    ASSERT_TRUE(play->IsEnabled());
+    const int open = PlateBrightness(game, play);
+
+    // Page 1 (world 1 level 8) is locked.
+    game.Click(list->FindChild("next"));
+    MouseAway(game);
+    EXPECT_FALSE(play->IsEnabled());
+    EXPECT_LT(PlateBrightness(game, play), open - 30);
+    game.SaveFrame("puzzle_list_locked_play");
+    game.Click(play);
+    game.Steps(5);
+    EXPECT_EQ(game.GetLevel(), nullptr);
+
+    game.Click(list->FindChild("prev"));
+    MouseAway(game);
+    EXPECT_TRUE(play->IsEnabled());
+    EXPECT_EQ(StartedBy(game, play, &Brevant::GetPuzzleLevel), 14);
+}
+
+TEST(ListsScreensDisplay, ZenResultArrowsShowDisabledWithoutANeighbourAndTheOtherPlaysTheNextLevel)
+{
+    GameHarness game;
+    FProfile* profile = Player(game, Brevant::MODE_QUEST);
+    ASSERT_NE(profile, nullptr);
+    profile->AddZenRecord(1, 1);
+    profile->AddZenRecord(1, 2);
+    game.StartZenLevel(1, 1);
+    CKEMUIDialog* play = game.Open("game_dialog.xml");
+    ASSERT_NE(play, nullptr);
+    game.Steps(40, 0.05f);
+    // The attempt ends as the in-game dialog ends it: paused, the result over it, the attempt booked.
+    game.SetPaused(1);
+    CKEMUIDialog* result = nullptr;
+    game.GetUI().ShowDialog("zen_summary_dialog.xml", play, 1, nullptr, &result);
+    game.FinishLevel(0);
+    ASSERT_TRUE(game.Settle());
+    ASSERT_EQ(game.Top(), result);
+    CKEMUIControl* prev = result->FindChild("prev_zen_level");
+    CKEMUIControl* next = result->FindChild("next_zen_level");
+    ASSERT_TRUE(prev && next);
+    MouseAway(game);
+    game.SaveFrame("zen_result_arrows");
+    EXPECT_TRUE(prev->IsVisible());
+    EXPECT_FALSE(prev->IsEnabled());
+    EXPECT_TRUE(next->IsEnabled());
+    EXPECT_LT(PlateBrightness(game, prev), PlateBrightness(game, next) - 30);
+
+    // The disabled arrow does nothing; the other plays the next zen level.
+    game.Click(prev);
+    game.Steps(5);
+    EXPECT_EQ(game.Top(), result);
+    EXPECT_EQ(StartedBy(game, next, &Brevant::GetZenLevel), 12);
+    EXPECT_EQ(game.TopName(), "GameDlg");
+    EXPECT_FALSE(game.IsPaused());
 }

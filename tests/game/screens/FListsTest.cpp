@@ -122,16 +122,27 @@ TEST_F(FPuzzleList, ASinglePressSelectsAndADoubleClickStartsTheLevelAtOnce)
     EXPECT_EQ(list->GetPageFirst(), 1);
 }
 
-TEST_F(FPuzzleList, ALockedPageStartsNothing)
+TEST_F(FPuzzleList, PlayIsDisabledOnALockedPageWhichStartsNothing)
 {
     FArcadeDlg2* list = Open();
     ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Enabled(list, "ok"));
     Press(list, "next");
     Press(list, "next");
     ASSERT_EQ(list->GetPageFirst(), 2);
+    EXPECT_FALSE(Enabled(list, "ok"));
     Press(list, "ok");
     DoubleClick(Button(list));
     EXPECT_EQ(app->GetLevel(), nullptr);
+
+    // Back on an open page Play works again.
+    Press(list, "prev");
+    EXPECT_TRUE(Enabled(list, "ok"));
+    Press(list, "ok");
+    ASSERT_NE(app->GetLevel(), nullptr);
+    int32_t world, level;
+    app->GetPuzzleLevel(&world, &level);
+    EXPECT_EQ(world * 10 + level, 18);
 }
 
 TEST_F(FPuzzleList, TheFirstVisitShowsTheNoticeOnceAndItsYesJumpsToTheNewestUnlock)
@@ -217,7 +228,7 @@ TEST_F(FPuzzleList, APuzzleSummaryMarksTheFirstTargetAndRevealsItsScoresInTurn)
     UI().DestroyDialogs();
 
     // A second attempt below the best keeps the file's best. It was played against the best (650, above
-    // the record's 500): the summary's target is the number the playing screen counted down to.
+    // the record's 500), but the summary's target is the record's own, which its verdict measures by.
     app->StartPuzzleLevel(1, 4);
     std::string played;
     app->GetLevelSettings()->GetCurrentTask()->FormatTarget(&played, nullptr);
@@ -225,7 +236,8 @@ TEST_F(FPuzzleList, APuzzleSummaryMarksTheFirstTargetAndRevealsItsScoresInTurn)
     app->GetLevel()->GetStatistics()->AddScore(600);
     summary = static_cast<FArcadeSummaryDlg*>(Show("arcade_summary_dialog.xml"));
     app->FinishLevel(0);
-    EXPECT_EQ(Text(summary, "target_scores"), "Target: " + played);
+    EXPECT_EQ(Text(summary, "best_scores"), "Best score: 650");
+    EXPECT_EQ(Text(summary, "target_scores"), "Target: 500");
     EXPECT_EQ(Text(summary, "arcade_fin_str"), GetGameString("arcade_completed_1"));
     EXPECT_EQ(Reloaded()->FindPuzzleRecord(1, 4)->bestScore, 650);
     // The file keeps the record's own target score.
@@ -254,15 +266,17 @@ TEST_F(FZenLists, OkStartsTheRecordOfTheSelectedLineAsAZenLevel)
     ASSERT_NE(list, nullptr);
     auto* levels = static_cast<CKEMUIListBox*>(list->FindChild("levels"));
     ASSERT_EQ(levels->GetItemCount(), 3);
-    EXPECT_STREQ(levels->GetItem(1)->text, "World1 Level2");
+    EXPECT_STREQ(levels->GetItem(1)->text, "World 1 Level 2");
     EXPECT_EQ(Text(list, "scores"), "Total zen score: 42");
 
-    // No line chosen: nothing starts.
+    // No line chosen: Play is disabled and nothing starts.
+    EXPECT_FALSE(Enabled(list, "ok"));
     Press(list, "ok");
     EXPECT_EQ(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_QUEST);
 
     levels->SetSelection(2);
+    EXPECT_TRUE(Enabled(list, "ok"));
     Press(list, "ok");
     ASSERT_NE(app->GetLevel(), nullptr);
     EXPECT_EQ(app->GetGameMode(), Brevant::MODE_ZEN);
@@ -286,6 +300,7 @@ TEST_F(FZenLists, TheSummaryArrowsFollowTheNeighbouringZenLevels)
         app->FinishLevel(0);
         Step(0.0f);
         EXPECT_TRUE(Visible(summary, "prev_zen_level"));
+        EXPECT_TRUE(Visible(summary, "arrows"));
         EXPECT_EQ(Enabled(summary, "prev_zen_level"), c.prev) << c.world << c.level;
         EXPECT_EQ(Enabled(summary, "next_zen_level"), c.next) << c.world << c.level;
         EXPECT_EQ(Text(summary, "profileVal"), "Player");
@@ -300,4 +315,5 @@ TEST_F(FZenLists, TheSummaryArrowsFollowTheNeighbouringZenLevels)
     ASSERT_NE(summary, nullptr);
     EXPECT_FALSE(Visible(summary, "prev_zen_level"));
     EXPECT_FALSE(Visible(summary, "next_zen_level"));
+    EXPECT_FALSE(Visible(summary, "arrows"));
 }

@@ -112,6 +112,10 @@ TEST_F(FMapScreensDisplay, TheQuestLoopFromTheMainMenuThroughALevelBackToTheMap)
     // The start rows drop in and settle first.
     for (int n = 0; n < 300 && app->GetLevel()->GetModel()->IsFalling(); ++n)
         Step();
+    // Then the first level's hint points at the board, which takes no click until it is answered.
+    ASSERT_TRUE(RunUntilTop("what_to_do"));
+    ClickControl(Top()->FindChild("ok"));
+    ASSERT_TRUE(RunUntilTop("GameDlg"));
     auto* board = dynamic_cast<FBoardModel*>(app->GetLevel()->GetModel());
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->container.liveCubes.size(), 9u);
@@ -259,6 +263,59 @@ TEST_F(FMapScreensDisplay, TheTaskButtonShowsTheLockedMarkOverADoneTask)
     const uint32_t locked = frame.At(int(x1 + 100), int(y1 + 52 - 2));
     EXPECT_GT((done >> 8) & 0xFF, (done >> 16) & 0xFF);
     EXPECT_GT((locked >> 16) & 0xFF, locked & 0xFF);
+}
+
+// A locked task is drawn disabled beside an open one and cannot be chosen; once the task before it
+// is done it opens and a click chooses it.
+TEST_F(FMapScreensDisplay, ALockedTaskShowsDisabledAndIsChosenOnceItOpens)
+{
+    MakeApp(true);
+    profile->FindLevelRecord(1, 1)->tasks[0].done = 1;
+    profile->SetPosition(1, 1, 0);
+    FMapDlg* map = OpenFirst<FMapDlg>("map_dialog.xml");
+    ASSERT_NE(map, nullptr);
+    auto open = [&] {
+        CKEMUIDialog* shown = nullptr;
+        UI().ShowDialog("level_desc_dialog.xml", map, 0, nullptr, &shown);
+        Settle();
+        Mouse(CKEM_INPUT_MOVED, 790, 590);
+        Run(1.0f);
+        return dynamic_cast<FLevelDescDlg*>(shown);
+    };
+    FLevelDescDlg* desc = open();
+    ASSERT_NE(desc, nullptr);
+    FTaskButton* easy = desc->GetTaskButton(0);
+    FTaskButton* hard = desc->GetTaskButton(2);
+    ASSERT_TRUE(easy && hard);
+    ASSERT_EQ(desc->GetSelected(), desc->GetTaskButton(1));
+    EXPECT_FALSE(hard->IsEnabled());
+    const Frame frame = Shot("level-description-hard-task-locked");
+    // The plate left of the texts: the open (unchosen) task's against the locked one's.
+    auto plate = [&](FTaskButton* button) {
+        float x, y;
+        button->GetScreenPosition(x, y);
+        const uint32_t p = frame.At(int(x + 14), int(y + 120));
+        return int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF);
+    };
+    EXPECT_LT(plate(hard), plate(easy) - 40);
+    ClickControl(hard);
+    Step();
+    EXPECT_EQ(desc->GetSelected(), desc->GetTaskButton(1));
+
+    // The medium task done: the hard one opens, and a click on it chooses it.
+    profile->FindLevelRecord(1, 1)->tasks[1].done = 1;
+    UI().CloseTo("");
+    Settle();
+    desc = open();
+    ASSERT_NE(desc, nullptr);
+    hard = desc->GetTaskButton(2);
+    EXPECT_TRUE(hard->IsEnabled());
+    ClickControl(desc->GetTaskButton(0));
+    Step();
+    ASSERT_EQ(desc->GetSelected(), desc->GetTaskButton(0));
+    ClickControl(hard);
+    Step();
+    EXPECT_EQ(desc->GetSelected(), hard);
 }
 
 // Sampling the top level alone where textures are shown texel for pixel leaves the main menu and

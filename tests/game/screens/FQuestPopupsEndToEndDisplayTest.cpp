@@ -3,9 +3,7 @@
 // one-cube notice, the quest summary that names its world and level, and the
 // "why" popup opened from it and closed back to it. Screenshots of each under
 // build/screenshots/.
-#include "game/FProfile.h"
-#include "tests/support/GameDriver.h"
-#include "tests/support/ScratchFolder.h"
+#include "tests/game/screens/QuestEndToEndKit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,53 +14,11 @@
 #include <string>
 
 using namespace testsupport;
+using namespace e2e;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// 50 frames a second of the game's time, however slow the machine.
-constexpr double kStep = 0.02;
-
-fs::path Dialog(const std::string& file) { return fs::path(QUILLMERE_SOURCE_DIR) / "data/media/dialogs" / file; }
-
-// The clock time at which the logos are over and every preload item has had its frame.
-double LoadedTime()
-{
-    return 8.0 + kStep * double(PreloadStems(fs::path(QUILLMERE_SOURCE_DIR) / "data").size() + 20);
-}
-
-// A profile file as the program writes one: every notice and hint already seen.
-std::string SeenEverything(const std::function<void(FProfile&)>& more)
-{
-    ScratchFolder scratch;
-    FProfile profile;
-    profile.SetPath("profile0");
-    profile.SetName("Dev");
-    for (int32_t flag = 0; flag < FProfile::kFlagCount; ++flag)
-        profile.SetFlag(flag, 0);
-    more(profile);
-    profile.Save();
-    return ScratchFolder::Read("profile0");
-}
-
-ScreenRect Moved(ScreenRect r, float dx, float dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-ScreenRect Rect(const std::string& file, const std::string& control, float dy = 0)
-{
-    const std::optional<ScreenRect> r = DialogControlRect(Dialog(file), control);
-    EXPECT_TRUE(r.has_value()) << file << " " << control;
-    return r ? Moved(*r, 0, dy) : ScreenRect{};
-}
-
-// Most screens move all the time (pulsing buttons, drifting backgrounds): a second of frames lets
-// a dialog's opening or closing finish, during which input would be dropped.
-bool Settle(GameDriver& game) { return game.WaitFrames(50); }
-
-bool ClickRect(GameDriver& game, const ScreenRect& r)
-{
-    return game.ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
 
 // Calls f(x, y) for the points of the rectangle that lie on the 800 x 600 screen.
 template <typename F>
@@ -101,22 +57,9 @@ int LightPoints(const Shot& shot, const ScreenRect& r)
 TEST(QuestPopupsEndToEndDisplay, TheCubesIntroductionTheOneCubeNoticeTheSummaryAndItsWhyPopup)
 {
     GameDriver game("Quillmere_cheats", "e2e_quest_popups");
-    game.SeedSave("profile0", SeenEverything([](FProfile& profile) {
-                      FProfileLevelRecord* record = profile.AddLevelRecord(1, 3);
-                      record->tasks[0].done = 1;
-                      record->tasks[1].done = 1;
-                      // The map keeps the selection on level 3 (flag 2: the next world's opening was told).
-                      profile.SetFlag(2, 1);
-                      profile.SetPosition(1, 3, 2);
-                      profile.SetMapSelection(1, 3, 2);
-                      profile.MarkTaskDescShown(1, 3, 2);
-                  }));
+    game.SeedSave("profile0", SeenEverything(AtLevelThreesHardTask));
     game.SeedProfileList({"profile0"}, 0);
-    game.StepClock(kStep);
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitReady()) << game.Describe();
-    ASSERT_TRUE(game.WaitClock(LoadedTime())) << game.Stderr();
-    ASSERT_TRUE(Settle(game));
+    ASSERT_TRUE(StartLoaded(game));
 
     ASSERT_TRUE(game.Click("main_dialog.xml", "quest"));
     ASSERT_TRUE(Settle(game));

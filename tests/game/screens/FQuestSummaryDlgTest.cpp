@@ -103,7 +103,7 @@ TEST_F(FQuestSummary, AFailedTaskSaysTryAgainWithoutBarOrMedal)
     EXPECT_FLOAT_EQ(s->GetHeight(), 495.0f - 190.0f);
     EXPECT_FLOAT_EQ(s->GetY(), 60.0f + 95.0f);
     EXPECT_FLOAT_EQ(s->FindChild("summary_end")->GetY(), 440.0f - 190.0f);
-    EXPECT_FLOAT_EQ(s->FindChild("cur_val")->GetY(), 60.0f);
+    EXPECT_FLOAT_EQ(s->FindChild("cur_val")->GetY(), 80.0f);
     EXPECT_FLOAT_EQ(s->FindChild("target_val")->GetY(), 125.0f);
     EXPECT_EQ(s->GetMedal(), 0);
     // No medal booked: no task of the level is done, and the position keeps its task.

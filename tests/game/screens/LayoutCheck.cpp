@@ -242,6 +242,7 @@ struct Item {
     std::string name;
     bool text = false;   // draws text in its element colours
     bool button = false; // a push button of any kind
+    bool input = false;  // a control a player works: a button, an edit box or a list
     bool decor = false;  // a picture or panel
     bool large = false;  // text of 18 px or more
     Box rect;            // where its text belongs; its screen rectangle for others
@@ -340,6 +341,7 @@ void Collect(CKEMUIControl* parent, std::vector<Item>& items)
         item.control = control;
         item.name = NameOf(control);
         item.button = dynamic_cast<CKEMUIButton*>(control) != nullptr;
+        item.input = item.button || dynamic_cast<CKEMUIListBox*>(control) || dynamic_cast<CKEMUIEditBox*>(control);
         item.text = ShowsText(control);
         const bool ownsInside = item.button || dynamic_cast<CKEMUIStatic*>(control) ||
                                 dynamic_cast<CKEMUIListBox*>(control) || dynamic_cast<CKEMUIEditBox*>(control);
@@ -627,14 +629,25 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
             if (meets)
                 fault(LayoutFault::OVERLAP, item, "text overlaps the text of '" + other.name + "'");
         }
+        // On another control a player works, or running into its edge: its whole rectangle and a
+        // little room around it, whatever the control draws there.
         for (const Item& other : items) {
-            if (!other.button || IsRelated(item.control, other.control))
+            if (!other.input || &other == &item || IsRelated(item.control, other.control))
                 continue;
-            bool meets = false;
-            for (const Box& a : item.lines)
-                meets = meets || a.Intersects(other.rect.Inflated(-1));
-            if (meets)
-                fault(LayoutFault::OVERLAP, item, "text lies on the button '" + other.name + "'");
+            CKEMRect r;
+            other.control->GetScreenRect(r);
+            const Box area = FromRect(r);
+            bool on = false, into = false;
+            for (const Box& a : item.lines) {
+                on = on || a.Intersects(area.Inflated(-1));
+                into = into || a.Intersects(area.Inflated(kControlClearance));
+            }
+            const char* kind = other.button ? "button" : "control";
+            if (on)
+                fault(LayoutFault::OVERLAP, item, std::string("text lies on the ") + kind + " '" + other.name + "'");
+            else if (into)
+                fault(LayoutFault::OVERLAP, item,
+                      std::string("text runs into the ") + kind + " '" + other.name + "' at " + Describe(area));
         }
         // Hidden under a layer drawn after it.
         const Hidden hidden = CountHidden(item.ink, textsWhite, textsBlack, kCore);
@@ -718,6 +731,129 @@ std::vector<LayoutFault> LayoutCheck::Measure(GameHarness& game, const CKEMRect*
                 }
             }
         }
+    }
+    return faults;
+}
+
+std::vector<LayoutFault> LayoutCheck::MeasureOwnText(GameHarness& game)
+{
+    std::vector<LayoutFault> faults;
+    CKEMUIDialog* dialog = game.Top();
+    if (!dialog || !g_pRenderDevice)
+        return faults;
+    std::vector<Item> items;
+    Collect(dialog, items);
+    const Frame real = DrawScreen(game);
+
+    // The dialog alone without its picture and its controls: whatever is left it draws itself.
+    Frame own;
+    {
+        Looks looks;
+        looks.Keep(dialog);
+        std::vector<CKEMUIControl*> hidden;
+        for (int32_t i = 0; i < dialog->GetChildCount(); ++i)
+            if (dialog->GetChild(i)->IsVisible()) {
+                hidden.push_back(dialog->GetChild(i));
+                dialog->GetChild(i)->SetVisible(0);
+            }
+        // A dialog draws its picture in its own corner colours: the picture goes for this frame.
+        Paint(dialog, false, Part::TEXTURE, 0, 0);
+        ForEachElement(dialog, false, [](CKEMUIElement& e) { e.texture = -1; });
+        own = DrawAlone(dialog);
+        for (CKEMUIControl* c : hidden)
+            c->SetVisible(1);
+    }
+    DrawScreen(game);
+    if (own.size() != real.size() || own.empty())
+        return faults;
+    Coverage ink;
+    ink.value.resize(own.size());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = size_t(y) * kWidth + size_t(x);
+            ink.value[i] = uint8_t(MaxChannelDifference(own[i], 0));
+            if (ink.value[i] >= kInk)
+                ink.ink.Add(x, y);
+        }
+
+    // The texts of the dialog's controls, to keep apart from.
+    for (Item& item : items)
+        if (item.text) {
+            item.ink = InkAlone(item.control);
+            item.lines = Lines(item.ink);
+        }
+    DrawScreen(game);
+
+    for (const Box& line : Lines(ink)) {
+        const std::string name = "(drawn by the screen at " + Describe(line) + ")";
+        // The text's colour: its strongest pixel drawn on black. What lies behind it: the real
+        // frame around its strokes where the dialog draws nothing of its own, read in slices
+        // across the line, so that a line reaching off a plate onto something lighter is seen.
+        uint32_t colour = 0;
+        int strongest = 0;
+        const Box area = line.Clipped();
+        for (int y = area.y0; y <= area.y1; ++y)
+            for (int x = area.x0; x <= area.x1; ++x)
+                if (ink.At(x, y) > strongest) {
+                    strongest = ink.At(x, y);
+                    colour = own[size_t(y) * kWidth + size_t(x)];
+                }
+        double worst = 21.0;
+        constexpr int kSlice = 12;
+        for (int x0 = area.x0; x0 <= area.x1 && strongest >= kCore; x0 += kSlice) {
+            std::vector<double> around;
+            const Box slice = Box{x0, area.y0 - 3, std::min(x0 + kSlice - 1, area.x1), area.y1 + 3}.Clipped();
+            for (int y = slice.y0; y <= slice.y1; ++y)
+                for (int x = slice.x0; x <= slice.x1; ++x)
+                    if (ink.At(x, y) < 8)
+                        around.push_back(Luminance(real[size_t(y) * kWidth + size_t(x)]));
+            if (around.size() < 8)
+                continue;
+            std::nth_element(around.begin(), around.begin() + long(around.size() / 2), around.end());
+            worst = std::min(worst, ContrastRatio(Luminance(colour), around[around.size() / 2]));
+        }
+        if (worst < kBodyContrast) {
+            char what[160];
+            snprintf(what, sizeof what, "text contrast %.2f : 1, needs %.1f : 1", worst, kBodyContrast);
+            faults.push_back({LayoutFault::CONTRAST, name, what});
+        }
+        for (const Item& other : items) {
+            CKEMRect r;
+            other.control->GetScreenRect(r);
+            if (other.input && line.Intersects(FromRect(r).Inflated(kControlClearance))) {
+                faults.push_back({LayoutFault::OVERLAP, name, "text runs into the control '" + other.name + "'"});
+                continue;
+            }
+            bool meets = false;
+            for (const Box& b : other.lines)
+                meets = meets || line.Intersects(b);
+            if (other.text && meets)
+                faults.push_back({LayoutFault::OVERLAP, name, "text overlaps the text of '" + other.name + "'"});
+        }
+    }
+    return faults;
+}
+
+std::vector<LayoutFault> LayoutCheck::MeasureDrawnText(const std::string& name, const std::function<void()>& draw,
+                                                       const CKEMRect& where)
+{
+    std::vector<LayoutFault> faults;
+    if (!g_pRenderDevice || g_pRenderDevice->BeginFrame() < 0)
+        return faults;
+    g_pRenderDevice->SetClearColor(0xFF000000);
+    g_pRenderDevice->ClearTarget();
+    CKEMUI::SetDrawStates();
+    draw();
+    g_pRenderDevice->EndFrame();
+    harness::FramePicture picture;
+    picture.Read();
+    const Coverage ink = Difference(picture.Pixels(), Frame(picture.Pixels().size(), 0xFF000000u));
+    const Box place = FromRect(where);
+    if (!ink.ink.Empty() && !ink.ink.Inside(place.Inflated(1))) {
+        char what[160];
+        snprintf(what, sizeof what, "text at %s runs out of its place %s", Describe(ink.ink).c_str(),
+                 Describe(place).c_str());
+        faults.push_back({LayoutFault::OUTSIDE_RECT, name, what});
     }
     return faults;
 }

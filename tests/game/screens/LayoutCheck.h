@@ -1,6 +1,7 @@
 // Reads the top dialog back as a player sees it and lists what makes it hard
 // to read: a text outside its own rectangle or outside its dialog's panel,
-// two texts on each other or a text on another button, a layer drawn over a
+// two texts on each other or a text on or against another button (or list or
+// edit box), a layer drawn over a
 // text or a button, a decoration whose edge runs through one, and text too
 // faint against what lies behind it.
 //
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,22 @@ public:
     static constexpr double kLargeContrast = 3.0;
     // Text must keep this far inside its dialog's panel (the screen for a full-screen dialog).
     static constexpr int kPanelMargin = 6;
+    // Text keeps this far from the rectangle of a button, list or edit box it does not belong to.
+    static constexpr int kControlClearance = 2;
 
     // The faults of the top dialog as it was last drawn: call once it is open and settled. Draws
     // extra frames on the frozen clock and leaves every control as it found it. The panel is the
     // dialog's rectangle unless the dialog draws it elsewhere (then give where, in screen pixels).
     static std::vector<LayoutFault> Measure(GameHarness& game, const CKEMRect* panel = nullptr);
+
+    // What the top dialog draws of itself besides its picture and its controls (a line of text a
+    // screen writes straight onto its backdrop): each line must read against what lies behind it
+    // at the body text's contrast and keep clear of every button, list and edit box. Call it where
+    // the screen draws nothing else of its own.
+    static std::vector<LayoutFault> MeasureOwnText(GameHarness& game);
+
+    // A text something draws straight onto the screen (the level's head-up display): drawn alone on
+    // black by draw, its ink must stay inside where (a pixel of smoothing aside). Names it name.
+    static std::vector<LayoutFault> MeasureDrawnText(const std::string& name, const std::function<void()>& draw,
+                                                     const CKEMRect& where);
 };

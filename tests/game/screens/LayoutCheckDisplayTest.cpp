@@ -1,10 +1,12 @@
 // The layout check on small dialogs made for it: each holds one fault of a
-// kind and the check names that kind for its control; a clean dialog, and
-// text that is large enough for its lower contrast, give none.
+// kind and the check names that kind for its control (some only once their
+// code has filled a label); a clean dialog, and text that is large enough for
+// its lower contrast, give none.
 #include "tests/game/screens/GameHarness.h"
 #include "tests/game/screens/LayoutCheck.h"
 
 #include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUIStatic.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -60,6 +62,9 @@ struct Case {
     std::string dialog;
     std::set<LayoutFault::Kind> kinds; // what the check reports
     const char* control;               // the control named with them
+    // A label the dialog's code fills once it is open, and the text it fills it with.
+    const char* filled = nullptr;
+    const char* value = nullptr;
 };
 
 // The grey for a contrast against the screen's (40, 40, 40): 87 gives 2 : 1, 135 gives 4 : 1.
@@ -106,6 +111,26 @@ const std::vector<Case> kCases = {
      Panel(Picture("patch", "x=\"60\" y=\"130\" width=\"50\" height=\"30\"", 40) + kButton),
      {LayoutFault::COVERED, LayoutFault::CROSSING},
      "ok"},
+    // A value its screen centres across the panel at the height of the label that names it: empty
+    // it is clean, filled it is drawn over the label.
+    {"value_over_its_label_when_filled",
+     Panel(Label("value", "", "align=\"center\" x=\"150\" y=\"60\" width=\"280\" height=\"24\"") +
+           Label("got", "You reached:", "x=\"20\" y=\"62\" width=\"110\" height=\"20\"", 255, "ui_14.fnt") +
+           kButton),
+     {LayoutFault::OVERLAP},
+     "value",
+     "value",
+     "Removed 888888 cubes"},
+    // A wrapping caption that starts on the last column of a "+" button beside it: its text keeps
+    // off the button's face but runs into its edge.
+    {"caption_into_a_button",
+     Panel("<class classname=\"CKEMUIButton\" name=\"plus\" text=\"+\" x=\"90\" y=\"56\" width=\"28\" "
+           "height=\"24\"/>\n" +
+           Label("caption", "Clear the board", "align=\"left\" wrap=\"1\" x=\"117\" y=\"70\" width=\"80\" height=\"36\"",
+                 255, "ui_14.fnt") +
+           kButton),
+     {LayoutFault::OVERLAP},
+     "caption"},
     // A separator behind the button, crossing it from side to side.
     {"separator_through_a_button", Panel(kButton + Picture("line", "x=\"10\" y=\"158\" width=\"280\" height=\"3\"", 255)),
      {LayoutFault::CROSSING},
@@ -131,6 +156,11 @@ TEST(LayoutCheckDisplay, EachFixtureGivesTheFaultOfItsKindAndNoOther)
         game.GetUI().ShowDialog(file.c_str(), game.Top(), 0, nullptr, &shown);
         ASSERT_NE(shown, nullptr);
         game.Settle();
+        if (c.filled) {
+            auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(c.filled));
+            ASSERT_NE(label, nullptr);
+            label->SetText(c.value);
+        }
         for (int i = 0; i < 20; ++i)
             game.Step(0.05f);
 
