@@ -169,9 +169,11 @@ TEST_F(ClockEnvironment, PathsNamedOnAnotherThreadWhileFramesArePresentedEachRea
     for (const std::string& line : Lines(trace)) {
         std::istringstream fields(line);
         std::string field;
-        for (int column = 0; std::getline(fields, field, '\t'); ++column)
-            if (column >= 3)
+        for (int column = 0; std::getline(fields, field, '\t'); ++column) {
+            if (column >= 3) {
                 EXPECT_TRUE(seen.insert(field).second) << field << " on two lines";
+            }
+        }
     }
     EXPECT_EQ(seen.size(), size_t(kPaths));
     EXPECT_EQ(seen.count("media/ahead/0.png"), 1u);
