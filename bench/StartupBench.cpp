@@ -19,8 +19,8 @@
 // trace takes about the time on screen less 9.25 s. Each mode once for a first
 // start (no profile: the menu asks for a name) and once for a returning player.
 // CKEM_STARTUP_OFF (README, test hooks) passes through to the game, so
-//   CKEM_STARTUP_OFF=prefetch build/bin/StartupBench --benchmark_filter=trace:0
-// measures the start without that helper, trace off.
+//   CKEM_STARTUP_OFF=heap build/bin/StartupBench --benchmark_filter=trace:0
+// measures the start without the start-up's heap, trace off.
 // Needs a display; sound goes to SDL's dummy output. The game pins its main
 // loop to the first processor it is given: give it a quiet one, e.g.
 //   xvfb-run -a -s "-screen 0 1024x768x24" taskset -c 4-7 build/bin/StartupBench

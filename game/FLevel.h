@@ -156,7 +156,6 @@ public:
     bool IsResumeActive() const { return resumeActive; }
     bool IsEndMessageActive() const { return endMessageActive; }
     bool IsClickTaken() const { return clickTaken; }
-    bool IsBoardCovered() const { return boardCovered; }
     bool IsOver() const { return over; }
     int32_t GetLastColour() const { return lastColour; }
     const char* GetEndText() const { return endText.c_str(); }

@@ -10,7 +10,6 @@ public:
     void Take();
     // When the popup closes.
     void Release();
-    bool IsHeld() const { return held; }
 
 private:
     bool held = false;

@@ -17,6 +17,9 @@ constexpr int kLargestHeapBlock = 32 << 20; // the C library's ceiling for block
 // the mapping threshold, which no call brings back).
 constexpr int kDefaultThreshold = 128 * 1024;
 constexpr int kDefaultTopPad = 128 * 1024;
+// The C library's settings were changed by Enable and not yet put back: a heap never enabled keeps
+// the library's own adjusting.
+bool g_settingsChanged = false;
 
 // The heap's extent as the kernel lists it (it may list it in several adjacent pieces), or false.
 bool HeapRange(uintptr_t* start, uintptr_t* end)
@@ -43,6 +46,7 @@ bool HeapRange(uintptr_t* start, uintptr_t* end)
 bool ReserveAndMark(size_t reserveBytes)
 {
     // Large blocks from the heap, and freed space kept for the next ones (until GiveBack).
+    g_settingsChanged = true;
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     // The next growth of the heap reserves the whole size at once: the mark below covers one mapping,
     // and a later growth with other flags would be a mapping of its own.
@@ -88,8 +92,11 @@ bool HeapLargePages::Offered()
 
 void HeapLargePages::GiveBack()
 {
-    mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
-    mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
-    mallopt(M_TOP_PAD, kDefaultTopPad);
+    if (g_settingsChanged) {
+        mallopt(M_MMAP_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TRIM_THRESHOLD, kDefaultThreshold);
+        mallopt(M_TOP_PAD, kDefaultTopPad);
+        g_settingsChanged = false;
+    }
     malloc_trim(0);
 }

@@ -43,8 +43,8 @@ EnvironmentClock g_env;
 std::atomic<bool> g_envRead{false};
 std::mutex g_envReading;
 
-// Paths named since the last frame. Helper threads name paths too (pictures decoded
-// ahead) while the main thread writes and clears the set with each frame.
+// Paths named since the last frame. Any thread that opens a file names it, while the
+// main thread writes and clears the set with each frame.
 std::mutex g_namedLock;
 std::set<std::string> g_named;
 

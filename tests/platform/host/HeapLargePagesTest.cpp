@@ -139,6 +139,16 @@ int DefaultsWhereMarkingFails()
     return InTheHeap(small) && !InTheHeap(block) && !reserveKept ? 0 : 3;
 }
 
+// A process that never enabled the heap keeps the C library adjusting its threshold after GiveBack
+// (a level's end): a freed 1 MiB mapping raises it, so the next such block comes from the heap.
+int GiveBackWithoutEnableKeepsTheLibrarysOwnAdjusting()
+{
+    HeapLargePages::GiveBack();
+    free(Touched(1u << 20));
+    char* block = static_cast<char*>(malloc(1u << 20));
+    return InTheHeap(block) ? 0 : 3;
+}
+
 } // namespace
 
 class HeapLargePagesDeathTest : public ::testing::Test {
@@ -168,4 +178,9 @@ TEST_F(HeapLargePagesDeathTest, FreedSpaceIsUsedAgainUntilGiveBackReturnsIt)
 TEST_F(HeapLargePagesDeathTest, WhereTheHeapCannotBeMarkedTheDefaultsStay)
 {
     EXPECT_EXIT(_Exit(DefaultsWhereMarkingFails()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HeapLargePagesDeathTest, GiveBackWithoutEnableLeavesTheLibrarysSettings)
+{
+    EXPECT_EXIT(_Exit(GiveBackWithoutEnableKeepsTheLibrarysOwnAdjusting()), ::testing::ExitedWithCode(0), "");
 }
