@@ -45,6 +45,15 @@ CUBE_COLUMNS = (10, 120, 230)
 CUBE_ROWS = (50, 150, 250)
 PEDESTAL = (290, 150, 64, 80)   # x from the half's left, y, width, height
 AWARD = (298, 60, 48, 48)
+# Where the next pair's island begins right of the cubes (worlds 2 and 4: the pages of worlds 5-8 start
+# 700 pixels on, not 800), the award and the pedestal stand side by side under the first two columns,
+# on a tab of the island that clears the "down" arrow and the earth bridge's channel.
+PEDESTAL_UNDER = (14, 306, 64, 80)
+AWARD_UNDER = (86, 322, 48, 48)
+# An island's edge around its cubes: left, top, right, bottom.
+ISLAND_MARGINS = (28, 34, 24, 30)
+ISLAND_RADIUS = 40
+TAB_RADIUS = 20
 
 # Bridge sizes: lava and green run down between the pairs above each other, rainbow and earth across.
 BRIDGE_SIZES = [(60, 250), (240, 30), (60, 210), (260, 30)]
@@ -78,10 +87,70 @@ def cube_places(world):
     return places
 
 
-def slot_place(world, box):
+def place(world, box):
     x, y, w, h = box
     mx, my = screen_to_map(page_of(world), HALF_X[half_of(world)] + x, y)
     return mx, my, w, h
+
+
+def cubes_box(world):
+    """The box around the world's cubes: left, top, right, bottom."""
+    places = cube_places(world)
+    xs = [p[0] for p in places]
+    ys = [p[1] for p in places]
+    return min(xs), min(ys), max(xs) + CUBE, max(ys) + CUBE
+
+
+def body(world):
+    """The island's main part around the cubes and, beside them, the award and the pedestal."""
+    left, top, right, bottom = cubes_box(world)
+    if not slots_under(world):
+        px, _, pw, _ = place(world, PEDESTAL)
+        right = max(right, px + pw)
+    return left - ISLAND_MARGINS[0], top - ISLAND_MARGINS[1], right + ISLAND_MARGINS[2], bottom + ISLAND_MARGINS[3]
+
+
+def slots_under(world):
+    """Whether another world's island begins where the pedestal would stand beside the cubes."""
+    px, _, pw, _ = place(world, PEDESTAL)
+    left, top, _, bottom = cubes_box(world)
+    for other in range(1, 9):
+        other_left, other_top, _, other_bottom = cubes_box(other)
+        beside = other_left > left and other_top < bottom and other_bottom > top
+        if beside and other_left - ISLAND_MARGINS[0] < px + pw:
+            return True
+    return False
+
+
+def slot_places(world):
+    """The award's and the pedestal's boxes on the picture: (x, y, width, height) each."""
+    if slots_under(world):
+        return place(world, AWARD_UNDER), place(world, PEDESTAL_UNDER)
+    return place(world, AWARD), place(world, PEDESTAL)
+
+
+def island_shapes(world):
+    """The island as boxes with their corner radius: its body, and the tab under it that holds the
+    award and the pedestal when they stand under the cubes (square at the top, where it joins the body)."""
+    left, top, right, bottom = body(world)
+    shapes = [((left, top, right, bottom), ISLAND_RADIUS, False)]
+    if slots_under(world):
+        boxes = slot_places(world)
+        tab_left = min(b[0] for b in boxes) - 10
+        tab_right = max(b[0] + b[2] for b in boxes) + 10
+        tab_bottom = max(b[1] + b[3] for b in boxes) + 10
+        shapes.append(((tab_left, bottom - 20, tab_right, tab_bottom), TAB_RADIUS, True))
+    return shapes
+
+
+def fill_shape(draw, box, radius, square_top, colour):
+    draw.rounded_rectangle(box, radius, fill=colour)
+    if square_top:
+        draw.rectangle((box[0], box[1], box[2], box[3] - radius), fill=colour)
+
+
+def inset(box, d):
+    return box[0] + d, box[1] + d, box[2] - d, box[3] - d
 
 
 # ---- Pictures -------------------------------------------------------------------
@@ -98,15 +167,17 @@ def draw_map():
         draw.rectangle((x - 4, y - 4, x + w + 4, y + h + 4), fill=rgba(palette.darker(SEA, 0.2)))
     for world in range(1, 9):
         places = cube_places(world)
-        xs = [p[0] for p in places]
-        ys = [p[1] for p in places]
-        px, py, pw, ph = slot_place(world, PEDESTAL)
-        left, top = min(xs) - 28, min(ys) - 34
-        right, bottom = max(max(xs) + CUBE, px + pw) + 24, max(ys) + CUBE + 30
         colour = WORLD_COLOURS[world - 1]
-        draw.rounded_rectangle((left + 6, top + 8, right + 6, bottom + 8), 40, fill=rgba(palette.darker(SEA, 0.3)))
-        draw.rounded_rectangle((left, top, right, bottom), 40, fill=rgba(palette.lighter(colour, 0.15)),
-                               outline=rgba(palette.darker(colour, 0.4)), width=4)
+        shapes = island_shapes(world)
+        # Shadow, then the outline's colour over the whole island and the ground inside it: the body and
+        # its tab make one island with one edge.
+        for box, radius, square_top in shapes:
+            fill_shape(draw, (box[0] + 6, box[1] + 8, box[2] + 6, box[3] + 8), radius, square_top,
+                       rgba(palette.darker(SEA, 0.3)))
+        for box, radius, square_top in shapes:
+            fill_shape(draw, box, radius, square_top, rgba(palette.darker(colour, 0.4)))
+        for box, radius, square_top in shapes:
+            fill_shape(draw, inset(box, 4), radius - 4, square_top, rgba(palette.lighter(colour, 0.15)))
         # The path from level to level.
         centres = [(x + CUBE // 2, y + CUBE // 2) for x, y in places]
         draw.line(centres, fill=rgba(palette.lighter(colour, 0.6)), width=10, joint="curve")
@@ -409,8 +480,7 @@ def map_dialog():
             lines.append('  <class classname="CKEMUIButton" name="W%dLevel%d" event="cube" x="%d" y="%d" '
                          'width="%d" height="%d" need_sound="1"/>' % (world, level, x, y, CUBE, CUBE))
     for world in range(1, 9):
-        for prefix, box in (("ach", AWARD), ("ped", PEDESTAL)):
-            x, y, w, h = slot_place(world, box)
+        for prefix, (x, y, w, h) in zip(("ach", "ped"), slot_places(world)):
             image = "pedestal_grey" if prefix == "ped" else "award%d" % (world - 1)
             lines.append('  <class classname="CKEMUIImageHolder" name="%s%d" x="%d" y="%.1f" width="%d" height="%d">'
                          '<texture name="%s"/></class>' % (prefix, world - 1, x, y / 1.1, w, h, image))

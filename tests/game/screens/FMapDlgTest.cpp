@@ -1,15 +1,19 @@
 // The world map over the bundled quest and "map_dialog.xml": where it opens,
 // its pages and arrows with the popups of worlds not yet open, the switches
 // "play_last" and "only_big", presses while it is busy, the task choice, and
-// a position past the last world.
+// a position past the last world; and every world's cubes, award icon and
+// pedestal on its own island of the map picture.
 #include "tests/game/screens/MapTestKit.h"
 
+#include "devices/imageloader/CKEMImageLoader.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FLevel.h"
 #include "game/FLevelSettings.h"
 #include "game/FTaskBase.h"
 #include "game/screens/FMapDlg.h"
 
+#include <cmath>
+#include <map>
 #include <string>
 
 using namespace maptest;
@@ -44,6 +48,67 @@ protected:
     void Position(int32_t* w, int32_t* l, int32_t* t) { profile->GetPosition(w, l, t); }
 };
 
+// The ground of the map picture: the pixels of one colour joined side by side to a point form its
+// patch. An island's plain ground is one patch inside its edge; the sea's reaches the picture's border.
+class MapGround {
+public:
+    explicit MapGround(const char* file) : image(CKEMLoadImage(file))
+    {
+        if (image)
+            image->GetSize(width, height);
+        patchOf.assign(size_t(width) * height, -1);
+    }
+    ~MapGround() { CKEMDestroyImage(image); }
+
+    bool Loaded() const { return image && width > 0; }
+    // The patch under the picture point, -1 off the picture.
+    int32_t PatchAt(int32_t x, int32_t y)
+    {
+        if (x < 0 || y < 0 || uint32_t(x) >= width || uint32_t(y) >= height)
+            return -1;
+        if (patchOf[Index(x, y)] < 0)
+            Fill(x, y);
+        return patchOf[Index(x, y)];
+    }
+    bool ReachesBorder(int32_t patch) const { return patch >= 0 && atBorder[size_t(patch)]; }
+
+private:
+    size_t Index(int32_t x, int32_t y) const { return size_t(y) * width + size_t(x); }
+    void Fill(int32_t x0, int32_t y0)
+    {
+        const int32_t patch = int32_t(atBorder.size());
+        const uint32_t colour = image->GetTixel(uint32_t(x0), uint32_t(y0));
+        bool border = false;
+        std::vector<std::pair<int32_t, int32_t>> open{{x0, y0}};
+        patchOf[Index(x0, y0)] = patch;
+        while (!open.empty()) {
+            const auto [x, y] = open.back();
+            open.pop_back();
+            border = border || x == 0 || y == 0 || uint32_t(x) + 1 == width || uint32_t(y) + 1 == height;
+            for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int32_t nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || uint32_t(nx) >= width || uint32_t(ny) >= height)
+                    continue;
+                if (patchOf[Index(nx, ny)] >= 0 || image->GetTixel(uint32_t(nx), uint32_t(ny)) != colour)
+                    continue;
+                patchOf[Index(nx, ny)] = patch;
+                open.push_back({nx, ny});
+            }
+        }
+        atBorder.push_back(border);
+    }
+
+    CKEMImage* image;
+    uint32_t width = 0, height = 0;
+    std::vector<int32_t> patchOf;
+    std::vector<bool> atBorder;
+};
+
+bool Overlap(const CKEMRect& a, const CKEMRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 } // namespace
 
 TEST_F(FMapDlgTest, ANewPlayerSeesWorldsOneAndTwoWithTheFirstLevelChosen)
@@ -75,6 +140,68 @@ TEST_F(FMapDlgTest, ANewPlayerSeesWorldsOneAndTwoWithTheFirstLevelChosen)
     EXPECT_TRUE(Shown(map, "up"));
     EXPECT_FALSE(Shown(map, "right"));
     EXPECT_FALSE(Shown(map, "down"));
+}
+
+// On every page, where the picture stands at the page's offset: each world's cubes stand with their
+// corners on one island's plain ground (the cube itself covers its level's place), no two worlds share
+// an island, and the world's award icon and pedestal stand wholly on that ground: on no other island,
+// no level's place or path, no sea, and over no cube of any world (hidden ones are still drawn places).
+TEST_F(FMapDlgTest, EveryWorldsCubesAwardAndPedestalStandOnItsOwnIslandOnEveryPage)
+{
+    MakeApp(false);
+    // The map's background "map.xml" draws this picture whole at the page offset.
+    MapGround ground("media/images/map_world.png");
+    ASSERT_TRUE(ground.Loaded());
+    FMapDlg* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    for (int32_t page = 0; page < FMapDlg::kPageCount; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        map->SetPage(page);
+        Arrive(map);
+        ASSERT_EQ(map->GetCurrentPage(), page);
+        int32_t ox, oy;
+        FMapDlg::GetPageOffset(page, &ox, &oy);
+        auto patch = [&](float x, float y) {
+            return ground.PatchAt(int32_t(std::floor(x)) - ox, int32_t(std::floor(y)) - oy);
+        };
+
+        std::map<int32_t, int32_t> islandOf;  // patch -> world
+        std::vector<CKEMRect> cubes;
+        for (int32_t world = 1; world <= 8; ++world)
+            for (int32_t level = 1; level <= 9; ++level) {
+                CKEMRect r;
+                map->FindCube(world, level)->GetScreenRect(r);
+                cubes.push_back(r);
+            }
+        for (int32_t world = 1; world <= 8; ++world) {
+            SCOPED_TRACE("world " + std::to_string(world));
+            const int32_t island = patch(cubes[size_t(world - 1) * 9].left, cubes[size_t(world - 1) * 9].top);
+            ASSERT_GE(island, 0) << "level 1 off the picture";
+            EXPECT_FALSE(ground.ReachesBorder(island)) << "level 1 stands on the sea";
+            EXPECT_TRUE(islandOf.emplace(island, world).second)
+                << "on the island of world " << islandOf[island];
+            for (int32_t level = 1; level <= 9; ++level) {
+                const CKEMRect& r = cubes[size_t(world - 1) * 9 + size_t(level - 1)];
+                for (float y : {r.top, r.bottom - 1})
+                    for (float x : {r.left, r.right - 1})
+                        EXPECT_EQ(patch(x, y), island) << "level " << level << " corner " << x << ", " << y;
+            }
+            for (const char* kind : {"ach", "ped"}) {
+                const std::string name = kind + std::to_string(world - 1);
+                CKEMUIControl* piece = map->FindChild(name.c_str());
+                ASSERT_NE(piece, nullptr) << name;
+                CKEMRect r;
+                piece->GetScreenRect(r);
+                int32_t off = 0;
+                for (float y = r.top; y < r.bottom; ++y)
+                    for (float x = r.left; x < r.right; ++x)
+                        off += patch(x, y) != island;
+                EXPECT_EQ(off, 0) << name << " at " << r.left << ", " << r.top << ": points off the island's ground";
+                for (size_t c = 0; c < cubes.size(); ++c)
+                    EXPECT_FALSE(Overlap(r, cubes[c])) << name << " covers world " << c / 9 + 1 << " level " << c % 9 + 1;
+            }
+        }
+    }
 }
 
 // An arrow toward worlds that are not open shows their notice and the view stays.

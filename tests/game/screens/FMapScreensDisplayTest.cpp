@@ -1,7 +1,7 @@
 // The quest's screens drawn by the real render plug-in over the bundled data:
 // the loop from the main menu's quest button through the map, the level
-// description, one won level and its summary back to the map; the map on two pages and a level description
-// written under build/screenshots/; the fade to the cube read back at a
+// description, one won level and its summary back to the map; the map on two pages and a level description,
+// and a new player's first page with the other pair pages, written under build/screenshots/; the fade to the cube read back at a
 // quarter second; the task button's marks.
 #include "tests/game/screens/MapTestKit.h"
 
@@ -45,16 +45,6 @@ protected:
         Draw(0.0f, &frame);
         Screenshot(name, frame);
         return frame;
-    }
-    // Frames until the top dialog is the named one.
-    bool RunUntilTop(const char* name, int limit = 600)
-    {
-        for (int n = 0; n < limit; ++n) {
-            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
-                return true;
-            Step();
-        }
-        return false;
     }
     static bool Bluish(uint32_t p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 30; }
 
@@ -183,6 +173,36 @@ TEST_F(FMapScreensDisplay, ScreenshotsOfTwoPagesAndALevelDescription)
     ASSERT_TRUE(RunUntilTop("LevelDescDlg"));
     Run(0.5f);
     Shot("level-description");
+}
+
+// A new player's first page: worlds 1 and 2 with their award icons and pedestals in sight. Then, with
+// every pair open, the other three pages.
+TEST_F(FMapScreensDisplay, ScreenshotsOfANewPlayersFirstPageAndTheOtherPairPages)
+{
+    MakeApp(true);
+    FMapDlg* map = OpenFirst<FMapDlg>("map_dialog.xml");
+    ASSERT_NE(map, nullptr);
+    Run(1.0f);
+    ASSERT_EQ(map->GetCurrentPage(), 0);
+    for (const char* name : {"ach0", "ped0", "ach1", "ped1"}) {
+        CKEMUIControl* piece = map->FindChild(name);
+        ASSERT_NE(piece, nullptr) << name;
+        EXPECT_TRUE(piece->IsVisible()) << name;
+        CKEMRect r;
+        piece->GetScreenRect(r);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 800 && r.bottom <= 400) << name << " above the texts";
+    }
+    Shot("map-new-player-page-0");
+
+    for (int32_t world : {3, 5, 7})
+        profile->AddLevelRecord(world, 1);
+    for (int32_t page : {2, 4, 6}) {
+        map->SetPage(page);
+        for (int n = 0; n < 300 && !map->IsPageSettled(); ++n)
+            Step();
+        ASSERT_EQ(map->GetCurrentPage(), page);
+        Shot(("map-pair-page-" + std::to_string(page)).c_str());
+    }
 }
 
 // The display-only description shrinks onto its cube: at a quarter second the popup's picture

@@ -125,6 +125,16 @@ protected:
         for (float t = 0; t < seconds; t += kStep)
             Step();
     }
+    // Frames until the named dialog is on top and still.
+    bool RunUntilTop(const char* name, int limit = 600)
+    {
+        for (int n = 0; n < limit; ++n) {
+            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
+                return true;
+            Step();
+        }
+        return false;
+    }
     // Draws the frame once (without moving the clock), reading it back when asked.
     void Draw(float dt, Frame* frame)
     {
