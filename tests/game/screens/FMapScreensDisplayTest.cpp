@@ -39,23 +39,6 @@ protected:
         real = g_pInputDevice;
         g_pInputDevice = &input;
     }
-    Frame Shot(const char* name)
-    {
-        Frame frame;
-        Draw(0.0f, &frame);
-        Screenshot(name, frame);
-        return frame;
-    }
-    // Frames until the top dialog is the named one.
-    bool RunUntilTop(const char* name, int limit = 600)
-    {
-        for (int n = 0; n < limit; ++n) {
-            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
-                return true;
-            Step();
-        }
-        return false;
-    }
     static bool Bluish(uint32_t p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 30; }
 
     ScriptedInputDevice input;

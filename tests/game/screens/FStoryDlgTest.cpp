@@ -39,18 +39,7 @@ TEST(FTimedSound, AnEntryAtTimeZeroPlaysAtTheFirstPositiveClockOnly)
 
 namespace {
 
-class FStoryDlgTest : public MapTest {
-protected:
-    bool RunUntilTop(const char* name, int limit = 300)
-    {
-        for (int n = 0; n < limit; ++n) {
-            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
-                return true;
-            Step();
-        }
-        return false;
-    }
-};
+class FStoryDlgTest : public MapTest {};
 
 } // namespace
 

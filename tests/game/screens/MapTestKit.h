@@ -157,6 +157,26 @@ protected:
         Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
+    // Draws the frame once on the stopped clock and, when named, writes it under build/screenshots/.
+    Frame Shot(const char* name)
+    {
+        Frame frame;
+        Draw(0.0f, &frame);
+        if (name)
+            Screenshot(name, frame);
+        return frame;
+    }
+    // Frames until the named dialog is on top with nothing pending or moving; false at the limit.
+    bool RunUntilTop(const char* name, int limit = 600)
+    {
+        for (int n = 0; n < limit; ++n) {
+            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
+                return true;
+            Step();
+        }
+        return false;
+    }
+
     // A PNG of the frame under build/screenshots/, for a person to look at.
     static void Screenshot(const char* name, const Frame& frame)
     {
