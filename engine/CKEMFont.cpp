@@ -23,6 +23,9 @@ constexpr size_t kWidthOffset = 136;
 constexpr size_t kHeightOffset = 140;
 constexpr size_t kCharOffset = 144;
 
+// Characters whose glyphs are pictures rather than letters (see the header).
+bool IsPicture(unsigned char c) { return c >= 127 && c < 160; }
+
 uint32_t ReadU32(const unsigned char* p)
 {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -169,7 +172,8 @@ int32_t CKEMFont::DrawString(float x, float y, uint32_t colour, int32_t flag, fl
         const float src[4] = {glyph.u0, glyph.v0, glyph.u1, glyph.v1};
         if (g_pRenderer && g_pResourceManager)
             if (CKEMTexture* texture = g_pResourceManager->GetTexture(glyph.texture))
-                g_pRenderer->DrawImageColor(texture, src, dst, colour, uint32_t(flag));
+                g_pRenderer->DrawImageColor(texture, src, dst, IsPicture(c) ? colour | 0x00FFFFFFu : colour,
+                                            IsPicture(c) ? 0u : uint32_t(flag));
         x += ((glyph.u1 - glyph.u0) + float(spacing)) * scale;
     }
     return 0;

@@ -7,7 +7,11 @@
 // ends the list), u32 x, y, width, height of the glyph in that texture, u8
 // character, 11 bytes unused. The first record gives the width of a space and
 // the line height. Texts are single bytes (the game's code page is
-// ISO-8859-1); a character without a glyph takes no space.
+// ISO-8859-1); a character without a glyph takes no space. The code page
+// prints nothing at 127..159: a font's glyphs there are pictures (the colour
+// cubes), drawn in their own colours: the text's colour gives them only its
+// alpha and its glow (the flag's colour) none, so a tinted or glowing line
+// never darkens, recolours or pales them.
 //
 // Every text is formatted exactly once: the drawing after the formatting takes
 // the formatted text as it stands, so a "%" that an argument brings is drawn.

@@ -10,9 +10,13 @@ it) and one line high, so the engine can place glyphs side by side without
 kerning.
 
 Characters are the printable part of ISO-8859-1 (32-126 and 160-255), the
-game's code page; "newf_cubes_r.fnt" adds the cube glyphs 127-132. Glyphs
-are white (with a dark outline where the table asks for one), so the colour a
-text is drawn in tints them. Pages are at most 256 x 256 and go to
+game's code page. The fonts that write texts with the colour-order task's
+order in them (the head-up display's "newf_cubes_r.fnt" and the interface's)
+add the cube glyphs 127-132, each one line high and sized to its font, so
+the order reads in any of them. Glyphs are white (with a dark outline where
+the table asks for one), so the colour a text is drawn in tints them; the
+cube glyphs are pictures in their own colours, which the engine draws
+untinted (engine/CKEMFont.h). Pages are at most 256 x 256 and go to
 media/images/fonts/ (glyph textures are looked up as images); the fonts and
 "spacing.ini" go to media/fonts/.
 
@@ -40,10 +44,10 @@ FONTS = [
     ("font_72end_ready.png.fnt", palette.FONT_BOLD, 72, 3, False, 0),
     ("font_14_end.fnt", palette.FONT_BOLD, 20, 1, False, 0),
     ("newf_cubes_r.fnt", palette.FONT_BOLD, 16, 1, True, 0),
-    ("arial_black_16.fnt", palette.FONT_BOLD, 16, 1, False, 0),
-    ("ui_14.fnt", palette.FONT_REGULAR, 14, 0, False, 0),
-    ("ui_18.fnt", palette.FONT_REGULAR, 18, 0, False, 0),
-    ("caption_24.fnt", palette.FONT_BOLD, 24, 0, False, 0),
+    ("arial_black_16.fnt", palette.FONT_BOLD, 16, 1, True, 0),
+    ("ui_14.fnt", palette.FONT_REGULAR, 14, 0, True, 0),
+    ("ui_18.fnt", palette.FONT_REGULAR, 18, 0, True, 0),
+    ("caption_24.fnt", palette.FONT_BOLD, 24, 0, True, 0),
 ]
 
 CODE_PAGE = "iso-8859-1"

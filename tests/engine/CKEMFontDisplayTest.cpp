@@ -130,4 +130,44 @@ TEST_F(CKEMFontDisplay, TheColourTintsTheGlyphs)
     EXPECT_TRUE(Near(At(40, 36), kRed, 0));
 }
 
+// Glyphs at 127..159 (where the code page prints nothing) are pictures: cut here from the red half
+// of quad.png like the letter beside them, they keep their red under any text colour and glow,
+// taking only the colour's alpha; the characters either side of that range are tinted as letters.
+TEST_F(CKEMFontDisplay, PictureGlyphsKeepTheirOwnColoursAndTakeOnlyTheTextsAlpha)
+{
+    std::vector<fonttest::GlyphRecord> glyphs = fonttest::TestGlyphs();
+    for (unsigned char c : {126, 127, 132, 159, 160})
+        glyphs.push_back({"quad.png", 0, 0, 10, 12, c});
+    fonttest::WriteFont("pictures.fnt", glyphs);
+    int32_t id = -1;
+    ASSERT_EQ(manager->LoadFont("pictures.fnt", &id), 0);
+    CKEMFont* pictures = manager->GetFont(id);
+    ASSERT_NE(pictures, nullptr);
+
+    struct Case {
+        unsigned char character;
+        uint32_t colour, glow, expected;
+    };
+    const Case cases[] = {
+        {127, 0xFF00FF00, 0, kRed},          // a colour that would black the red out
+        {132, 0xFF23304A, 0, kRed},          // the dark text of the light screens
+        {159, 0xFFFFFFFF, 0, kRed},
+        {127, 0x80FFFFFF, 0, 0x800000},      // half faded: half the red over the black
+        {127, 0xFFFFFFFF, 0xFF404040, kRed}, // a glowing line does not pale it
+        {126, 0xFF00FF00, 0, kBlack},
+        {160, 0xFF00FF00, 0, kBlack},
+        {160, 0xFFFFFFFF, 0xFF404040, 0xFF4040},
+    };
+    for (const Case& c : cases) {
+        const char text[2] = {char(c.character), '\0'};
+        Begin();
+        g_pRenderDevice->SetRenderState(CKEM_RS_SPECULAR_ENABLE, c.glow ? CKEM_RSV_TRUE : CKEM_RSV_FALSE);
+        pictures->DrawString(30, 30, c.colour, int32_t(c.glow), 1.0f, text);
+        g_pRenderDevice->SetRenderState(CKEM_RS_SPECULAR_ENABLE, CKEM_RSV_FALSE);
+        End();
+        EXPECT_TRUE(Near(At(35, 36), c.expected, 2)) << "character " << int(c.character) << std::hex << " colour "
+                                                     << c.colour << " glow " << c.glow;
+    }
+}
+
 } // namespace

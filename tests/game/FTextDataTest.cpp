@@ -165,9 +165,17 @@ TEST_F(BundledTexts, EveryByteOfEveryTextHasAGlyphInTheFontsThatDrawIt)
             EXPECT_EQ(Uncovered(font, values), "") << name;
         }
     }
-    CKEMFont* cubes = Font(kCubeFont);
-    for (int32_t colour = FCOLOR_GREEN; colour <= FCOLOR_WHITE; ++colour)
-        EXPECT_TRUE(cubes->HasGlyph((unsigned char)CubeGlyphOf(colour))) << "sequence texts draw colour " << colour;
+    // A colour-order task's order is written into its progress line (the cube font) and into its goal,
+    // which the level description, the summary and the map write with the interface's fonts.
+    std::set<std::string> orderFonts(std::begin(kInterfaceFonts), std::end(kInterfaceFonts));
+    orderFonts.insert({kCubeFont, "arial_black_16.fnt"});
+    for (const std::string& name : orderFonts) {
+        CKEMFont* font = Font(name);
+        ASSERT_NE(font, nullptr);
+        for (int32_t colour = FCOLOR_GREEN; colour <= FCOLOR_WHITE; ++colour)
+            EXPECT_TRUE(font->HasGlyph((unsigned char)CubeGlyphOf(colour)))
+                << name << " lacks the cube of colour " << colour;
+    }
 }
 
 TEST_F(BundledTexts, TheRunningLevelsKeysAreThere)

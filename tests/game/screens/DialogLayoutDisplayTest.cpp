@@ -230,14 +230,14 @@ std::string WidestOf(std::initializer_list<const char*> keys, const char* number
     return longest;
 }
 
-// A quest level of the world, just started, under its dialog, with a six-digit score.
-template <int32_t World>
+// A quest level of the world at the task, just started, under its dialog, with a six-digit score.
+template <int32_t World, int32_t Task = 0>
 void PlayWorld(GameHarness& game)
 {
     game.SetPaused(0);
     // The level's dialog ends the level it closes over: it goes first.
     ASSERT_NE(game.Open("main_dialog.xml"), nullptr);
-    game.GetProfile()->SetPosition(World, 1, 0);
+    game.GetProfile()->SetPosition(World, 1, Task);
     game.SetGameMode(Brevant::MODE_QUEST);
     game.StartQuestLevel(0);
     ASSERT_NE(game.Open("game_dialog.xml"), nullptr);
@@ -285,12 +285,12 @@ void CheckTaskLines(GameHarness& game)
     game.Step(0.0f);
 }
 
-// An attempt of the first quest level ended with the task done or not and bonuses of the given sizes
-// (a time limit of 1000 s makes it super quick).
-template <bool Done, int32_t Combo, int32_t Group, int32_t Perfects>
+// An attempt of the first level of a world (the first quest level unless given) ended with the task
+// done or not and bonuses of the given sizes (a time limit of 1000 s makes it super quick).
+template <bool Done, int32_t Combo, int32_t Group, int32_t Perfects, int32_t World = 1, int32_t Task = 0>
 void EndAttempt(GameHarness& game)
 {
-    PlayWorld<1>(game);
+    PlayWorld<World, Task>(game);
     FLevel* level = game.GetLevel();
     ASSERT_NE(level, nullptr);
     FStatistics* stats = level->GetStatistics();
@@ -345,6 +345,14 @@ void FillWonQuestSummary(GameHarness& game)
     for (const char* label : {"combo_about", "perfect_about", "group_about", "time_about"})
         if (auto* shown = dynamic_cast<CKEMUIStatic*>(game.Find(label)); shown && shown->GetText()[0])
             ShowText(game, label, row);
+}
+
+// World 5 level 1 with its second task, a colour order, chosen: its goal writes the order in cubes.
+constexpr int32_t kOrderWorld = 5, kOrderTask = 1;
+void ChooseAColourOrder(GameHarness& game)
+{
+    game.GetProfile()->AddLevelRecord(kOrderWorld, 1)->tasks[0].done = 1;
+    game.GetProfile()->SetPosition(kOrderWorld, 1, kOrderTask);
 }
 
 // The arcade set-up with its longest shape name and rotation, every number at its widest, and the
@@ -421,6 +429,7 @@ const Setting kSettings[] = {
     {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<7>, .fill = CheckTaskLines<7>, .state = "world7"},
     {.file = "game_dialog.xml", .under = Under::PLAY, .prepare = PlayWorld<8>, .fill = CheckTaskLines<8>, .state = "world8"},
     {"level_desc_dialog.xml", Under::MAP},
+    {.file = "level_desc_dialog.xml", .under = Under::MAP, .prepare = ChooseAColourOrder, .state = "colour_order"},
     {"achiev_desc.xml", Under::MAP, 1.0f, nullptr, nullptr, TheLongestAward},
     {"complete_world.xml", Under::MAP},
     {"complete_world2.xml", Under::MAP},
@@ -448,6 +457,11 @@ const Setting kSettings[] = {
      .fill = FillWonQuestSummary, .state = "won"},
     {.file = "quest_summary_dialog.xml", .under = Under::PLAY, .after = 12.0f,
      .prepare = EndAttempt<true, 9, 1000, 2>, .fill = FillWonQuestSummary, .state = "every_bonus"},
+    // The summary writes the colour order's goal and result itself.
+    {.file = "quest_summary_dialog.xml", .under = Under::PLAY, .prepare = EndAttempt<false, 8, 0, 2, kOrderWorld, kOrderTask>,
+     .fill = FillSummaryHeader, .state = "failed_colour_order"},
+    {.file = "quest_summary_dialog.xml", .under = Under::PLAY, .after = 12.0f,
+     .prepare = EndAttempt<true, 4, 0, 1, kOrderWorld, kOrderTask>, .fill = FillSummaryHeader, .state = "won_colour_order"},
     {"arcade_summary_dialog.xml", Under::PLAY, 2.5f, nullptr, FillArcadeSummary},
     {"zen_summary_dialog.xml", Under::PLAY, 1.0f, nullptr, FillZenSummary},
     {"puzzle_summary_dialog.xml", Under::PLAY, 1.0f, nullptr, FillPuzzleSummary},

@@ -39,13 +39,6 @@ protected:
         real = g_pInputDevice;
         g_pInputDevice = &input;
     }
-    Frame Shot(const char* name)
-    {
-        Frame frame;
-        Draw(0.0f, &frame);
-        Screenshot(name, frame);
-        return frame;
-    }
     static bool Bluish(uint32_t p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 30; }
 
     ScriptedInputDevice input;

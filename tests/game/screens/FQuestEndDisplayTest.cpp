@@ -20,23 +20,6 @@ namespace {
 
 class FQuestEndDisplay : public MapTest {
 protected:
-    Frame Shot(const char* name)
-    {
-        Frame frame;
-        Draw(0.0f, &frame);
-        if (name)
-            Screenshot(name, frame);
-        return frame;
-    }
-    bool RunUntilTop(const char* name, int limit)
-    {
-        for (int n = 0; n < limit; ++n) {
-            if (TopName() == name && !UI().IsMoveQueued() && UI().GetPendingCount() == 0)
-                return true;
-            Step();
-        }
-        return false;
-    }
     static int Differences(const Frame& a, const Frame& b)
     {
         int n = 0;

@@ -167,6 +167,16 @@ protected:
         Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     }
 
+    // Draws the frame once on the stopped clock and, when named, writes it under build/screenshots/.
+    Frame Shot(const char* name)
+    {
+        Frame frame;
+        Draw(0.0f, &frame);
+        if (name)
+            Screenshot(name, frame);
+        return frame;
+    }
+
     // A PNG of the frame under build/screenshots/, for a person to look at.
     static void Screenshot(const char* name, const Frame& frame)
     {
