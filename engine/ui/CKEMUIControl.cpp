@@ -480,6 +480,11 @@ void CKEMUIControl::SetHover(CKEMUIMessage* message)
     }
 }
 
+bool CKEMUIControl::CaptureAllows()
+{
+    return !s_capture || s_capture == this || s_capture->GetDialog() != GetDialog();
+}
+
 int32_t CKEMUIControl::SetCapture()
 {
     if (s_capture)

@@ -180,8 +180,9 @@ protected:
     {
         return type == CKEMUI_MSG_MOUSE_MOVE || type == CKEMUI_MSG_MOUSE_KEY_DOWN || type == CKEMUI_MSG_MOUSE_KEY_UP;
     }
-    // The capture is free or held by this control.
-    bool CaptureAllows() const { return !s_capture || s_capture == this; }
+    // The capture is free, held by this control, or held in another dialog: a capture binds
+    // the controls of its own dialog, so a popup over a control that holds it takes its own clicks.
+    bool CaptureAllows();
     // The focused child first when it is enabled, then the other children front to back
     // (or back to front) until one takes the message.
     int32_t OfferFocusFirst(CKEMUIMessage* message, bool backToFront);

@@ -331,9 +331,7 @@ void FGameDlg::UsePanic()
     if (dangerWaitsForPanic) {
         app->SetPaused(0);
         CloseScreensTo(GetName());
-        if (panicButton)
-            panicButton->ReleaseCapture();
-        dangerWaitsForPanic = 0;
+        EndDangerWait();
         level->StartResumeCountdown();
     }
     level->UsePanic();
@@ -351,7 +349,7 @@ void FGameDlg::UpdatePlay(float dt)
     ShrinkSpentPanicButton(*level, dt);
     PulsePanicButton(*level);
     EnableBoardButtons(*level);
-    AnswerDangerWithSpace();
+    FollowDangerWait();
 
     // The rest opens popups and ends the level: only while no popup covers the dialog. A press
     // under a popup is the popup's: the board, which reads the mouse itself, is told to ignore it.
@@ -440,12 +438,26 @@ void FGameDlg::EnableBoardButtons(FLevel& level)
     UpdatePanicButton();
 }
 
-void FGameDlg::AnswerDangerWithSpace()
+void FGameDlg::EndDangerWait()
 {
-    // Space answers the danger hint with a panic; never in the first world.
+    if (panicButton)
+        panicButton->ReleaseCapture();
+    dangerWaitsForPanic = 0;
+}
+
+void FGameDlg::FollowDangerWait()
+{
     Brevant* app = App();
-    if (dangerWaitsForPanic && KeyPressed(kSpaceKey) &&
-        (app->GetGameMode() != Brevant::MODE_QUEST || CurrentWorld(app) > 1))
+    if (!dangerWaitsForPanic)
+        return;
+    // The hint went without a panic (its "OK", or the options it was traded for, resumed the game):
+    // the wait is over, so a later press of the panic button is an ordinary panic.
+    if (!app->IsPaused()) {
+        EndDangerWait();
+        return;
+    }
+    // Space answers the danger hint with a panic; never in the first world.
+    if (KeyPressed(kSpaceKey) && (app->GetGameMode() != Brevant::MODE_QUEST || CurrentWorld(app) > 1))
         UsePanic();
 }
 

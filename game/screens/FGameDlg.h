@@ -58,7 +58,10 @@ private:
     void ShrinkSpentPanicButton(FLevel& level, float dt);
     void PulsePanicButton(FLevel& level);
     void EnableBoardButtons(FLevel& level);
-    void AnswerDangerWithSpace();
+    // Ends the first-danger hint's wait for a panic: the panic button lets go of the mouse.
+    void EndDangerWait();
+    // While the first-danger hint waits: Space uses a panic; a game resumed without one ends the wait.
+    void FollowDangerWait();
     bool ShowQuestDangerHints(FLevel& level);
     // False when the update ends at a danger hint.
     bool ShowDangerHints();

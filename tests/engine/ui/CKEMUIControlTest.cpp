@@ -173,6 +173,43 @@ TEST_F(ControlTree, TheCaptureKeepsMouseMessagesFromOtherControls)
     EXPECT_EQ(again.handledBy, b);
 }
 
+// A capture binds the controls of its own dialog: a dialog over a control that holds the mouse (a
+// hint over the button it waits for) still takes its own presses and moves.
+TEST_F(ControlTree, TheCaptureBindsOnlyTheControlsOfItsOwnDialog)
+{
+    const std::set<int32_t> mouse = {CKEMUI_MSG_MOUSE_MOVE, CKEMUI_MSG_MOUSE_KEY_DOWN};
+    TestControl* held = Add(10, 10, 40, 40, mouse);
+    Add(100, 100, 40, 40, mouse);
+    TestDialog popup(nullptr);
+    popup.SetSize(800, 600);
+    auto* ok = new TestControl(nullptr);
+    ok->SetPosition(100, 100);
+    ok->SetSize(40, 40);
+    ok->takes = mouse;
+    ASSERT_EQ(popup.AddChild(ok, 0), 0);
+    ASSERT_EQ(held->SetCapture(), 1);
+
+    struct Case {
+        const char* what;
+        CKEMUIControl* root;
+        float x, y;
+        CKEMUIControl* taker; // null: nobody takes it
+    } const cases[] = {
+        {"another control of the holder's dialog", dialog.get(), 110, 110, nullptr},
+        {"the holder itself", dialog.get(), 20, 20, held},
+        {"a control of another dialog", &popup, 110, 110, ok},
+    };
+    for (const Case& c : cases) {
+        CKEMUIMouseKeyDown down(c.x, c.y, 0);
+        EXPECT_EQ(c.root->HandleMessage(&down), c.taker ? 1 : 0) << c.what;
+        EXPECT_EQ(down.handledBy, c.taker) << c.what;
+        CKEMUIMouseMove move(c.x, c.y);
+        c.root->HandleMessage(&move);
+        EXPECT_EQ(move.handledBy, c.taker) << c.what;
+    }
+    EXPECT_EQ(held->ReleaseCapture(), 1);
+}
+
 TEST_F(ControlTree, AClickOnEmptySpaceTakesTheFocusAway)
 {
     TestControl* a = Add(10, 10, 40, 40, {CKEMUI_MSG_MOUSE_KEY_DOWN}, 1);

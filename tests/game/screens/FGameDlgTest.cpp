@@ -130,6 +130,78 @@ TEST_F(GameDialog, SpaceAnswersTheDangerHintWithAPanicAfterTheFirstWorld)
     EXPECT_EQ(TopName(), "GameDlg");
 }
 
+// The danger hints answered with the mouse, through the interface's own routing as the player
+// answers them: the first-danger hint by a click on the panic button it points at, or on its own
+// OK; the second hint by its OK. Each answer closes the hint and lets the level go on; no press is
+// left for the board, and the game dialog's buttons take the mouse again afterwards.
+struct MouseAnswer {
+    const char* what;
+    int32_t secondHintToCome; // profile flag 23: 1 shows the second hint, 0 the first
+    const char* hint;
+    bool onPanic; // the click lands on the game dialog's panic button, else on the hint's OK
+    int32_t panicsUsed;
+};
+class DangerHintByMouse : public GameDialog, public ::testing::WithParamInterface<MouseAnswer> {
+protected:
+    DangerHintByMouse() { input.SetListener(&UI()); }
+    ~DangerHintByMouse() override { input.SetListener(nullptr); }
+    // The pointer onto the control's centre, then a press and a release, each in a frame of its own.
+    void ClickOn(CKEMUIControl* control)
+    {
+        ASSERT_NE(control, nullptr);
+        CKEMRect r;
+        control->GetScreenRect(r);
+        input.SetMouse((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Step();
+        input.TapButton(0, [this] { Step(); });
+    }
+};
+
+TEST_P(DangerHintByMouse, ClosesTheHintAndLetsTheLevelGoOnWithoutTouchingTheBoard)
+{
+    const MouseAnswer& c = GetParam();
+    FGameDlg* dlg = Start(2, 1);
+    ASSERT_NE(dlg, nullptr);
+    Profile()->SetFlag(5, 1);
+    Profile()->SetFlag(23, c.secondHintToCome);
+    PlayUntilIdle();
+    FillRows(9);
+    Steps(2);
+    ASSERT_EQ(TopName(), c.hint);
+    const FStatistics& stats = *Level()->GetStatistics();
+    const int32_t removed = stats.GetCubes(FCOLOR_ANY), misses = stats.GetMisses();
+    const long refusals = Mixer().Count("invalid_click");
+
+    ClickOn(c.onPanic ? dlg->FindChild("use_panic") : Top()->FindChild("ok"));
+    Steps(2);
+    EXPECT_EQ(TopName(), "GameDlg");
+    EXPECT_FALSE(app->IsPaused());
+    EXPECT_FALSE(BoardOf()->IsPaused());
+    EXPECT_EQ(stats.GetPanics(), c.panicsUsed);
+    EXPECT_FALSE(dlg->IsDangerWaitingForPanic());
+    EXPECT_EQ(CKEMUIControl::GetCaptureControl(), nullptr) << "the panic button gave the mouse back";
+    EXPECT_EQ(stats.GetClicks(), 0) << "the board never took the press";
+    EXPECT_EQ(stats.GetCubes(FCOLOR_ANY), removed);
+    EXPECT_EQ(stats.GetMisses(), misses);
+    EXPECT_EQ(Mixer().Count("invalid_click"), refusals);
+
+    // The level's clock moves again (after the "3, 2, 1" a panic starts).
+    PlayUntilIdle();
+    const float elapsed = Level()->GetElapsed();
+    Steps(10);
+    EXPECT_GT(Level()->GetElapsed(), elapsed);
+    // The game dialog's own buttons answer the mouse again.
+    ClickOn(dlg->FindChild("show_options"));
+    Steps(2);
+    EXPECT_EQ(TopName(), "GameOptionsDlg");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DangerHintByMouse,
+                         ::testing::Values(MouseAnswer{"FirstHintPanicButton", 0, "danger_dialog", true, 1},
+                                           MouseAnswer{"FirstHintOk", 0, "danger_dialog", false, 0},
+                                           MouseAnswer{"SecondHintOk", 1, "danger2_dialog", false, 0}),
+                         [](const ::testing::TestParamInfo<MouseAnswer>& info) { return std::string(info.param.what); });
+
 TEST_F(GameDialog, ASecondOptionsRequestWhilePausedDoesNothingAndLeavesTheFlagClear)
 {
     FGameDlg* dlg = Start(2, 1);
