@@ -105,6 +105,8 @@ def glyph_cell(font, char, outline, line_height):
 
 
 def cube_cell(colour, line_height):
+    """A colour's (palette index) cube glyph for lines of the height; tools/make-map-art.py draws the
+    colour-order task's example order with it too, larger."""
     # Small enough that the cube task's glyph, drawn 1.5 times as large 15 pixels
     # before its line, stays clear of the line.
     side = max(6, int(round(line_height * 0.45)))
@@ -114,10 +116,14 @@ def cube_cell(colour, line_height):
     box = (1, top, side, top + side - 1)
     rgb = palette.CUBE_COLOURS[colour]
     draw.rectangle(box, fill=rgb + (255,), outline=palette.OUTLINE + (255,))
+    # A bevel inside the outline, rim pixels wide: lit at the left and top, shaded at the right and bottom.
     rim = max(1, side // 6)
-    draw.line([(2, top + side - 2), (2, top + 1), (side - 1, top + 1)], fill=palette.lighter(rgb) + (255,), width=rim)
-    draw.line([(3, top + side - 2), (side - 1, top + side - 2), (side - 1, top + 2)], fill=palette.darker(rgb) + (255,),
-              width=rim)
+    inner_left, inner_top, inner_right, inner_bottom = 2, top + 1, side - 1, top + side - 2
+    light, dark = palette.lighter(rgb) + (255,), palette.darker(rgb) + (255,)
+    draw.rectangle((inner_left, inner_top, inner_left + rim - 1, inner_bottom), fill=light)
+    draw.rectangle((inner_left, inner_top, inner_right, inner_top + rim - 1), fill=light)
+    draw.rectangle((inner_left + rim, inner_bottom - rim + 1, inner_right, inner_bottom), fill=dark)
+    draw.rectangle((inner_right - rim + 1, inner_top + rim, inner_right, inner_bottom), fill=dark)
     return cell
 
 

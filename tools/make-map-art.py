@@ -16,11 +16,13 @@ Out, in data/media/images/:
   task_time, task_cube, task_color_cube, task_score, task_cubes_xtime_combo,
   task_cubes_combo, task_color_cubes_combo, task_combo, task_color_combo,
   task_color_cubes_xtime_combo, task_sequence; task_completed, task_locked;
+  task_sequence_example  the colour-order task's popups' example order
   task_button, task_button_off (the level description's task plate, and a locked task's)
 and data/media/dialogs/map_dialog.xml, data/media/backgrounds/map.xml.
 
 Run from anywhere: /usr/bin/python3 tools/make-map-art.py [--check]
 """
+import importlib
 import math
 import sys
 
@@ -29,6 +31,9 @@ from PIL import Image, ImageDraw, ImageFilter
 import artfiles
 import palette
 from palette import rgba
+
+# The cube glyphs the fonts write a colour order with.
+fonts = importlib.import_module("make-fonts")
 
 
 # ---- Places fixed in the code -------------------------------------------------
@@ -376,6 +381,28 @@ def draw_task_icons():
     return {name: icon_base(fn) for name, fn in icons.items()}
 
 
+# The colour-order task's popups show an order as the head-up display writes one, the cube glyphs side by
+# side (red, yellow, magenta: an example, not a level's order), drawn for a line of EXAMPLE_LINE pixels so
+# that they read at a glance; a gap parts the cubes, which at this size would look joined.
+EXAMPLE_ORDER = [2, 3, 4]
+EXAMPLE_LINE = 80
+EXAMPLE_GAP = 8
+EXAMPLE_TOP = 46  # in the popup, below its caption
+
+
+def draw_sequence_example():
+    cells = [fonts.cube_cell(colour, EXAMPLE_LINE) for colour in EXAMPLE_ORDER]
+    # Only the cube's rows of each glyph: the rest of its line is blank.
+    _, top, _, bottom = cells[0].getchannel("A").getbbox()
+    width = sum(cell.size[0] for cell in cells) + EXAMPLE_GAP * (len(cells) - 1)
+    image = Image.new("RGBA", (width, bottom - top), (0, 0, 0, 0))
+    x = 0
+    for cell in cells:
+        image.alpha_composite(cell.crop((0, top, cell.size[0], bottom)), (x, 0))
+        x += cell.size[0] + EXAMPLE_GAP
+    return image
+
+
 def draw_marks():
     done = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
     d = ImageDraw.Draw(done)
@@ -416,6 +443,7 @@ def draw_images():
     images["task_button_off.png"] = locked
     images.update(draw_task_icons())
     images.update(draw_marks())
+    images["task_sequence_example.png"] = draw_sequence_example()
     return images
 
 
@@ -518,9 +546,17 @@ def task_popup(index, root, name, caption, note, buttons):
     for cls, button, event, text, x in buttons:
         lines.append('  <class classname="%s" name="%s" event="%s" text_id="%s" x="%d" y="225" width="180" '
                      'height="44"/>' % (cls, button, event, text, x))
-    # The text (two or three lines) starts a third of the way down, over the buttons.
-    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="140" width="380" '
-                 'height="110" wrap="1" align="center"/>' % kind)
+    # The text (two or three lines) starts a third of the way down, over the buttons. The colour-order
+    # kind shows an example order above it, in the middle under the caption, and its longer text moves
+    # down under the picture and widens.
+    text_y, text_width = 140, 380
+    if kind == "sequence":
+        width, height = draw_sequence_example().size
+        lines.append('  <class classname="CKEMUIImageHolder" name="example" x="%d" y="%d" width="%d" height="%d">'
+                     '<texture name="task_sequence_example"/></class>' % (250 - width // 2, EXAMPLE_TOP, width, height))
+        text_y, text_width = 158, 460
+    lines.append('  <class classname="CKEMUIStatic" name="desc" text_id="task_help_%s" x="250" y="%d" width="%d" '
+                 'height="110" wrap="1" align="center"/>' % (kind, text_y, text_width))
     if icon:
         lines.append('  <class classname="CKEMUIImageHolder" name="icon" x="20" y="40" width="40" height="40">'
                      '<texture name="%s"/></class>' % icon)

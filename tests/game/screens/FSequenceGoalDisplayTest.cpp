@@ -3,8 +3,9 @@
 // and failed. Each writes the order as the head-up display does, one cube
 // picture per colour in the order's sequence, in the line's own font; and the
 // interface's fonts draw those pictures in the head-up display's colours
-// whatever colour a line is written in. Screenshots of each screen, and of the
-// task's introduction (which writes no goal), go to build/screenshots/.
+// whatever colour a line is written in. The task's popups (its introduction
+// and its help) write no goal: they show an example order as the same cube
+// pictures. Screenshots of each screen and popup go to build/screenshots/.
 #include "tests/game/screens/MapTestKit.h"
 
 #include "engine/CKEMFont.h"
@@ -34,6 +35,9 @@ constexpr int32_t kWorld = 5, kLevel = 1, kOrderTask = 1;
 const std::vector<int32_t> kOrder = {FCOLOR_RED, FCOLOR_YELLOW, FCOLOR_MAGENTA};
 
 const char* const kCubeFont = "newf_cubes_r.fnt";
+
+// The order the task's popups show as their example.
+const std::vector<int32_t> kExample = {FCOLOR_RED, FCOLOR_YELLOW, FCOLOR_MAGENTA};
 
 // Each colour's cube as drawn on the screen: the colour at the middle of its picture.
 using CubeColours = std::map<int32_t, uint32_t>;
@@ -143,6 +147,18 @@ protected:
         return found;
     }
 
+    // The example order's picture of the popup on top, read off the screen.
+    std::vector<int32_t> ExampleShown(const char* screenshot)
+    {
+        CKEMUIControl* example = Top()->FindChild("example");
+        if (!example) {
+            ADD_FAILURE() << TopName() << " shows no example order";
+            return {};
+        }
+        CKEMRect rect;
+        example->GetScreenRect(rect);
+        return CubesIn(Shot(screenshot), rect);
+    }
 
     // An attempt at the order task under the in-game dialog, ended as a player ends it: the task done,
     // or given up. The in-game dialog opens the summary; its lines (the won summary shows only the
@@ -208,14 +224,32 @@ TEST_F(FSequenceGoalDisplay, TheLevelDescriptionWritesTheOrderInItsColours)
     EXPECT_GT(goal->GetElement(0)->textColor.current2 & 0xFF, 0x40u);
     const Frame frame = Shot("sequence-goal-level-description");
     EXPECT_EQ(CubesIn(frame, TextRect(goal)), kOrder) << goal->GetText();
+}
 
-    // The task's introduction, as the map brings it up before the task's first play.
-    UI().CloseTo("MapDlg");
-    Settle();
+TEST_F(FSequenceGoalDisplay, TheTasksIntroductionShowsAnExampleOrderInItsColours)
+{
+    FMapDlg* map = OpenFirst<FMapDlg>("map_dialog.xml");
+    ASSERT_NE(map, nullptr);
+    Run(1.0f);
+    // As the map brings it up before the task's first play.
     ASSERT_STREQ(order->GetDialogBefore(), "task_sequence_intro.xml");
     UI().ShowDialog(order->GetDialogBefore(), map, 1, nullptr, nullptr);
     ASSERT_TRUE(RunUntilTop("TaskIntro"));
-    Shot("sequence-goal-task-intro");
+    EXPECT_EQ(ExampleShown("sequence-goal-task-intro"), kExample);
+}
+
+TEST_F(FSequenceGoalDisplay, TheTasksHelpShowsAnExampleOrderInItsColours)
+{
+    FMapDlg* map = OpenFirst<FMapDlg>("map_dialog.xml");
+    ASSERT_NE(map, nullptr);
+    Run(1.0f);
+    UI().ShowDialog(FDialogFiles::kLevelDescDialog, map, 0, nullptr, nullptr);
+    Settle();
+    ASSERT_EQ(TopName(), "LevelDescDlg");
+    // "Help" on the level description, the order task chosen.
+    ClickControl(Top()->FindChild("hint_help"));
+    ASSERT_TRUE(RunUntilTop("TaskHelp"));
+    EXPECT_EQ(ExampleShown("sequence-goal-task-help"), kExample);
 }
 
 TEST_F(FSequenceGoalDisplay, TheQuestSummaryOfAWonAttemptWritesTheOrderInItsColours)
