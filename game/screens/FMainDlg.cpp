@@ -1,7 +1,9 @@
 #include "game/screens/FMainDlg.h"
 
 #include "core/CKEMLog.h"
+#include "engine/CKEMFont.h"
 #include "engine/CKEMRenderer.h"
+#include "engine/CKEMResourceManager.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/Brevant.h"
 #include "game/FBackgroundCache.h"
@@ -22,6 +24,19 @@ CKEMUI_IMPLEMENT_CLASS(FMainDlg, "FMainDlg", CKEMUI_KIND_DIALOG);
 
 namespace {
 
+// The name is drawn at 0.8 of its font; a name of wide letters that would run out of its label at
+// that is drawn smaller, on the middle of the same line.
+void FitName(CKEMUIStatic& label, const FControlRest& rest)
+{
+    constexpr float kScale = 0.8f;
+    const CKEMUIElement* element = label.GetElementCount() > 0 ? label.GetElement(0) : nullptr;
+    const CKEMFont* font = element && g_pResourceManager ? g_pResourceManager->GetFont(element->font) : nullptr;
+    const float width = font ? font->GetTextWidth(label.GetText()) : 0.0f;
+    const float scale = width * kScale > rest.width ? rest.width / width : kScale;
+    label.SetTextScale(scale);
+    label.SetPosition(rest.x, rest.y + (font ? (kScale - scale) * float(font->GetHeight()) / 2 : 0.0f));
+}
+
 void SetShown(CKEMUIControl* control, bool shown)
 {
     if (!control)
@@ -35,6 +50,13 @@ void SetShown(CKEMUIControl* control, bool shown)
 FMainDlg::FMainDlg(CKEMUIControl* parent)
     : FScreen(parent), pulseControl(nullptr), flashTime(kFlashSeconds), pulseTime(0)
 {
+}
+
+int32_t FMainDlg::OnLoaded()
+{
+    if (CKEMUIControl* name = FindChild("val_profile"))
+        nameRest = FControlRest::Of(name);
+    return PassOn();
 }
 
 int32_t FMainDlg::OnGainDraw()
@@ -100,10 +122,10 @@ int32_t FMainDlg::OnActivate()
     FProfile* profile = app->GetProfile();
 
     if (auto* name = dynamic_cast<CKEMUIStatic*>(FindChild("val_profile"))) {
-        name->SetTextScale(0.8f);
         if (name->GetElementCount() > 0)
             name->GetElement(0)->textColor.Init(0xFF404080, 0xC8808080, 0xFF404080);
         name->SetText(profile ? profile->GetName() : GetGameString("profile_not_sel"));
+        FitName(*name, nameRest);
     }
     if (!profile)
         OpenScreen(FDialogFiles::kProfileCreateDialog);

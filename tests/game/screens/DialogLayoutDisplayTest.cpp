@@ -1,7 +1,9 @@
 // Every bundled dialog as a player meets it: opened in the game's window over
 // the screen it comes up on, in each state its screen has, filled with long but
 // realistic values (a player name as long as the name entry takes, six-digit
-// scores, the longest text a label can show), and measured by LayoutCheck:
+// scores of the font's widest digit, the longest text a label can show), once
+// more with a name of the widest letter of its font where it shows the player's
+// name, and measured by LayoutCheck:
 // texts inside their rectangles and panels, apart from each other and from the
 // controls, uncovered and readable. One line per fault; each state's frame goes
 // to build/screenshots/dialogs/ and onto the contact sheet
@@ -12,7 +14,9 @@
 
 #include "engine/CKEMFont.h"
 #include "engine/CKEMStringTable.h"
+#include "engine/ui/CKEMUIButton.h"
 #include "engine/ui/CKEMUIDialog.h"
+#include "engine/ui/CKEMUIListBox.h"
 #include "engine/ui/CKEMUIStatic.h"
 #include "game/FAchievements.h"
 #include "game/FColors.h"
@@ -35,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,14 +127,23 @@ void GrantTheLongestAward(GameHarness& game)
     game.GetProfile()->GrantAchievement(LongestAward());
 }
 
+// A number of count digits, each the widest digit of the font the control of the top dialog draws with
+// (8 where they are all as wide).
+std::string Digits(GameHarness& game, const char* control, size_t count)
+{
+    const std::string digits = LayoutCheck::WidestText(game.Find(control), "8012345679", count);
+    EXPECT_FALSE(digits.empty()) << control;
+    return digits;
+}
+
 // A label of the top dialog showing the pattern of key with a six-digit number, as its screen sets it.
 void ShowSixDigits(GameHarness& game, const char* control, const char* key)
 {
     auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(control));
     ASSERT_NE(label, nullptr) << control;
-    std::string text = "888888";
+    std::string text = Digits(game, control, 6);
     if (key)
-        FormatGameString(&text, key, "888888");
+        FormatGameString(&text, key, Digits(game, control, 6).c_str());
     label->SetText(text.c_str());
 }
 
@@ -195,7 +209,7 @@ void ShowText(GameHarness& game, const char* control, const std::string& text)
 
 // The widest a pattern of the string table gets: a six-digit number for each "%d", and for each "%s"
 // (a number or a colour's name) the wider of the two.
-std::string Widest(const char* key, const char* number = "888888")
+std::string Widest(const char* key, const std::string& number)
 {
     std::string colour;
     for (int32_t c = 0; c < 6; ++c)
@@ -221,7 +235,7 @@ std::string Widest(const char* key, const char* number = "888888")
     return widest;
 }
 
-std::string WidestOf(std::initializer_list<const char*> keys, const char* number = "888888")
+std::string WidestOf(std::initializer_list<const char*> keys, const std::string& number)
 {
     std::string longest;
     for (const char* key : keys)
@@ -327,21 +341,21 @@ void FillSummaryHeader(GameHarness& game)
 void FillFailedQuestSummary(GameHarness& game)
 {
     FillSummaryHeader(game);
-    ShowText(game, "cur_val", WidestOf(kReachedKeys, "888"));
-    ShowText(game, "target_val", WidestOf(kTargetKeys, "888"));
+    ShowText(game, "cur_val", WidestOf(kReachedKeys, Digits(game, "cur_val", 3)));
+    ShowText(game, "target_val", WidestOf(kTargetKeys, Digits(game, "target_val", 3)));
 }
 
 void FillWonQuestSummary(GameHarness& game)
 {
     FillSummaryHeader(game);
-    ShowText(game, "cur_val", WidestOf(kReachedKeys, "888"));
-    ShowText(game, "score", "LEVEL SCORE: 888888");
-    ShowText(game, "total_cubes", "TOTAL CUBES: 888888");
+    ShowText(game, "cur_val", WidestOf(kReachedKeys, Digits(game, "cur_val", 3)));
+    ShowText(game, "score", "LEVEL SCORE: " + Digits(game, "score", 6));
+    ShowText(game, "total_cubes", "TOTAL CUBES: " + Digits(game, "total_cubes", 6));
     // Each row takes any bonus's line, in the order the bonuses came.
     const std::string row = WidestOf({"summary_wh_combo", "summary_wh_mediumgroup", "summary_wh_biggroup",
                                       "summary_wh_1perfect", "summary_wh_perfect", "summary_wh_superquick",
                                       "summary_wh_quick"},
-                                     "99");
+                                     Digits(game, "combo_about", 2));
     for (const char* label : {"combo_about", "perfect_about", "group_about", "time_about"})
         if (auto* shown = dynamic_cast<CKEMUIStatic*>(game.Find(label)); shown && shown->GetText()[0])
             ShowText(game, label, row);
@@ -483,12 +497,14 @@ struct Allowance {
     LayoutFault::Kind kind;
     const char* reason;
 };
+// Each holds in one dialog in one state (Entry::Name).
 const Allowance kAllowed[] = {
-    {"credits_dialog.xml", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
+    {"credits_dialog", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
      "the credits scroll up through the screen's bottom and top edges"},
-    {"arcade_dialog.xml", "(drawn by the screen*", LayoutFault::OVERLAP,
+    {"arcade_dialog_task8", "(drawn by the screen*", LayoutFault::OVERLAP,
      "the set-up writes the last score from (250, 380) and the second task row's name at (400, 370): a score "
-     "of five digits or more meets that name where it reaches below its line"},
+     "of five digits or more meets that name where it reaches below its line (only the big groups task has a "
+     "second row)"},
 };
 
 // A control name ending in "*" stands for every name it begins.
@@ -707,6 +723,64 @@ void PrintTo(const Group& group, std::ostream* out)
 
 class DialogLayoutDisplay : public ::testing::TestWithParam<Group> {};
 
+// The controls of the dialog that show the name as it stands: labels and lists.
+void ShowingTheName(CKEMUIControl* parent, const std::string& name, std::vector<CKEMUIControl*>& found)
+{
+    for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+        CKEMUIControl* c = parent->GetChild(i);
+        if (!c->IsVisible())
+            continue;
+        auto* label = dynamic_cast<CKEMUIStatic*>(c);
+        bool shows = label && !dynamic_cast<CKEMUIButton*>(c) && name == label->GetText();
+        if (auto* list = dynamic_cast<CKEMUIListBox*>(c))
+            for (int32_t row = 0; row < list->GetItemCount(); ++row)
+                shows = shows || name == list->GetItem(row)->text;
+        if (shows)
+            found.push_back(c);
+        ShowingTheName(c, name, found);
+    }
+}
+
+// Opens the dialog in place in its state, puts its frame on the contact sheet under name and reports
+// every fault the check finds that no allowance lets through.
+void MeasureInPlace(GameHarness& game, const Entry& entry, const std::string& name)
+{
+    const std::string& file = entry.file;
+    const Setting& setting = entry.setting;
+    // The pointer rests in the corner, where it lights nothing up.
+    game.MoveTo(799, 599);
+    CKEMUIDialog* dialog = OpenInPlace(game, file, setting);
+    if (!dialog) {
+        ADD_FAILURE() << name << ": did not open";
+        return;
+    }
+    RunFor(game, setting.after);
+    if (setting.fill)
+        setting.fill(game);
+    if (game.Top() != dialog) {
+        ADD_FAILURE() << name << ": another dialog came up over it: " << (game.Top() ? game.Top()->GetName() : "none");
+        return;
+    }
+    game.Step(0.0f);
+    AddToContactSheet(name, game.Picture());
+    for (int32_t look = 0; look < setting.looks; ++look) {
+        if (look > 0)
+            RunFor(game, setting.between);
+        const std::string when =
+            look > 0 ? " (" + std::to_string(int(setting.after + look * setting.between)) + " s in)" : "";
+        const CKEMRect panel = PanelOf(file, dialog);
+        std::vector<LayoutFault> faults = LayoutCheck::Measure(game, &panel);
+        if (setting.ownText) {
+            const std::vector<LayoutFault> own = LayoutCheck::MeasureOwnText(game);
+            faults.insert(faults.end(), own.begin(), own.end());
+        }
+        for (const LayoutFault& fault : faults)
+            if (!Allowed(entry.Name(), fault))
+                ADD_FAILURE() << name << when << ": " << fault.control << ": " << LayoutFaultName(fault.kind)
+                              << ": " << fault.what;
+    }
+}
+
 TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
 {
     // QUILLMERE_LAYOUT_DIALOGS="a.xml,b.xml" measures only those (while a layout is being mended).
@@ -720,42 +794,25 @@ TEST_P(DialogLayoutDisplay, EveryTextReadsAndFitsOverItsScreen)
             GTEST_SKIP() << "none of QUILLMERE_LAYOUT_DIALOGS here";
     }
     GameHarness game;
-    ASSERT_NE(SeasonedPlayer(game), nullptr);
+    FProfile* player = SeasonedPlayer(game);
+    ASSERT_NE(player, nullptr);
+    const std::string longName = player->GetName();
     for (const Entry& entry : entries) {
-        const std::string& file = entry.file;
-        const Setting& setting = entry.setting;
-        const std::string name = entry.Name();
-        // The pointer rests in the corner, where it lights nothing up.
-        game.MoveTo(799, 599);
-        CKEMUIDialog* dialog = OpenInPlace(game, file, setting);
-        if (!dialog) {
-            ADD_FAILURE() << name << ": did not open";
-            continue;
+        MeasureInPlace(game, entry, entry.Name());
+        // A dialog that shows the player's name is measured again with a name as long as the first
+        // but of the widest letter of each font it shows the name in.
+        std::vector<CKEMUIControl*> showing;
+        if (game.Top())
+            ShowingTheName(game.Top(), longName, showing);
+        std::set<char> letters;
+        for (CKEMUIControl* c : showing)
+            for (char letter : LayoutCheck::WidestText(c, LayoutCheck::NameCharacters(), 1))
+                letters.insert(letter);
+        for (char letter : letters) {
+            player->SetName(std::string(LayoutCheck::kNameLength, letter).c_str());
+            MeasureInPlace(game, entry, entry.Name() + "_wide_name_" + letter);
         }
-        RunFor(game, setting.after);
-        if (setting.fill)
-            setting.fill(game);
-        if (game.Top() != dialog) {
-            ADD_FAILURE() << name << ": another dialog came up over it: " << (game.Top() ? game.Top()->GetName() : "none");
-            continue;
-        }
-        game.Step(0.0f);
-        AddToContactSheet(name, game.Picture());
-        for (int32_t look = 0; look < setting.looks; ++look) {
-            if (look > 0)
-                RunFor(game, setting.between);
-            const std::string when = look > 0 ? " (" + std::to_string(int(setting.after + look * setting.between)) + " s in)" : "";
-            const CKEMRect panel = PanelOf(file, dialog);
-            std::vector<LayoutFault> faults = LayoutCheck::Measure(game, &panel);
-            if (setting.ownText) {
-                const std::vector<LayoutFault> own = LayoutCheck::MeasureOwnText(game);
-                faults.insert(faults.end(), own.begin(), own.end());
-            }
-            for (const LayoutFault& fault : faults)
-                if (!Allowed(file, fault))
-                    ADD_FAILURE() << name << when << ": " << fault.control << ": " << LayoutFaultName(fault.kind)
-                                  << ": " << fault.what;
-        }
+        player->SetName(longName.c_str());
     }
 }
 

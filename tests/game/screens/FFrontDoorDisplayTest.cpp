@@ -8,6 +8,9 @@
 #include "game/screens/FLoadingDlg.h"
 #include "game/screens/FMainDlg.h"
 #include "game/screens/FProfileCreateDlg.h"
+#include "engine/CKEMFont.h"
+#include "engine/CKEMResourceManager.h"
+#include "engine/ui/CKEMUIMessage.h"
 #include "engine/ui/CKEMUIStatic.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +114,39 @@ TEST(FFrontDoorDisplay, FirstStartShowsLoadingThenTheNewPlayerScreenAndTheMenuWi
     const std::vector<uint32_t> first = game.Picture().Pixels();
     game.Step(0.15f);
     EXPECT_GT(Differences(first, game.Picture().Pixels(), game.Picture().Width(), around), 50);
+}
+
+// A name of wide letters as long as the name entry takes is drawn smaller, inside the name's label and
+// on the middle of its line; a short name after it is back at the menu's size and place.
+TEST(FFrontDoorDisplay, ANameTooWideForItsLabelIsDrawnSmallerOnTheMiddleOfItsLine)
+{
+    Game game;
+    ASSERT_TRUE(game.SkipStartup());
+    FProfile* player = game.CreateProfile("Ann");
+    ASSERT_NE(player, nullptr);
+    auto* menu = dynamic_cast<FMainDlg*>(game.Open("main_dialog.xml"));
+    ASSERT_NE(menu, nullptr);
+    auto* name = static_cast<CKEMUIStatic*>(menu->FindChild("val_profile"));
+    const CKEMFont* font = g_pResourceManager->GetFont(name->GetElement(0)->font);
+    ASSERT_NE(font, nullptr);
+    const float x = name->GetX(), middle = name->GetY() + 0.8f * float(font->GetHeight()) / 2;
+    struct Case {
+        const char* name;
+        bool smaller;
+    };
+    for (const Case& c : {Case{"WWWWWWWWWWWWWWWW", true}, Case{"Ann", false}, Case{"mmmmmmmmmmmmmmmm", true}}) {
+        SCOPED_TRACE(c.name);
+        player->SetName(c.name);
+        CKEMUIActivateMsg activate;
+        menu->HandleMessage(&activate);
+        const float scale = name->GetTextScale();
+        if (c.smaller) {
+            EXPECT_LT(scale, 0.8f);
+            EXPECT_LE(font->GetTextWidth(c.name) * scale, name->GetWidth() + 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(scale, 0.8f);
+        }
+        EXPECT_FLOAT_EQ(name->GetX(), x);
+        EXPECT_NEAR(name->GetY() + scale * float(font->GetHeight()) / 2, middle, 0.01f);
+    }
 }

@@ -309,18 +309,24 @@ Box TextRect(CKEMUIControl* control)
     return FromRect(r);
 }
 
+// The font a control draws its text with: its first element's that has one.
+CKEMFont* FontOf(CKEMUIControl* control)
+{
+    int32_t fontId = -1;
+    ForEachElement(control, false, [&](CKEMUIElement& e) {
+        if (fontId < 0)
+            fontId = e.font;
+    });
+    return g_pResourceManager && fontId >= 0 ? g_pResourceManager->GetFont(fontId) : nullptr;
+}
+
 bool IsLargeText(CKEMUIControl* control)
 {
     float scale = 1.0f;
     auto* label = dynamic_cast<CKEMUIStatic*>(control);
     if (label && !dynamic_cast<CKEMUIButton*>(control))
         scale = label->GetTextScale();
-    int32_t fontId = -1;
-    ForEachElement(control, false, [&](CKEMUIElement& e) {
-        if (fontId < 0)
-            fontId = e.font;
-    });
-    CKEMFont* font = g_pResourceManager && fontId >= 0 ? g_pResourceManager->GetFont(fontId) : nullptr;
+    CKEMFont* font = FontOf(control);
     // A font's line is about 1.2 times its size.
     return font && float(font->GetHeight()) * scale / 1.2f >= 18.0f;
 }
@@ -525,6 +531,61 @@ std::string WhoHides(CKEMUIDialog* dialog, const Item& target,
     };
     visit(dialog);
     return names.empty() ? "something the screen draws itself" : names;
+}
+
+// How far past a line of the screen's own text its plate may reach: a patch of its colour that goes
+// further is the open backdrop, not a plate drawn for the line.
+constexpr int kPlateReach = 40;
+
+// The plate a line of the screen's own text stands on: the patch of one colour around its strokes in
+// the backdrop (the screen without the controls' texts), where it ends close around the line; empty
+// when the line stands on the open backdrop.
+Box PlateBehind(const Box& line, const Coverage& own, const Frame& backdrop)
+{
+    const Box bound = line.Inflated(kPlateReach).Clipped();
+    const Box area = line.Clipped();
+    if (backdrop.size() != size_t(kWidth) * kHeight || area.Empty())
+        return {};
+    auto at = [&](int x, int y) { return backdrop[size_t(y) * kWidth + size_t(x)]; };
+    // Its colour: the middle one (by luminance) around the strokes.
+    std::vector<std::pair<double, uint32_t>> around;
+    for (int y = area.y0; y <= area.y1; ++y)
+        for (int x = area.x0; x <= area.x1; ++x)
+            if (own.At(x, y) < 8)
+                around.emplace_back(Luminance(at(x, y)), at(x, y));
+    if (around.empty())
+        return {};
+    std::nth_element(around.begin(), around.begin() + long(around.size() / 2), around.end());
+    const uint32_t colour = around[around.size() / 2].second;
+    constexpr int kSame = 6;
+    // Grown from the line over pixels of that colour and the text's own strokes.
+    std::vector<uint8_t> seen(size_t(kWidth) * kHeight, 0);
+    std::vector<std::pair<int, int>> todo;
+    for (int y = area.y0; y <= area.y1; ++y)
+        for (int x = area.x0; x <= area.x1; ++x) {
+            seen[size_t(y) * kWidth + size_t(x)] = 1;
+            todo.emplace_back(x, y);
+        }
+    Box plate;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        const bool same = MaxChannelDifference(at(x, y), colour) <= kSame;
+        if (!same && own.At(x, y) < 8)
+            continue;
+        if (same)
+            plate.Add(x, y);
+        if (x == bound.x0 || x == bound.x1 || y == bound.y0 || y == bound.y1)
+            return {};
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const size_t i = size_t(y + dy) * kWidth + size_t(x + dx);
+            if (!seen[i]) {
+                seen[i] = 1;
+                todo.emplace_back(x + dx, y + dy);
+            }
+        }
+    }
+    return plate;
 }
 
 } // namespace
@@ -782,6 +843,7 @@ std::vector<LayoutFault> LayoutCheck::MeasureOwnText(GameHarness& game)
             item.ink = InkAlone(item.control);
             item.lines = Lines(item.ink);
         }
+    const Frame backdrop = ScreenWithTexts(game, items, 0, 0);
     DrawScreen(game);
 
     for (const Box& line : Lines(ink)) {
@@ -830,6 +892,24 @@ std::vector<LayoutFault> LayoutCheck::MeasureOwnText(GameHarness& game)
             if (other.text && meets)
                 faults.push_back({LayoutFault::OVERLAP, name, "text overlaps the text of '" + other.name + "'"});
         }
+        // Every other text keeps off the plate the line stands on, as off a control. A text on the
+        // line itself is the overlap above.
+        const Box plate = PlateBehind(line, ink, backdrop);
+        if (plate.Empty())
+            continue;
+        for (const Item& other : items) {
+            bool onLine = false;
+            Box onPlate;
+            for (const Box& b : other.lines) {
+                onLine = onLine || line.Intersects(b);
+                if (onPlate.Empty() && b.Intersects(plate.Inflated(kControlClearance)))
+                    onPlate = b;
+            }
+            if (other.text && !onPlate.Empty() && !onLine)
+                faults.push_back({LayoutFault::OVERLAP, other.name,
+                                  "text at " + Describe(onPlate) + " runs onto the plate at " + Describe(plate) +
+                                      " behind " + name});
+        }
     }
     return faults;
 }
@@ -856,4 +936,32 @@ std::vector<LayoutFault> LayoutCheck::MeasureDrawnText(const std::string& name, 
         faults.push_back({LayoutFault::OUTSIDE_RECT, name, what});
     }
     return faults;
+}
+
+std::string LayoutCheck::WidestText(CKEMUIControl* control, const std::string& characters, size_t length)
+{
+    CKEMFont* font = control ? FontOf(control) : nullptr;
+    if (!font)
+        return "";
+    char widest = 0;
+    float most = 0.0f;
+    for (char c : characters) {
+        const char one[2] = {c, 0};
+        const float width = font->GetTextWidth(one);
+        if (width > most) {
+            most = width;
+            widest = c;
+        }
+    }
+    return widest ? std::string(length, widest) : std::string();
+}
+
+std::string LayoutCheck::NameCharacters()
+{
+    CKEMUIEditBox entry(nullptr);
+    std::string characters;
+    for (int c = 1; c < 256; ++c)
+        if (entry.IsValidChar(char(c)))
+            characters += char(c);
+    return characters;
 }

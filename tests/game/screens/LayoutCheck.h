@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class CKEMUIControl;
 class GameHarness;
 struct CKEMRect;
 
@@ -55,12 +56,23 @@ public:
 
     // What the top dialog draws of itself besides its picture and its controls (a line of text a
     // screen writes straight onto its backdrop): each line must read against what lies behind it
-    // at the body text's contrast and keep clear of every button, list and edit box. Call it where
-    // the screen draws nothing else of its own.
+    // at the body text's contrast and keep clear of every button, list and edit box, and every text
+    // of the dialog keeps as clear of the plate the line stands on (a patch of one colour in the
+    // backdrop ending close around it), reported for that text. Call it where the screen draws
+    // nothing else of its own.
     static std::vector<LayoutFault> MeasureOwnText(GameHarness& game);
 
     // A text something draws straight onto the screen (the level's head-up display): drawn alone on
     // black by draw, its ink must stay inside where (a pixel of smoothing aside). Names it name.
     static std::vector<LayoutFault> MeasureDrawnText(const std::string& name, const std::function<void()>& draw,
                                                      const CKEMRect& where);
+
+    // What a text is measured at its widest with: length times the widest of the characters in the
+    // font the control draws its text with, by the font's own advances (the first of several as
+    // wide). Empty when the control has no font or the font none of the characters.
+    static std::string WidestText(CKEMUIControl* control, const std::string& characters, size_t length);
+    // The characters a player's name is made of: those the name entry takes.
+    static std::string NameCharacters();
+    // A name as long as the name entry takes ("max_text_size" of profile_create_dialog.xml).
+    static constexpr size_t kNameLength = 16;
 };

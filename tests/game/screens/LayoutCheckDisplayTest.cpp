@@ -1,7 +1,8 @@
 // The layout check on small dialogs made for it: each holds one fault of a
 // kind and the check names that kind for its control (some only once their
-// code has filled a label); a clean dialog, and text that is large enough for
-// its lower contrast, give none.
+// code has filled a label, some only with the widest name of the label's
+// font); a clean dialog, and text that is large enough for its lower contrast,
+// give none.
 #include "tests/game/screens/GameHarness.h"
 #include "tests/game/screens/LayoutCheck.h"
 
@@ -65,7 +66,30 @@ struct Case {
     // A label the dialog's code fills once it is open, and the text it fills it with.
     const char* filled = nullptr;
     const char* value = nullptr;
+    // The label is filled with the widest name its font draws instead.
+    bool wideName = false;
+    // The dialog writes text of its own onto its backdrop: that is measured too.
+    bool ownText = false;
 };
+
+// A player's name on a plate, a button beside the plate: sized for a long name of common letters.
+const std::string kNamePlate =
+    Panel(Label("name", "", "x=\"10\" y=\"60\" width=\"160\" height=\"24\"", 255, "ui_14.fnt") +
+          "<class classname=\"CKEMUIButton\" name=\"change\" text=\"\" x=\"182\" y=\"56\" width=\"100\" "
+          "height=\"32\"/>\n" +
+          kButton + Picture("plate", "x=\"4\" y=\"54\" width=\"172\" height=\"36\"", 80));
+
+// The arcade set-up's last score, which its code writes from (250, 380), on a dark plate in the
+// backdrop (fixture_plate_back: 240, 370 to 470, 405), and a caption at y.
+std::string ScoreOnAPlate(int y)
+{
+    return R"(<?xml version="1.0"?>
+<class classname="FArcadeDlg" name="Fixture" x="0" y="0" width="800" height="600">
+  <texture name="fixture_plate_back"/>
+)" + Label("caption", "Caption", "x=\"300\" y=\"" + std::to_string(y) + "\" width=\"100\" height=\"20\"", 255,
+               "ui_14.fnt") +
+           "</class>\n";
+}
 
 // The grey for a contrast against the screen's (40, 40, 40): 87 gives 2 : 1, 135 gives 4 : 1.
 const std::vector<Case> kCases = {
@@ -131,6 +155,19 @@ const std::vector<Case> kCases = {
            kButton),
      {LayoutFault::OVERLAP},
      "caption"},
+    // A name as long as the name entry takes reads on its plate in common letters; in the widest
+    // letter of its font it runs out of the plate onto the button beside it.
+    {"long_name_on_its_plate", kNamePlate, {}, "", "name", "Maximilian Wolff"},
+    {"wide_name_out_of_its_plate",
+     kNamePlate,
+     {LayoutFault::OUTSIDE_RECT, LayoutFault::CROSSING, LayoutFault::OVERLAP},
+     "name",
+     "name",
+     nullptr,
+     true},
+    // A caption that reaches down onto the plate the score stands on, though not onto the score.
+    {"caption_onto_a_plate", ScoreOnAPlate(358), {LayoutFault::OVERLAP}, "caption", nullptr, nullptr, false, true},
+    {"caption_clear_of_a_plate", ScoreOnAPlate(340), {}, "", nullptr, nullptr, false, true},
     // A separator behind the button, crossing it from side to side.
     {"separator_through_a_button", Panel(kButton + Picture("line", "x=\"10\" y=\"158\" width=\"280\" height=\"3\"", 255)),
      {LayoutFault::CROSSING},
@@ -145,6 +182,16 @@ TEST(LayoutCheckDisplay, EachFixtureGivesTheFaultOfItsKindAndNoOther)
     std::vector<unsigned char> white(4 * 4 * 4, 255);
     ASSERT_NE(stbi_write_png((game.Work() / "media" / "images" / "fixture_plain.png").c_str(), 4, 4, 4, white.data(), 16),
               0);
+    // The screen's grey with a plate of the palette's outline colour for the score.
+    std::vector<unsigned char> back(800 * 600 * 3, 40);
+    for (int y = 370; y < 405; ++y)
+        for (int x = 240; x < 470; ++x)
+            for (int c = 0; c < 3; ++c)
+                back[(size_t(y) * 800 + size_t(x)) * 3 + size_t(c)] = "\x10\x14\x22"[c];
+    ASSERT_NE(stbi_write_png((game.Work() / "media" / "images" / "fixture_plate_back.png").c_str(), 800, 600, 3,
+                             back.data(), 800 * 3),
+              0);
+    game.GetShared().lastScore = 888888;
     std::ofstream(game.Work() / "media" / "dialogs" / "fixture_backdrop.xml") << kBackdrop;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +206,10 @@ TEST(LayoutCheckDisplay, EachFixtureGivesTheFaultOfItsKindAndNoOther)
         if (c.filled) {
             auto* label = dynamic_cast<CKEMUIStatic*>(game.Find(c.filled));
             ASSERT_NE(label, nullptr);
-            label->SetText(c.value);
+            label->SetText(c.wideName ? LayoutCheck::WidestText(label, LayoutCheck::NameCharacters(),
+                                                                LayoutCheck::kNameLength)
+                                            .c_str()
+                                      : c.value);
         }
         for (int i = 0; i < 20; ++i)
             game.Step(0.05f);
@@ -167,6 +217,10 @@ TEST(LayoutCheckDisplay, EachFixtureGivesTheFaultOfItsKindAndNoOther)
         std::set<LayoutFault::Kind> kinds;
         std::string report;
         std::vector<LayoutFault> faults = LayoutCheck::Measure(game);
+        if (c.ownText) {
+            const std::vector<LayoutFault> own = LayoutCheck::MeasureOwnText(game);
+            faults.insert(faults.end(), own.begin(), own.end());
+        }
         for (const LayoutFault& fault : faults)
             report += fault.control + ": " + LayoutFaultName(fault.kind) + ": " + fault.what + "\n";
         for (const LayoutFault& fault : faults) {
