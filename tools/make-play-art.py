@@ -7,8 +7,9 @@ arcade_back.png (800 x 600): the arcade set-up's backdrop, a calm vertical gradi
 panel (20, 62 to 780, 422) its settings, preview, task rows and last score stand on: the rows are
 placed by the code behind every control, so the panel is part of the backdrop. The last score,
 which the code writes in pure red from (250, 380), stands in a well of the outline colour
-(244, 383 to 462, 400, room for a six-digit score): on the panel's blue it would not read. The
-well keeps 2 px below the first task row's caption, whose second line ends on row 380.
+(244, 383 to 396, 400, room for a six-digit score, short of the task rows at x 400): on the
+panel's blue it would not read. The well keeps 2 px below the first task row's caption, whose
+second line ends on row 380.
 play_panel.png (256 x 256): a rounded panel with a light border, drawn in nine slices
 (inner edges 24, 24 to 232, 232) behind the set-up's sections and the help page.
 hud_panic.png, hud_panic_over.png, hud_panic_down.png, hud_panic_off.png (96 x 96): the
@@ -55,8 +56,9 @@ def cube_cell():
 
 
 # Where the arcade set-up's last score line stands (its code writes it from (250, 380), its ink on
-# rows 385 to 397), 2 px clear of a wrapped first task caption above it.
-LAST_SCORE_WELL = [244, 383, 461, 399]
+# rows 385 to 397), 2 px clear of a wrapped first task caption above it. It ends where a six-digit
+# score ends (x 389), short of the task rows' names at x 400, which a second row puts beside it.
+LAST_SCORE_WELL = [244, 383, 395, 399]
 
 
 def backdrop():

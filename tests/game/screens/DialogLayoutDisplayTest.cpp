@@ -501,10 +501,6 @@ struct Allowance {
 const Allowance kAllowed[] = {
     {"credits_dialog", "CreditsTitle*", LayoutFault::OUTSIDE_PANEL,
      "the credits scroll up through the screen's bottom and top edges"},
-    {"arcade_dialog_task8", "(drawn by the screen*", LayoutFault::OVERLAP,
-     "the set-up writes the last score from (250, 380) and the second task row's name at (400, 370): a score "
-     "of five digits or more meets that name where it reaches below its line (only the big groups task has a "
-     "second row)"},
 };
 
 // A control name ending in "*" stands for every name it begins.

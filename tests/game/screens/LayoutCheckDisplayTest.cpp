@@ -80,7 +80,7 @@ const std::string kNamePlate =
           kButton + Picture("plate", "x=\"4\" y=\"54\" width=\"172\" height=\"36\"", 80));
 
 // The arcade set-up's last score, which its code writes from (250, 380), on a dark plate in the
-// backdrop (fixture_plate_back: 240, 370 to 470, 405), and a caption at y.
+// backdrop (fixture_plate_back: 240, 370 to 400, 405), and a caption at y.
 std::string ScoreOnAPlate(int y)
 {
     return R"(<?xml version="1.0"?>
@@ -185,7 +185,7 @@ TEST(LayoutCheckDisplay, EachFixtureGivesTheFaultOfItsKindAndNoOther)
     // The screen's grey with a plate of the palette's outline colour for the score.
     std::vector<unsigned char> back(800 * 600 * 3, 40);
     for (int y = 370; y < 405; ++y)
-        for (int x = 240; x < 470; ++x)
+        for (int x = 240; x < 400; ++x)
             for (int c = 0; c < 3; ++c)
                 back[(size_t(y) * 800 + size_t(x)) * 3 + size_t(c)] = "\x10\x14\x22"[c];
     ASSERT_NE(stbi_write_png((game.Work() / "media" / "images" / "fixture_plate_back.png").c_str(), 800, 600, 3,
