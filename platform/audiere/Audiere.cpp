@@ -5,10 +5,12 @@
 //
 // SDL calls the device's mixer on its own audio thread. The mixer and every
 // stream operation take the device's mutex, so a stream's state never
-// changes halfway through a mix. Each stream converts its source (any rate,
-// 1 to 8 channels, any sample format of the library) into the device's
-// format through an SDL_AudioStream; repeating feeds the source's start into the same
-// converter, so a loop has no seam.
+// changes halfway through a mix. A test may meter the mixing (TestHooks.h):
+// the mixer then waits for the frames it is allowed outside that mutex, so
+// the test's stream operations go on meanwhile. Each stream converts its
+// source (any rate, 1 to 8 channels, any sample format of the library) into
+// the device's format through an SDL_AudioStream; repeating feeds the
+// source's start into the same converter, so a loop has no seam.
 #include "AudiereInternal.h"
 #include "TestHooks.h"
 
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -45,6 +48,12 @@ constexpr size_t kMaxLoadedBytes = 32u << 20;
 
 std::atomic<bool> g_failOpenDevice{false};
 std::atomic<long long> g_mixedFrames{0};
+
+// Metered mixing (test hooks): while on, the mixers mix only the frames a test has allowed.
+std::mutex g_meterMutex;
+std::condition_variable g_meterChanged;
+std::atomic<bool> g_metered{false};
+long long g_allowedFrames = 0; // guarded by g_meterMutex
 
 class Stream;
 
@@ -70,10 +79,12 @@ private:
     Device() = default;
     static Device* OpenQuietly(std::string* why);
     static void SDLCALL Callback(void* user, Uint8* out, int length);
+    int MayMix(int wanted);
     void Mix(int16_t* out, int frames);
 
     SDL_AudioDeviceID m_id = 0;
     std::string m_name;
+    bool m_closing = false; // guarded by g_meterMutex
     std::mutex m_mutex;
     std::vector<Stream*> m_streams;
     std::vector<float> m_mix;
@@ -223,6 +234,12 @@ Device* Device::OpenQuietly(std::string* why)
 
 Device::~Device()
 {
+    {
+        // A metered mixer waiting for frames would hold the close up for ever.
+        std::lock_guard<std::mutex> lock(g_meterMutex);
+        m_closing = true;
+    }
+    g_meterChanged.notify_all();
     if (m_id != 0)
         SDL_CloseAudioDevice(m_id); // waits for the audio thread to end
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -242,9 +259,37 @@ void Device::Detach(Stream* stream)
 
 void SDLCALL Device::Callback(void* user, Uint8* out, int length)
 {
-    const int frames = length / int(sizeof(int16_t) * kOutputChannels);
-    static_cast<Device*>(user)->Mix(reinterpret_cast<int16_t*>(out), frames);
-    g_mixedFrames.fetch_add(frames);
+    auto* device = static_cast<Device*>(user);
+    auto* samples = reinterpret_cast<int16_t*>(out);
+    int frames = length / int(sizeof(int16_t) * kOutputChannels);
+    while (frames > 0) {
+        const int now = device->MayMix(frames);
+        if (now == 0) {
+            memset(samples, 0, size_t(frames) * kOutputChannels * sizeof(int16_t));
+            return;
+        }
+        device->Mix(samples, now);
+        g_mixedFrames.fetch_add(now);
+        samples += size_t(now) * kOutputChannels;
+        frames -= now;
+    }
+}
+
+// How many of the wanted frames the mixer mixes now: all of them, unless a test meters the
+// mixing; then as many as it has allowed, after a wait for some, and none once the device closes.
+int Device::MayMix(int wanted)
+{
+    if (!g_metered)
+        return wanted;
+    std::unique_lock<std::mutex> lock(g_meterMutex);
+    g_meterChanged.wait(lock, [&] { return !g_metered || m_closing || g_allowedFrames > 0; });
+    if (!g_metered)
+        return wanted;
+    if (m_closing)
+        return 0;
+    const int now = int(std::min<long long>(wanted, g_allowedFrames));
+    g_allowedFrames -= now;
+    return now;
 }
 
 void Device::Mix(int16_t* out, int frames)
@@ -520,9 +565,27 @@ std::vector<AudiereHookStream> AudiereHook_Streams()
     return states;
 }
 
+bool AudiereHook_MeterMixing(bool on)
+{
+    bool was;
+    {
+        std::lock_guard<std::mutex> lock(audiere::g_meterMutex);
+        was = audiere::g_metered.exchange(on);
+        audiere::g_allowedFrames = 0;
+    }
+    audiere::g_meterChanged.notify_all();
+    return was;
+}
+
 bool AudiereHook_WaitMixed(int frames, int timeoutMs)
 {
     const long long target = audiere::g_mixedFrames.load() + frames;
+    {
+        std::lock_guard<std::mutex> lock(audiere::g_meterMutex);
+        if (audiere::g_metered)
+            audiere::g_allowedFrames += frames;
+    }
+    audiere::g_meterChanged.notify_all();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (audiere::g_mixedFrames.load() < target) {
         if (std::chrono::steady_clock::now() >= deadline)

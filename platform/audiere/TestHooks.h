@@ -22,6 +22,13 @@ struct AudiereHookStream {
 };
 std::vector<AudiereHookStream> AudiereHook_Streams();
 
+// Metered mixing: while on, the open devices mix only the frames AudiereHook_WaitMixed allows and
+// then wait for more, so whatever a test does between two waits lands at an exact frame of the
+// output, however late its own thread runs. A device that closes meanwhile ends in silence.
+// Returns the setting it replaces; turning it on or off forgets frames allowed and not yet mixed.
+bool AudiereHook_MeterMixing(bool on);
+
 // Waits until the open devices have mixed `frames` more frames of output
 // (counted together), or until timeoutMs has passed; false on the timeout.
+// While mixing is metered it allows them first.
 bool AudiereHook_WaitMixed(int frames, int timeoutMs);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,16 @@ constexpr int kDefaultTopPad = 128 * 1024;
 // The C library's settings were changed by Enable and not yet put back: a heap never enabled keeps
 // the library's own adjusting.
 bool g_settingsChanged = false;
+// Marking fails, as on a kernel that refuses it (HostHook_SetHugePagesFail).
+bool g_hugePagesFail = false;
+
+// CKEM_STARTUP_OFF=heap (read at each call) leaves the heap as the C library sets it, to measure
+// what the heap gains (StartupBench).
+bool SwitchedOff()
+{
+    const char* off = getenv("CKEM_STARTUP_OFF");
+    return off && strcmp(off, "heap") == 0;
+}
 
 // The heap's extent as the kernel lists it (it may list it in several adjacent pieces), or false.
 bool HeapRange(uintptr_t* start, uintptr_t* end)
@@ -59,7 +70,7 @@ bool ReserveAndMark(size_t reserveBytes)
     mallopt(M_TOP_PAD, kDefaultTopPad);
 
     uintptr_t start = 0, end = 0;
-    if (HostHook_HugePagesFail() || !HeapRange(&start, &end))
+    if (g_hugePagesFail || !HeapRange(&start, &end))
         return false;
     start = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (end <= start + kHugePage)
@@ -71,7 +82,7 @@ bool ReserveAndMark(size_t reserveBytes)
 
 bool HeapLargePages::Enable(size_t reserveBytes)
 {
-    if (HostHook_StartupOff("heap") || !Offered())
+    if (SwitchedOff() || !Offered())
         return false;
     if (ReserveAndMark(reserveBytes))
         return true;
@@ -100,3 +111,8 @@ void HeapLargePages::GiveBack()
     }
     malloc_trim(0);
 }
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+void HostHook_SetHugePagesFail(bool fail) { g_hugePagesFail = fail; }

@@ -5,10 +5,16 @@
 // reserved in one piece marked for transparent huge pages, and blocks up to
 // 32 MiB come from it rather than from mappings of their own, so freed memory
 // is used again instead of being faulted in afresh. That lasts for the
-// start-up only: GiveBack puts the C library's settings back to their
-// defaults and returns what is free to the system; the game calls it when its
-// loading ends (the menu comes next) and when a level ends. Where the system
-// offers no huge pages nothing is changed.
+// start-up only: GiveBack sets the C library's mapping threshold, trim
+// threshold and top pad back to their default values and returns what is free
+// to the system; the game calls it when its loading ends (the menu comes next)
+// and when a level ends. What it cannot give back is the library's own
+// adjusting of the mapping threshold (raised as large blocks are freed): any
+// setting of these values ends it for the life of the process, and no call
+// turns it on again, so after an Enable that changed them the threshold stays
+// at the default value GiveBack sets. Where the system offers no huge pages,
+// or CKEM_STARTUP_OFF is "heap" (to measure what the heap gains), nothing is
+// changed.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +26,13 @@ public:
 
     // Call first thing in main, before any thread starts. Reserves reserveBytes of heap (address
     // space only; pages come when touched). True when the reserved heap is marked for huge pages;
-    // false with the C library's settings at their defaults.
+    // false with the C library's settings untouched (nothing to mark) or given back as GiveBack
+    // does (marking failed).
     static bool Enable(size_t reserveBytes);
 
-    // The C library's settings back at their defaults and free memory returned to the system.
+    // The C library's thresholds and top pad back at their default values (its adjusting of the
+    // mapping threshold stays off once Enable changed them; a heap never enabled keeps it) and
+    // free memory returned to the system.
     static void GiveBack();
 
     // True when the system offers transparent huge pages (not switched to "never").

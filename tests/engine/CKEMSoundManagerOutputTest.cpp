@@ -86,7 +86,7 @@ TEST_F(CKEMSoundManagerOutputTest, MusicStreamsAndRepeats)
         DiskOutput::Run(0.2);
     });
     Span heard = Audible(frames);
-    EXPECT_NEAR(heard.Seconds(), 1.4, 0.1); // the 0.5 s tone went round almost three times
+    EXPECT_NEAR(heard.Seconds(), 1.4, 0.005); // the 0.5 s tone went round almost three times, to the stop
     EXPECT_LT(LongestGap(frames).Seconds(), 0.002);
     EXPECT_EQ(Peak(frames, heard.last + 1), 0); // and stopped
 }

@@ -369,8 +369,15 @@ struct BrevantMusicTest : SoundManagerTest {
 
 TEST_F(BrevantMusicTest, SameMusicGoesOnAndStartsAgainAfterAStop)
 {
-    // Louder as it goes: the level just after each call tells where the music was.
-    WriteWav("media/sounds/ramp.wav", Ramp(2.0, 22050, 440), 1, 22050);
+    // Louder as it goes: the level just after each call tells where the music was. Its first
+    // frames are too quiet to count as heard.
+    const std::vector<int16_t> ramp = Ramp(2.0, 22050, 440);
+    WriteWav("media/sounds/ramp.wav", ramp, 1, 22050);
+    size_t quiet = 0;
+    while (quiet < ramp.size() && std::abs(ramp[quiet]) <= 300)
+        ++quiet;
+    const double quietSeconds = double(quiet) / 22050;
+    // The mixer mixes only what each Run allows, so every call lands at an exact place of the output.
     std::vector<int> frames;
     {
         DiskOutput output;
@@ -394,13 +401,14 @@ TEST_F(BrevantMusicTest, SameMusicGoesOnAndStartsAgainAfterAStop)
     const Span heard = Audible(frames);
     const Span gap = LongestGap(frames);
     ASSERT_GT(gap.Seconds(), 0.35);
-    // Without a restart the ramp climbed for 1.2 s before the stop.
-    EXPECT_NEAR(double(gap.first - heard.first) / kOutputRate, 1.2, 0.1);
+    // The stop came after 1.2 s of music, the music's 1.2 s: the second play went on.
+    EXPECT_NEAR(double(gap.first - heard.first) / kOutputRate + quietSeconds, 1.2, 0.005);
     const long window = kOutputRate / 50;
     const int beforeStop = Peak(frames, gap.first - window, gap.first);
     const int afterRestart = Peak(frames, gap.last + 1, gap.last + 1 + window);
-    EXPECT_GT(beforeStop, 0.5 * 32767);
-    // Started again from the quiet start of the ramp.
+    EXPECT_NEAR(beforeStop / 32767.0, 0.6, 0.03) << "the ramp's level 1.2 s in";
+    // Started again 0.4 s after the stop, from the quiet start of the ramp.
+    EXPECT_NEAR(double(gap.last + 1 - gap.first) / kOutputRate, 0.4 + quietSeconds, 0.005);
     EXPECT_LT(afterRestart, 0.2 * beforeStop);
     EXPECT_GT(afterRestart, 0);
 }

@@ -35,6 +35,9 @@ protected:
                     playing.insert(name);
         return playing;
     }
+
+    // The mixer stands still: a sound started is still playing when the test looks, however late.
+    DummyOutput m_output;
 };
 
 } // namespace

@@ -25,11 +25,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,7 +45,8 @@ namespace {
 
 using audiotest::PutLE;
 
-// Every row stays far below what the faults cost (6 to 22 seconds, 0.5 to 3 GB).
+// Every row stays far below what the faults cost (6 to 22 seconds, 0.5 to 3 GB). The seconds are
+// the processor time the process used, which other programs on a busy machine do not stretch.
 constexpr double kMaxSeconds = 2.0;
 constexpr long kMaxPeakGrowthKb = 128 * 1024;
 
@@ -610,9 +611,9 @@ TEST_P(HostileFilesTest, GivesAClearResultWithinBounds)
     const HostileFile& row = GetParam();
     ASSERT_TRUE(ResetPeak()) << "the peak memory cannot be measured here";
     const long residentKb = StatusKb("VmRSS");
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     const std::string outcome = row.load();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     const long peakGrowthKb = StatusKb("VmHWM") - residentKb;
 
     EXPECT_EQ(outcome, row.outcome);

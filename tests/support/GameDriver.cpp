@@ -449,6 +449,14 @@ bool GameDriver::Press(float x, float y, double hold)
     return Capture(command) == "ok";
 }
 
+bool GameDriver::Send(const std::string& command)
+{
+    if (!Focus())
+        return false;
+    const bool sent = Capture("xdotool " + command + " >/dev/null 2>&1 && echo ok") == "ok";
+    return WaitFrames(2) && sent;
+}
+
 std::optional<ScreenRect> GameDriver::ControlRect(const std::string& dialogFile, const std::string& path) const
 {
     // Where the dialog loader looks: the working directory first, then the dialog folder.

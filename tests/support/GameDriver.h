@@ -175,6 +175,9 @@ public:
     // comes up. No focus request (that would be a focus change of its own) and no frame waits.
     // False when xdotool failed.
     bool Press(float x, float y, double hold);
+    // One xdotool command of our own ("keydown Caps_Lock", "mousedown 1", "key a shift+b", "click 5"),
+    // then frames until the program has polled what it changed. False when xdotool failed.
+    bool Send(const std::string& command);
     // A control's rectangle on the 800 x 600 screen, from its dialog file as Click finds it.
     std::optional<ScreenRect> ControlRect(const std::string& dialogFile, const std::string& path) const;
 

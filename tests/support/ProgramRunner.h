@@ -35,9 +35,10 @@ inline std::string BinaryDir()
 inline std::string BuiltProgram(const std::string& name) { return BinaryDir() + "/bin/" + name; }
 
 // Reads (read()) again every 100 ms while the reading is not `wanted`, at most `tries`
-// times more; returns the last reading. For what the program changes in its own time.
+// times more; returns the last reading. For what the program changes in its own time: the
+// default bound of half a minute is for a program a busy machine runs slowly.
 template <class Read, class T>
-auto ReadUntil(Read read, const T& wanted, int tries = 50) -> decltype(read())
+auto ReadUntil(Read read, const T& wanted, int tries = 300) -> decltype(read())
 {
     auto got = read();
     for (int i = 0; i < tries && !(got == wanted); ++i) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,22 +142,30 @@ TEST(PlayPausesEndToEndDisplay, TheHelpPageHoldsTheLevelPausedAndTakesItsOwnClic
 
 namespace {
 
-// SDL's disk audio driver writes every mixed frame (16-bit stereo) to a file, in real time.
+// SDL's disk audio driver appends every frame the program mixes (16-bit stereo at 44100 Hz) to a
+// file as it mixes it; the program's mixer runs on a thread of its own at the pace of real time.
 class DiskAudio {
 public:
     explicit DiskAudio(fs::path file) : file_(std::move(file)) {}
 
-    // The loudest sample mixed over `seconds` of real time, after a moment for what was mixed before
-    // now to leave the device's buffers.
+    // The loudest sample of the next `seconds` of output, after 0.4 s of output for what was mixed
+    // before now to leave the device's buffers. Counted in frames the program wrote, never in time
+    // the test waited: -1 when the output did not grow that far within a minute.
     int Peak(double seconds = 1.0) const
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        std::error_code error;
-        const uintmax_t from = fs::file_size(file_, error) & ~uintmax_t(3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(int(seconds * 1000)));
+        const uintmax_t from = Size() + Bytes(0.4);
+        const uintmax_t to = from + Bytes(seconds);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Size() < to) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         std::ifstream in(file_, std::ios::binary);
         in.seekg(std::streamoff(from));
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes(size_t(to - from));
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        bytes.resize(size_t(in.gcount()));
         int peak = 0;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
             const int16_t sample = int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8);
@@ -166,6 +175,16 @@ public:
     }
 
 private:
+    static constexpr uintmax_t kFrameBytes = 4;
+    static uintmax_t Bytes(double seconds) { return uintmax_t(std::llround(seconds * 44100)) * kFrameBytes; }
+    // Whole frames written so far.
+    uintmax_t Size() const
+    {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(file_, error);
+        return error ? 0 : size / kFrameBytes * kFrameBytes;
+    }
+
     fs::path file_;
 };
 

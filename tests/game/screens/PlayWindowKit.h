@@ -16,6 +16,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,15 +56,15 @@ public:
     void MovePointer(int x, int y)
     {
         testsupport::Capture("xdotool mousemove --window " + XWindow() + " " + std::to_string(x) + " " + std::to_string(y));
-        Wait();
+        Wait(x, y, false);
     }
     void ClickPointer(int x, int y)
     {
         MovePointer(x, y);
         testsupport::Capture("xdotool mousedown 1");
-        Wait();
+        Wait(x, y, true);
         testsupport::Capture("xdotool mouseup 1");
-        Wait();
+        Wait(x, y, false);
     }
     void ClickControl(CKEMUIControl* control)
     {
@@ -72,13 +73,22 @@ public:
         control->GetScreenRect(r);
         ClickPointer(int((r.left + r.right) / 2), int((r.top + r.bottom) / 2));
     }
-    // X events reach the plug-in on their own time: a few frames with short pauses.
-    void Wait()
+    // X events reach the window on the X server's time: until SDL has seen the pointer at (x, y)
+    // of the window with the left button down or up (at most a minute, however busy the machine),
+    // then a few frames for the plug-in to read it.
+    void Wait(int x, int y, bool down)
     {
-        for (int32_t i = 0; i < 4; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            Step();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            SDL_PumpEvents();
+            int px = -1, py = -1;
+            const bool held = (SDL_GetMouseState(&px, &py) & SDL_BUTTON_LMASK) != 0;
+            if ((px == x && py == y && held == down) || std::chrono::steady_clock::now() > end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        for (int32_t i = 0; i < 4; ++i)
+            Step();
     }
 
     CKEMUIDialog* Show(const char* file)

@@ -131,17 +131,35 @@ inline std::string SourceData(const std::string& relative)
     return (std::filesystem::path(__FILE__).parent_path() / "../../.." / relative).lexically_normal().string();
 }
 
-// SDL's dummy audio: a device that opens and mixes, and writes nothing.
+// Holds the mixers to the frames the test lets them mix (AudiereHook_MeterMixing) for the life of
+// the object: what the test does between two runs of the output lands at an exact frame of it,
+// however late a busy machine runs the test's own thread.
+class MeteredMixing {
+public:
+    MeteredMixing() : m_was(AudiereHook_MeterMixing(true)) {}
+    ~MeteredMixing() { AudiereHook_MeterMixing(m_was); }
+    MeteredMixing(const MeteredMixing&) = delete;
+    MeteredMixing& operator=(const MeteredMixing&) = delete;
+
+private:
+    bool m_was;
+};
+
+// SDL's dummy audio: a device that opens and writes nothing; it mixes only while
+// DiskOutput::Run lets it, so a sound moves on only as far as the test says.
 class DummyOutput {
 public:
     DummyOutput() : m_driver("SDL_AUDIODRIVER", "dummy") {}
 
 private:
     ScopedEnv m_driver;
+    MeteredMixing m_metered;
 };
 
 // Points SDL's audio at "output.raw" in the working folder: every device
-// opened while it lives writes what it mixes there, in real time.
+// opened while it lives writes what it mixes there, and mixes only while Run
+// lets it (the device may write a little silence of its own before the first
+// frame mixed, and ends in silence when it closes).
 class DiskOutput {
 public:
     DiskOutput()
@@ -150,10 +168,11 @@ public:
     {
     }
 
-    // Lets the output run on for a while; seconds of output, not of the clock.
+    // Lets the mixers mix `seconds` of output (rounded to whole frames) and waits until they
+    // have: of output, not of the clock. The bound is only for a mixer that never runs.
     static void Run(double seconds)
     {
-        ASSERT_TRUE(AudiereHook_WaitMixed(int(seconds * kOutputRate), int(seconds * 1000) + 10000));
+        ASSERT_TRUE(AudiereHook_WaitMixed(int(std::lround(seconds * kOutputRate)), int(seconds * 1000) + 60000));
     }
 
     // The mixed output as mono peaks per frame (the louder channel); read it
@@ -175,6 +194,7 @@ private:
     std::string m_file;
     ScopedEnv m_driver;
     ScopedEnv m_target;
+    MeteredMixing m_metered;
 };
 
 // Where sound is heard in the output: first and last frame above a threshold.

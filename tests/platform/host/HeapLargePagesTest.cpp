@@ -1,7 +1,7 @@
 // The start-up's heap is reserved in one piece marked for huge pages, large
 // blocks come from it and freed space is used again, until GiveBack returns
-// the free memory and the C library's defaults; where the heap cannot be
-// marked the defaults stay. Each case runs in a child process: the settings
+// the free memory and sets the C library's default values again; where the
+// heap cannot be marked the default values stay. Each case runs in a child process: the settings
 // are the whole process's.
 #include "platform/host/HeapLargePages.h"
 #include "platform/host/TestHooks.h"

@@ -145,9 +145,10 @@ TEST_F(ClockEnvironment, TheTraceWritesALinePerFrameWithThePathsNamedSinceTheLas
     EXPECT_EQ(lines[2], "3\t0.0600\t-\tmedia/sounds/menu.ogg");
 }
 
-// Pictures are decoded ahead on a thread of their own, which names their files while the main
-// thread writes frames: every path reaches exactly one line, and nothing is torn (under the thread
-// sanitizer an unguarded set reports here; without it, it may crash inside the set).
+// NativePath names a file on whichever thread opens it, while the main thread writes frames (no
+// thread of the game's own runs beside the main loop today, but the trace takes none for granted):
+// every path reaches exactly one line, and nothing is torn (under the thread sanitizer an unguarded
+// set reports here; without it, it may crash inside the set).
 TEST_F(ClockEnvironment, PathsNamedOnAnotherThreadWhileFramesArePresentedEachReachOneLine)
 {
     ScratchFolder scratch;
@@ -157,7 +158,7 @@ TEST_F(ClockEnvironment, PathsNamedOnAnotherThreadWhileFramesArePresentedEachRea
     std::atomic<bool> naming{true};
     std::thread helper([&] {
         for (int i = 0; i < kPaths; ++i)
-            NativePath(("media\\ahead\\" + std::to_string(i) + ".png").c_str());
+            NativePath(("media\\other\\" + std::to_string(i) + ".png").c_str());
         naming = false;
     });
     while (naming)
@@ -176,8 +177,8 @@ TEST_F(ClockEnvironment, PathsNamedOnAnotherThreadWhileFramesArePresentedEachRea
         }
     }
     EXPECT_EQ(seen.size(), size_t(kPaths));
-    EXPECT_EQ(seen.count("media/ahead/0.png"), 1u);
-    EXPECT_EQ(seen.count("media/ahead/" + std::to_string(kPaths - 1) + ".png"), 1u);
+    EXPECT_EQ(seen.count("media/other/0.png"), 1u);
+    EXPECT_EQ(seen.count("media/other/" + std::to_string(kPaths - 1) + ".png"), 1u);
 }
 
 TEST_F(ClockEnvironment, AnUnwritableTraceIsNoFault)
