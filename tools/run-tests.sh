@@ -132,8 +132,10 @@ if quiet_build build/build.log "configuring" -S . -B build -DCMAKE_BUILD_TYPE=Re
     first=$(( (share - 1) * CPUS / DISPLAY_SERVERS ))
     last=$(( share * CPUS / DISPLAY_SERVERS - 1 ))
     [ "$last" -lt "$first" ] && last=$first
-    # Every DISPLAY_SERVERS-th test from the share-th on; -R keeps the ones with windows.
-    DISPLAY=":$number" taskset -c "$first-$last" ctest --test-dir build --output-on-failure --timeout 300 \
+    # Every DISPLAY_SERVERS-th test from the share-th on; -R keeps the ones with windows. Their own
+    # waits end a stuck test; the kill is for a hang and leaves room for a busy machine, on which
+    # the person's-pace clicks alone run some three minutes.
+    DISPLAY=":$number" taskset -c "$first-$last" ctest --test-dir build --output-on-failure --timeout 900 \
       -R 'Display\.' -I "$share,,$DISPLAY_SERVERS" >"$log" 2>&1 &
     pids+=($!)
   done
@@ -174,7 +176,7 @@ if quiet_build build/build-tsan.log "configuring" -S . -B build-tsan -DCMAKE_BUI
   # The ones with windows beside them, one at a time on a server of their own.
   start_xvfb
   if [ -n "$XVFB_NUMBER" ]; then
-    DISPLAY=":$XVFB_NUMBER" ctest --test-dir build-tsan --output-on-failure --timeout 600 -L "$TSAN_LABELS" \
+    DISPLAY=":$XVFB_NUMBER" ctest --test-dir build-tsan --output-on-failure --timeout 1200 -L "$TSAN_LABELS" \
       -R 'Display\.' >build/test-tsan-display.log 2>&1 &
     pids+=($!)
     logs+=(build/test-tsan-display.log)

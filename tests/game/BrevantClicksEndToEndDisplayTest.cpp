@@ -36,7 +36,6 @@
 #include <functional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <thread>
 
 using namespace testsupport;
@@ -112,17 +111,9 @@ public:
             if (in.eof())
                 break; // half a line: read again next time
             offset_ += line.size() + 1;
-            std::istringstream columns(line);
             TraceFrame f;
-            std::string field;
-            std::getline(columns, field, '\t');
-            f.frame = strtoll(field.c_str(), nullptr, 10);
-            std::getline(columns, field, '\t');
-            f.seconds = strtod(field.c_str(), nullptr);
-            std::getline(columns, f.picture, '\t');
-            while (std::getline(columns, field, '\t'))
-                f.paths.push_back(field);
-            frames_.push_back(std::move(f));
+            if (ParseTraceLine(line, f))
+                frames_.push_back(std::move(f));
         }
         return game_.Running();
     }

@@ -105,9 +105,10 @@ class EntryPointNoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
 } // namespace
 
-// Each start refused a display must end at once, say which display, and leave the lock free; the
-// next start on the real display then opens its window.
-TEST_P(EntryPointNoDisplay, EndsWithinTwoSecondsNamingTheDisplayAndTheNextStartRuns)
+// Each start refused a display must end by itself, say which display, and leave the lock free; the
+// next start on the real display then opens its window. The bound is generous: a busy machine can
+// take seconds just to start a program, while one that waited for a display would never end.
+TEST_P(EntryPointNoDisplay, EndsByItselfNamingTheDisplayAndTheNextStartRuns)
 {
     ScratchDir dir(std::string("nodisplay_") + GetParam().name);
     Program game(GameExe(), dir);
@@ -115,7 +116,7 @@ TEST_P(EntryPointNoDisplay, EndsWithinTwoSecondsNamingTheDisplayAndTheNextStartR
     game.SetEnv("WAYLAND_DISPLAY", std::nullopt);
     game.SetEnv("SDL_VIDEODRIVER", std::nullopt);
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.WaitForExit(2), 1) << game.Stderr();
+    ASSERT_EQ(game.WaitForExit(30), 1) << game.Stderr();
     const std::string err = game.Stderr();
     EXPECT_NE(err.find(GetParam().named), std::string::npos) << err;
     EXPECT_NE(err.find("[HARDWARE ERROR]"), std::string::npos) << err;

@@ -108,26 +108,32 @@ Shot ReadPpm(const fs::path& file)
     return shot;
 }
 
+bool ParseTraceLine(const std::string& line, TraceFrame& frame)
+{
+    std::vector<std::string> fields;
+    std::istringstream columns(line);
+    for (std::string field; std::getline(columns, field, '\t');)
+        fields.push_back(field);
+    if (fields.size() < 2)
+        return false;
+    frame = TraceFrame();
+    frame.frame = strtoll(fields[0].c_str(), nullptr, 10);
+    frame.seconds = strtod(fields[1].c_str(), nullptr);
+    if (fields.size() > 2)
+        frame.picture = fields[2];
+    if (fields.size() > 3)
+        frame.paths.assign(fields.begin() + 3, fields.end());
+    return true;
+}
+
 std::vector<TraceFrame> ReadTrace(const fs::path& file)
 {
     std::vector<TraceFrame> frames;
     std::istringstream in(ReadAll(file));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        for (std::string field; std::getline(columns, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() < 2)
-            continue;
-        TraceFrame f;
-        f.frame = strtoll(fields[0].c_str(), nullptr, 10);
-        f.seconds = strtod(fields[1].c_str(), nullptr);
-        if (fields.size() > 2)
-            f.picture = fields[2];
-        if (fields.size() > 3)
-            f.paths.assign(fields.begin() + 3, fields.end());
-        frames.push_back(std::move(f));
-    }
+    TraceFrame f;
+    for (std::string line; std::getline(in, line);)
+        if (ParseTraceLine(line, f))
+            frames.push_back(std::move(f));
     return frames;
 }
 
@@ -286,6 +292,8 @@ bool GameDriver::Start()
 {
     window_.clear();
     fs::remove(TracePath());
+    trace_.clear();
+    traceRead_ = 0;
     return process_.Start();
 }
 
@@ -313,16 +321,38 @@ std::string GameDriver::Describe() const
 
 bool GameDriver::Close() const { return !window_.empty() && SendCloseRequest(window_); }
 
-std::vector<TraceFrame> GameDriver::Trace() const { return ReadTrace(TracePath()); }
-
-int64_t GameDriver::Frames() const
+const std::vector<TraceFrame>& GameDriver::Followed() const
 {
-    const std::string all = ReadAll(TracePath());
-    int64_t lines = 0;
-    for (char c : all)
-        lines += c == '\n';
-    return lines;
+    std::ifstream in(TracePath(), std::ios::binary | std::ios::ate);
+    if (!in)
+        return trace_;
+    const uint64_t size = (uint64_t)(std::streamoff)in.tellg();
+    if (size < traceRead_) { // written anew
+        trace_.clear();
+        traceRead_ = 0;
+    }
+    if (size == traceRead_)
+        return trace_;
+    std::string fresh(size - traceRead_, '\0');
+    in.seekg((std::streamoff)traceRead_);
+    in.read(fresh.data(), (std::streamsize)fresh.size());
+    fresh.resize((size_t)in.gcount());
+    // Whole lines only: the rest is still being written.
+    const size_t end = fresh.rfind('\n');
+    if (end == std::string::npos)
+        return trace_;
+    std::istringstream lines(fresh.substr(0, end + 1));
+    TraceFrame f;
+    for (std::string line; std::getline(lines, line);)
+        if (ParseTraceLine(line, f))
+            trace_.push_back(std::move(f));
+    traceRead_ += end + 1;
+    return trace_;
 }
+
+std::vector<TraceFrame> GameDriver::Trace() const { return Followed(); }
+
+int64_t GameDriver::Frames() const { return (int64_t)Followed().size(); }
 
 bool GameDriver::WaitFrames(int64_t count, int seconds)
 {
@@ -356,7 +386,7 @@ bool GameDriver::WaitClock(double seconds, int timeout)
 {
     return WaitUntil(
         [&] {
-            const std::vector<TraceFrame> frames = Trace();
+            const std::vector<TraceFrame>& frames = Followed();
             return !frames.empty() && frames.back().seconds >= seconds;
         },
         timeout);
@@ -505,7 +535,7 @@ bool GameDriver::WaitStill(int frames, int seconds)
     const size_t count = (size_t)(frames < 2 ? 2 : frames);
     return WaitUntil(
         [&] {
-            const std::vector<TraceFrame> trace = Trace();
+            const std::vector<TraceFrame>& trace = Followed();
             if (trace.size() < count)
                 return false;
             const std::string& last = trace.back().picture;

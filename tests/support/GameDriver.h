@@ -60,6 +60,8 @@ struct TraceFrame {
 };
 
 std::vector<TraceFrame> ReadTrace(const std::filesystem::path& file);
+// One whole line of the trace (no line break); false when it holds fewer than two fields.
+bool ParseTraceLine(const std::string& line, TraceFrame& frame);
 
 // A file name's stem, the part the program names when it loads a preload item: folders
 // (either slash) and every extension off, "media\\sounds\\combo0.ogg" is "combo0".
@@ -198,10 +200,16 @@ private:
     std::filesystem::path ShotFolder() const { return dir_.Run() / "shots"; }
     std::filesystem::path PauseFile() const { return dir_.Run() / "frame_pause"; }
 
+    // The trace as read so far. Each look reads only the whole lines written since the last,
+    // so polling a long run's trace costs the test little beside a busy game.
+    const std::vector<TraceFrame>& Followed() const;
+
     std::string exe_;
     ScratchDir dir_;
     Program process_;
     std::string window_;
+    mutable std::vector<TraceFrame> trace_;
+    mutable uint64_t traceRead_ = 0; // bytes of the trace file read into trace_
 };
 
 } // namespace testsupport
