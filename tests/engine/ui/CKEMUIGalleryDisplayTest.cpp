@@ -38,6 +38,11 @@ TEST(CKEMUIGalleryDisplay, TypingAndNavigationWithRealInput)
     GameDriver app("DialogTestApp", "gallery");
     app.WriteFile("app_base.xml", ScratchFolder::Read("app/gallery.xml"));
     app.WriteFile("gallery_popup.xml", ScratchFolder::Read("app/gallery_popup.xml"));
+    // A key stays down from the frames that saw it until its release is sent, a process start
+    // later; the interface repeats a key held 0.3 s of its clock. Here that is 30 frames, and
+    // while typing each frame lasts at least 0.1 s of real time: 3 s for the release to land
+    // however busy the machine (on its real clock a busy machine typed "1" twice).
+    app.StepClock(0.01);
     ASSERT_TRUE(app.Start());
     ASSERT_TRUE(app.WaitReady()) << app.Describe();
     ASSERT_TRUE(app.WaitUntil([&] { return HasEvent(app, "ready"); })) << app.ReadWork("events.txt");
@@ -45,6 +50,7 @@ TEST(CKEMUIGalleryDisplay, TypingAndNavigationWithRealInput)
     auto seen = [&](const std::string& lines) { return app.WaitUntil([&] { return HasEvent(app, lines); }); };
 
     // Shift gives a capital; a held Caps Lock does too; the filter drops "-".
+    app.PauseFrames(0.1);
     ASSERT_TRUE(app.ClickAt(200, 65));
     ASSERT_TRUE(Type(app, {"a", "shift+b", "minus"}));
     ASSERT_TRUE(app.Send("keydown Caps_Lock"));
@@ -61,6 +67,7 @@ TEST(CKEMUIGalleryDisplay, TypingAndNavigationWithRealInput)
     ASSERT_TRUE(app.ClickAt(200, 165));
     ASSERT_TRUE(Type(app, {"BackSpace", "x", "y", "Return"}));
     EXPECT_TRUE(seen("confirm none ")) << events();
+    app.PauseFrames(0);
 
     // The slider's thumb jumps under the press and follows the drag; leaving the slider stops it there.
     ASSERT_TRUE(app.MoveTo(60, 270));
