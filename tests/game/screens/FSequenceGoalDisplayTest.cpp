@@ -15,6 +15,8 @@
 #include "game/FColors.h"
 #include "game/FDialogFiles.h"
 #include "game/FLevelSettings.h"
+#include "game/FScoringRules.h"
+#include "game/FStatistics.h"
 #include "game/FSequenceTask.h"
 #include "game/screens/FLevelDescDlg.h"
 #include "game/screens/FMapDlg.h"
@@ -172,7 +174,16 @@ protected:
         for (int n = 0; n < 300 && !app->GetLevel()->IsIdle(); ++n)
             Step();
         if (done) {
-            app->GetLevelSettings()->GetCurrentTask()->MarkDone();
+            // Groups removed in the order, as many times as the goal asks: the task counts them.
+            auto* task = dynamic_cast<FSequenceTask*>(app->GetLevelSettings()->GetCurrentTask());
+            ASSERT_NE(task, nullptr);
+            FScoringRules rules;
+            for (int32_t n = 0; n < 10 && !task->IsDone(); ++n) {
+                for (int32_t colour : kOrder)
+                    app->GetLevel()->GetStatistics()->AddGroup(nullptr, 3, colour, nullptr, rules);
+                Step();
+            }
+            ASSERT_TRUE(task->IsDone()) << "matched " << task->GetMatched();
         } else {
             CKEMUINotifyPressed surrender(game->FindChild("surrender"));
             game->Notify(&surrender);
