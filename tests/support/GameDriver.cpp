@@ -357,29 +357,27 @@ int64_t GameDriver::Frames() const { return (int64_t)Followed().size(); }
 bool GameDriver::WaitFrames(int64_t count, int seconds)
 {
     const int64_t target = Frames() + count;
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (Clock::now() < end && process_.Running()) {
-        if (Frames() >= target)
-            return true;
-        Pause();
-    }
-    return Frames() >= target;
+    return WaitUntil([&] { return Frames() >= target; }, seconds);
 }
 
-bool GameDriver::WaitUntil(const std::function<bool()>& condition, int seconds)
+bool GameDriver::WaitUntil(const std::function<bool()>& condition, int seconds) const
 {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    for (int64_t seen = -1; Clock::now() < end; Pause()) {
-        const int64_t now = Frames();
-        if (now != seen) {
-            seen = now;
+    const auto start = Clock::now();
+    auto lastFrame = start;
+    for (int64_t seen = -1;; Pause()) {
+        const auto now = Clock::now();
+        const int64_t frames = Frames();
+        if (frames != seen) {
+            seen = frames;
+            lastFrame = now;
             if (condition())
                 return true;
         }
         if (!process_.Running())
             return condition();
+        if (now - lastFrame > std::chrono::seconds(seconds) || now - start > std::chrono::seconds(5 * seconds))
+            return false;
     }
-    return false;
 }
 
 bool GameDriver::WaitClock(double seconds, int timeout)
@@ -395,19 +393,18 @@ bool GameDriver::WaitClock(double seconds, int timeout)
 Shot GameDriver::FrameShot(size_t index, int seconds) const
 {
     const fs::path file = ShotFolder() / ("shot-" + std::to_string(index) + ".ppm");
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
     // Written by the program in one go at a present; a frame later it is whole.
-    for (int64_t seen = -1; Clock::now() < end; Pause()) {
-        if (fs::exists(file)) {
-            if (seen < 0)
-                seen = Frames();
-            else if (Frames() > seen || !process_.Running())
-                return ReadPpm(file);
-        } else if (!process_.Running()) {
-            break;
-        }
-    }
-    return Shot();
+    int64_t written = -1;
+    const bool whole = WaitUntil(
+        [&] {
+            if (!fs::exists(file))
+                return false;
+            if (written < 0)
+                written = Frames();
+            return Frames() > written;
+        },
+        seconds);
+    return whole || fs::exists(file) ? ReadPpm(file) : Shot();
 }
 
 bool GameDriver::Focus() const

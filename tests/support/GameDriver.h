@@ -4,7 +4,10 @@
 // folder, and drives it under X as a player would: xdotool for keys and the
 // mouse, Xlib to read the window's picture. Every wait counts the frames the
 // program presents (its frame trace, platform/win32/FrameTrace.h), never a
-// fixed time, so a loaded machine makes a test slower, not flaky.
+// fixed time, so a loaded machine makes a test slower, not flaky. A wait's
+// seconds bound a stall: it gives up when the program presents no frame for
+// that long (a busy machine draws slowly, a stuck program not at all), or
+// after five times that in all.
 //
 //   GameDriver game("Quillmere_cheats", "f4");
 //   game.StepClock(0.02);                       // 50 frames a second of game time
@@ -148,11 +151,12 @@ public:
     // The frame trace file itself, for a reader that follows it as it grows.
     std::filesystem::path TraceFile() const { return TracePath(); }
     int64_t Frames() const;
-    // Until `count` more frames than now have been presented; false when the program ended first.
+    // Until `count` more frames than now have been presented; false when the program ended first
+    // or presented no frame for `seconds`.
     bool WaitFrames(int64_t count, int seconds = 60);
     // Checks `condition` after every presented frame until it holds; false when the program
-    // ended or `seconds` passed first.
-    bool WaitUntil(const std::function<bool()>& condition, int seconds = 120);
+    // ended, presented no frame for `seconds`, or ran five times `seconds` without it holding.
+    bool WaitUntil(const std::function<bool()>& condition, int seconds = 120) const;
     // Until the program's clock reads at least `seconds`.
     bool WaitClock(double seconds, int timeout = 120);
     // The kept frame of ShootAt's index-th time (waits for it to be written).
